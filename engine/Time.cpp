@@ -1,0 +1,23 @@
+#include "engine/Time.h"
+
+#include "engine/Statics.h"
+
+namespace engine {
+
+Time::State& Time::S() {
+  static State s;
+  return s;
+}
+GL_STATIC_RESET([] { Time::SetTimeScale(1); });
+
+double Time::time() { return S().time; }
+double Time::deltaTime() { return S().delta; }
+double Time::unscaledTime() { return S().unscaledTime; }
+double Time::unscaledDeltaTime() { return S().unscaledDelta; }
+double Time::realtimeSinceStartup() { return S().realtime; }
+double Time::timeSinceLevelLoad() { return S().time - S().levelLoadTime; }
+double Time::timeScale() { return S().scale; }
+void Time::SetTimeScale(double scale) { S().scale = scale < 0 ? 0 : scale; }
+long Time::frameCount() { return S().frames; }
+
+}  // namespace engine

@@ -1,0 +1,122 @@
+// Internal to the object core (Object.cpp, World.cpp, Routine.cpp, SceneManager.cpp):
+// the state behind the frame loop. Not for use outside engine/.
+#pragma once
+
+#include <coroutine>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/Object.h"
+#include "engine/Routine.h"
+#include "engine/SceneManager.h"
+#include "engine/World.h"
+
+namespace engine {
+
+struct RoutineState {
+  Routine::Handle handle;
+  Component* owner = nullptr;
+  std::weak_ptr<void> ownerLife;
+  Wait wait;
+  long waitFrame = 0;       // frame in which the current wait began
+  double waitTarget = 0;    // clock value at which a timed wait ends
+  bool done = false;
+  bool running = false;     // inside resume()
+  bool stopRequested = false;
+};
+
+struct InvokeEntry {
+  Component* owner;
+  std::weak_ptr<void> ownerLife;
+  std::string name;
+  std::function<void()> fn;
+  double due;
+  double repeat;  // <= 0: once
+  bool cancelled = false;
+};
+
+struct SystemEntry {
+  World::Phase phase;
+  std::string name;
+  std::function<void()> run;
+};
+
+struct WorldState {
+  std::vector<std::shared_ptr<Object>> roots;
+  std::vector<std::shared_ptr<RoutineState>> routines;
+  std::vector<std::shared_ptr<InvokeEntry>> invokes;
+  std::vector<std::weak_ptr<Object>> pendingObjectDestroys;
+  std::vector<std::weak_ptr<Component>> pendingComponentDestroys;
+  std::vector<std::weak_ptr<Component>> pendingAwake;
+  std::vector<SystemEntry> systems;
+  std::function<double()> realClock;
+  int buildDepth = 0;
+  bool inFrame = false;
+
+  // Scenes
+  std::vector<SceneDef> buildOrder;
+  std::vector<SceneDef> extraScenes;
+  Scene active;
+  int activeSceneId = 0;   // grows with each load; objects remember theirs
+  bool loadPending = false;
+  SceneDef pendingScene;
+  int pendingIndex = -1;
+  Event<Scene> sceneLoaded;
+};
+
+WorldState& W();
+
+// Runs a hook of a component, logging any exception at exception level.
+void GuardHook(const char* hook, Component* c, const std::function<void()>& f);
+
+// Awake/OnEnable of components held back while a template or scene was built.
+void FlushPendingAwake();
+// Stops the routines of a component (at once, or at its next suspension for a routine
+// that is running right now).
+void StopRoutinesOf(Component* c);
+// Runs the disable and destroy hooks of a component once.
+void RunDestroyHooks(Component* c);
+// Destroys that have been requested take effect: hooks run, objects are unlinked.
+void FlushDestroys();
+
+// While alive, components added are awoken after the build (templates, scenes).
+struct BuildScope {
+  BuildScope() { ++W().buildDepth; }
+  ~BuildScope() {
+    if (--W().buildDepth == 0) FlushPendingAwake();
+  }
+  BuildScope(const BuildScope&) = delete;
+  BuildScope& operator=(const BuildScope&) = delete;
+};
+
+// Lifecycle calls made from outside the Component class.
+struct ComponentHooks {
+  static void Awake(Component* c) { c->Awake(); }
+  static void OnEnable(Component* c) { c->OnEnable(); }
+  static void Start(Component* c) { c->Start(); }
+  static void Update(Component* c) { c->Update(); }
+  static void LateUpdate(Component* c) { c->LateUpdate(); }
+  static void OnGUI(Component* c) { c->OnGUI(); }
+  static void OnDisable(Component* c) { c->OnDisable(); }
+  static void OnDestroy(Component* c) { c->OnDestroy(); }
+  static void Pause(Component* c, bool p) { c->OnApplicationPause(p); }
+  static void Focus(Component* c, bool f) { c->OnApplicationFocus(f); }
+  static void Quit(Component* c) { c->OnApplicationQuit(); }
+
+  // Awake (once) and OnEnable (when enabled and active in the hierarchy).
+  static void AwakeAndEnable(Component* c);
+  // OnDisable when OnEnable ran and no OnDisable followed.
+  static void Disable(Component* c);
+  static std::shared_ptr<Component> Clone(const Component& c) { return c.cloner_ ? c.cloner_(c) : nullptr; }
+  static bool IsStarted(const Component* c) { return c->started_; }
+  static void MarkStarted(Component* c) { c->started_ = true; }
+  static bool IsAwoken(const Component* c) { return c->awoken_; }
+  static bool IsEnableCalled(const Component* c) { return c->onEnableCalled_; }
+  static bool& DestroyHooksRun(Component* c) { return c->destroyHooksRun_; }
+  static std::vector<std::shared_ptr<Component>>& Components(Object& o) { return o.components_; }
+  static std::vector<std::shared_ptr<Object>>& Children(Object& o) { return o.children_; }
+};
+
+}  // namespace engine
