@@ -1,0 +1,370 @@
+#include "engine/PlayerPrefs.h"
+
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sqlite3.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cmath>
+#include <filesystem>
+#include <limits>
+#include <random>
+#include <string>
+#include <thread>
+#include <variant>
+#include <vector>
+
+#include "StorageTestSupport.h"
+#include "engine/Statics.h"
+
+namespace {
+
+using engine::PlayerPrefs;
+namespace fs = std::filesystem;
+
+class PlayerPrefsTest : public ::testing::Test {
+ protected:
+  void SetUp() override { engine::Statics::ResetAll(); }
+  void TearDown() override { engine::Statics::ResetAll(); }
+
+  // What a process that dies now and starts again sees.
+  void CrashAndReopen() {
+    engine::Statics::ResetAll();
+    PlayerPrefs::Open(path);
+  }
+
+  storage_test::ScratchDir dir;
+  std::string path = dir / "prefs.sqlite";
+};
+
+using Stored = std::variant<int, float, std::string>;
+struct Entry {
+  std::string key;
+  Stored value;
+};
+
+void Put(const Entry& e) {
+  if (auto* i = std::get_if<int>(&e.value)) PlayerPrefs::SetInt(e.key, *i);
+  if (auto* f = std::get_if<float>(&e.value)) PlayerPrefs::SetFloat(e.key, *f);
+  if (auto* s = std::get_if<std::string>(&e.value)) PlayerPrefs::SetString(e.key, *s);
+}
+
+// The value reads back exactly, and only through its own type.
+void ExpectStored(const Entry& e) {
+  SCOPED_TRACE("key \"" + e.key + "\"");
+  EXPECT_TRUE(PlayerPrefs::HasKey(e.key));
+  const std::string noString = "\x01none";
+  if (auto* i = std::get_if<int>(&e.value)) {
+    EXPECT_EQ(PlayerPrefs::GetInt(e.key, 12345), *i);
+    EXPECT_EQ(PlayerPrefs::GetFloat(e.key, -7.5f), -7.5f);
+    EXPECT_EQ(PlayerPrefs::GetString(e.key, noString), noString);
+  } else if (auto* f = std::get_if<float>(&e.value)) {
+    float got = PlayerPrefs::GetFloat(e.key, -7.5f);
+    if (std::isnan(*f)) {
+      EXPECT_TRUE(std::isnan(got));
+    } else {
+      EXPECT_EQ(got, *f);
+      EXPECT_EQ(std::signbit(got), std::signbit(*f));
+    }
+    EXPECT_EQ(PlayerPrefs::GetInt(e.key, 12345), 12345);
+    EXPECT_EQ(PlayerPrefs::GetString(e.key, noString), noString);
+  } else {
+    EXPECT_EQ(PlayerPrefs::GetString(e.key, noString), std::get<std::string>(e.value));
+    EXPECT_EQ(PlayerPrefs::GetInt(e.key, 12345), 12345);
+    EXPECT_EQ(PlayerPrefs::GetFloat(e.key, -7.5f), -7.5f);
+  }
+}
+
+std::vector<Entry> Samples() {
+  return {
+      {"LANGUAGE", 2},
+      {"zero", 0},
+      {"min", std::numeric_limits<int>::min()},
+      {"max", std::numeric_limits<int>::max()},
+      {"volume", 0.75f},
+      {"negativeZero", -0.0f},
+      {"tiny", std::numeric_limits<float>::denorm_min()},
+      {"huge", std::numeric_limits<float>::max()},
+      {"infinite", -std::numeric_limits<float>::infinity()},
+      {"nan", std::numeric_limits<float>::quiet_NaN()},
+      {"empty", std::string()},
+      {"default_storage_configs", std::string(R"({"offers":{"version":"3","config":{}}})")},
+      {"UserCountryColorRU", std::string("Цвет ✓ 色")},
+      {"withNul", std::string("a\0b\0", 4)},
+      {"notUtf8", std::string("\xff\xfe\x80", 3)},
+      {"long", std::string(200000, 'x')},
+      {"quote'); DROP TABLE prefs; --", std::string("'); DELETE FROM prefs; --")},
+      {"", std::string("empty key")},
+      {"ключ", 7},
+  };
+}
+
+TEST_F(PlayerPrefsTest, TypedValuesSurviveCloseAndOpen) {
+  PlayerPrefs::Open(path);
+  for (const auto& e : Samples()) Put(e);
+  for (const auto& e : Samples()) ExpectStored(e);  // in memory, before any save
+  PlayerPrefs::Close();
+  for (const auto& e : Samples()) ExpectStored(e);  // Close keeps memory
+
+  CrashAndReopen();
+  for (const auto& e : Samples()) ExpectStored(e);
+  EXPECT_FALSE(PlayerPrefs::HasKey("never set"));
+  EXPECT_EQ(PlayerPrefs::GetInt("never set"), 0);
+  EXPECT_EQ(PlayerPrefs::GetFloat("never set"), 0.0f);
+  EXPECT_EQ(PlayerPrefs::GetString("never set"), "");
+}
+
+TEST_F(PlayerPrefsTest, SettingAnotherTypeReplacesTheValueAndItsType) {
+  PlayerPrefs::Open(path);
+  PlayerPrefs::SetInt("k", 5);
+  PlayerPrefs::Save();
+  PlayerPrefs::SetString("k", "five");
+  ExpectStored({"k", std::string("five")});
+  PlayerPrefs::Save();
+  CrashAndReopen();
+  ExpectStored({"k", std::string("five")});
+  PlayerPrefs::SetFloat("k", 5.5f);
+  PlayerPrefs::Close();
+  CrashAndReopen();
+  ExpectStored({"k", 5.5f});
+}
+
+TEST_F(PlayerPrefsTest, DeletesReachTheFileOnlyThroughSave) {
+  PlayerPrefs::Open(path);
+  for (const char* key : {"a", "b", "c"}) PlayerPrefs::SetInt(key, 1);
+  PlayerPrefs::Save();
+
+  PlayerPrefs::DeleteKey("a");
+  EXPECT_FALSE(PlayerPrefs::HasKey("a"));
+  PlayerPrefs::DeleteKey("missing");  // nothing to do
+  PlayerPrefs::SetInt("b", 2);
+  PlayerPrefs::DeleteKey("b");        // set then deleted before the save: gone
+  PlayerPrefs::Save();
+  CrashAndReopen();
+  EXPECT_FALSE(PlayerPrefs::HasKey("a"));
+  EXPECT_FALSE(PlayerPrefs::HasKey("b"));
+  EXPECT_EQ(PlayerPrefs::GetInt("c"), 1);
+
+  PlayerPrefs::DeleteAll();
+  PlayerPrefs::SetInt("after", 3);  // a key set after DeleteAll belongs to the same save
+  EXPECT_FALSE(PlayerPrefs::HasKey("c"));
+  CrashAndReopen();
+  EXPECT_TRUE(PlayerPrefs::HasKey("c"));  // DeleteAll was not saved
+  EXPECT_FALSE(PlayerPrefs::HasKey("after"));
+
+  PlayerPrefs::DeleteAll();
+  PlayerPrefs::SetInt("after", 3);
+  PlayerPrefs::Save();
+  CrashAndReopen();
+  EXPECT_FALSE(PlayerPrefs::HasKey("c"));
+  EXPECT_EQ(PlayerPrefs::GetInt("after"), 3);
+}
+
+TEST_F(PlayerPrefsTest, UnsavedChangesAreLostOnCrashAndSavedOnesKept) {
+  PlayerPrefs::Open(path);
+  PlayerPrefs::SetInt("visited", 1);
+  PlayerPrefs::SetString("notes", "first");
+  PlayerPrefs::Save();
+  PlayerPrefs::SetInt("visited", 0);
+  PlayerPrefs::SetString("notes", "second");
+  PlayerPrefs::SetInt("new", 1);
+  PlayerPrefs::DeleteKey("visited");
+  CrashAndReopen();
+  EXPECT_EQ(PlayerPrefs::GetInt("visited"), 1);
+  EXPECT_EQ(PlayerPrefs::GetString("notes"), "first");
+  EXPECT_FALSE(PlayerPrefs::HasKey("new"));
+}
+
+TEST_F(PlayerPrefsTest, WithoutOpenPreferencesAreMemoryOnly) {
+  PlayerPrefs::SetInt("x", 4);
+  PlayerPrefs::Save();
+  EXPECT_EQ(PlayerPrefs::GetInt("x"), 4);
+  EXPECT_FALSE(fs::exists(path));
+  PlayerPrefs::Open(path);  // the stored state replaces memory
+  EXPECT_FALSE(PlayerPrefs::HasKey("x"));
+}
+
+TEST_F(PlayerPrefsTest, FailedSaveKeepsChangesPendingForTheNextSave) {
+  PlayerPrefs::Open(path);
+  PlayerPrefs::SetInt("x", 1);
+  PlayerPrefs::Save();
+
+  // Another connection holds the write lock for longer than a save waits.
+  sqlite3* other = nullptr;
+  ASSERT_EQ(sqlite3_open(path.c_str(), &other), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(other, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+  PlayerPrefs::SetInt("x", 2);
+  {
+    storage_test::ErrorLog errors;
+    PlayerPrefs::Save();
+    EXPECT_TRUE(errors.Contains("PlayerPrefs: could not save")) << ::testing::PrintToString(errors.lines);
+  }
+  sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+  sqlite3_close(other);
+
+  PlayerPrefs::Save();
+  CrashAndReopen();
+  EXPECT_EQ(PlayerPrefs::GetInt("x"), 2);
+}
+
+// --- Bad files -----------------------------------------------------------------------
+
+std::string Garbage() { return std::string("this is not a database\n") + std::string(5000, '\xA5'); }
+
+void MakeForeignDatabase(const std::string& file) {
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(db, "CREATE TABLE prefs(name TEXT, data BLOB); INSERT INTO prefs VALUES('a', x'00');",
+                         nullptr, nullptr, nullptr),
+            SQLITE_OK);
+  sqlite3_close(db);
+}
+
+// A real preferences file whose middle pages are overwritten.
+void MakeDamagedDatabase(const std::string& file) {
+  PlayerPrefs::Open(file);
+  for (int i = 0; i < 400; ++i) PlayerPrefs::SetString("key" + std::to_string(i), std::string(200, 'v'));
+  PlayerPrefs::Close();
+  engine::Statics::ResetAll();
+  ASSERT_GT(fs::file_size(file), 4u * 4096);
+  std::FILE* f = std::fopen(file.c_str(), "r+b");
+  ASSERT_NE(f, nullptr);
+  std::fseek(f, 2 * 4096, SEEK_SET);
+  std::string junk(2 * 4096, '\x5A');
+  std::fwrite(junk.data(), 1, junk.size(), f);
+  std::fclose(f);
+}
+
+TEST_F(PlayerPrefsTest, BadFileIsKeptAsideAndAFreshOneStarts) {
+  struct Case {
+    const char* name;
+    void (*make)(const std::string& file, storage_test::ScratchDir& dir);
+  };
+  const Case cases[] = {
+      {"garbage", [](const std::string& file, storage_test::ScratchDir& d) {
+         d.Put(fs::path(file).filename().string(), Garbage());
+       }},
+      {"foreign schema", [](const std::string& file, storage_test::ScratchDir&) { MakeForeignDatabase(file); }},
+      {"another program's database", [](const std::string& file, storage_test::ScratchDir&) {
+         sqlite3* db = nullptr;
+         sqlite3_open(file.c_str(), &db);
+         sqlite3_exec(db, "CREATE TABLE photos(id INTEGER)", nullptr, nullptr, nullptr);
+         sqlite3_close(db);
+       }},
+      {"damaged pages", [](const std::string& file, storage_test::ScratchDir&) { MakeDamagedDatabase(file); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    storage_test::ScratchDir scratch;
+    std::string file = scratch / "prefs.sqlite";
+    c.make(file, scratch);
+    std::string before = scratch.Get("prefs.sqlite");
+
+    storage_test::ErrorLog errors;
+    PlayerPrefs::Open(file);
+    EXPECT_TRUE(errors.Contains("kept it as")) << ::testing::PrintToString(errors.lines);
+    EXPECT_FALSE(PlayerPrefs::HasKey("key1"));
+    EXPECT_FALSE(PlayerPrefs::HasKey("a"));
+    EXPECT_TRUE(scratch.Get("prefs.sqlite.corrupt") == before) << "the bad file is not kept as it was";
+
+    // The fresh file works.
+    PlayerPrefs::SetInt("fresh", 1);
+    PlayerPrefs::Close();
+    engine::Statics::ResetAll();
+    PlayerPrefs::Open(file);
+    EXPECT_EQ(PlayerPrefs::GetInt("fresh"), 1);
+    engine::Statics::ResetAll();
+  }
+}
+
+TEST_F(PlayerPrefsTest, ASecondBadFileDoesNotReplaceTheFirstOneKept) {
+  dir.Put("prefs.sqlite", "first bad file, long enough to be looked at .......................");
+  PlayerPrefs::Open(path);
+  engine::Statics::ResetAll();
+  dir.Put("prefs.sqlite", "second bad file, long enough to be looked at ......................");
+  PlayerPrefs::Open(path);
+  EXPECT_EQ(dir.Get("prefs.sqlite.corrupt").substr(0, 5), "first");
+  EXPECT_EQ(dir.Get("prefs.sqlite.corrupt.1").substr(0, 6), "second");
+}
+
+TEST_F(PlayerPrefsTest, UnopenableFileLeavesPreferencesInMemoryAndTheFileAlone) {
+  const std::string cases[] = {
+      dir / "folder-in-the-way",     // a folder where the file should be
+      dir / "missing/prefs.sqlite",  // its folder does not exist
+  };
+  fs::create_directory(cases[0]);
+  for (const auto& file : cases) {
+    SCOPED_TRACE(file);
+    storage_test::ErrorLog errors;
+    PlayerPrefs::Open(file);
+    EXPECT_TRUE(errors.Contains("PlayerPrefs: cannot open")) << ::testing::PrintToString(errors.lines);
+    PlayerPrefs::SetInt("x", 1);
+    PlayerPrefs::Save();
+    EXPECT_EQ(PlayerPrefs::GetInt("x"), 1);
+    PlayerPrefs::Close();
+  }
+  EXPECT_TRUE(fs::is_directory(cases[0]));
+  EXPECT_FALSE(fs::exists(dir / "missing"));
+  EXPECT_FALSE(fs::exists(cases[0] + ".corrupt"));
+}
+
+// --- Durability against a killed process ------------------------------------------------
+
+// A child saves a counter and a matching text in one save, as fast as it can; it is
+// killed with SIGKILL at random moments. Every restart must see one whole save.
+TEST_F(PlayerPrefsTest, KilledWhileSavingLeavesTheLastWholeSave) {
+  std::mt19937 random(1234567);
+  std::uniform_int_distribution<int> delayMicros(0, 30000);
+  int lastSeen = 0;
+  for (int round = 0; round < 10; ++round) {
+    SCOPED_TRACE("round " + std::to_string(round));
+    int pipeFds[2];
+    ASSERT_EQ(::pipe(pipeFds), 0);
+    pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      ::close(pipeFds[0]);
+      PlayerPrefs::Open(path);
+      int n = PlayerPrefs::GetInt("counter");
+      bool told = false;
+      auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+      while (std::chrono::steady_clock::now() < giveUp) {
+        ++n;
+        PlayerPrefs::SetInt("counter", n);
+        PlayerPrefs::SetString("counterText", "save " + std::to_string(n));
+        PlayerPrefs::Save();
+        if (!told) {
+          told = ::write(pipeFds[1], &n, sizeof n) == sizeof n;
+        }
+      }
+      ::_exit(1);
+    }
+    ::close(pipeFds[1]);
+    int firstSaved = 0;
+    ssize_t got = ::read(pipeFds[0], &firstSaved, sizeof firstSaved);
+    ::close(pipeFds[0]);
+    std::this_thread::sleep_for(std::chrono::microseconds(delayMicros(random)));
+    ::kill(child, SIGKILL);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    ASSERT_EQ(got, static_cast<ssize_t>(sizeof firstSaved));
+    ASSERT_TRUE(WIFSIGNALED(status));
+
+    engine::Statics::ResetAll();
+    storage_test::ErrorLog errors;
+    PlayerPrefs::Open(path);
+    EXPECT_TRUE(errors.lines.empty()) << ::testing::PrintToString(errors.lines);
+    ASSERT_TRUE(PlayerPrefs::HasKey("counter"));
+    int counter = PlayerPrefs::GetInt("counter");
+    EXPECT_EQ(PlayerPrefs::GetString("counterText"), "save " + std::to_string(counter));
+    EXPECT_GE(counter, firstSaved);
+    EXPECT_GE(counter, lastSeen);
+    lastSeen = counter;
+    engine::Statics::ResetAll();
+  }
+  EXPECT_FALSE(fs::exists(path + ".corrupt"));
+}
+
+}  // namespace
