@@ -5,6 +5,7 @@
 #include "engine/Log.h"
 #include "engine/Statics.h"
 #include "engine/Time.h"
+#include "engine/WebRequest.h"
 #include "engine/WorldInternal.h"
 
 namespace engine {
@@ -191,6 +192,8 @@ void World::Step(double dt) {
   t.time += t.delta;
   t.realtime = w.realClock ? w.realClock() : t.realtime + dt;
 
+  // Requests finishing now are seen by this frame's routines.
+  WebRequest::PollAll();
   RunPhase(Phase::FrameStart);
   RunStarts();
   RunPass("Update", [](Component* c) { ComponentHooks::Update(c); });

@@ -1,8 +1,8 @@
 // World: the frame loop that drives every object, routine and engine system.
 //
 // One frame (Step), in order:
-//   1. clocks advance (Time.h); systems of phase FrameStart run (input, native
-//      messages, web-request polling are wired here by the host)
+//   1. clocks advance (Time.h); web requests are polled (WebRequest.h); systems of
+//      phase FrameStart run (input and native messages are wired here by the host)
 //   2. Start of every component that has not started yet (repeated until none is new)
 //   3. Update; then delayed calls that are due (scaled time); then routines whose wait
 //      is over; then LateUpdate
