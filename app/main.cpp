@@ -1,1 +1,63 @@
-int main() { return 0; }
+// The app binary: reads the command line, sets up the engine's folders and preferences,
+// starts the build order at index 0 and runs frames until the app quits or --frames ends.
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "app/CommandLine.h"
+#include "app/Scenes.h"
+#include "engine/DataFolder.h"
+#include "engine/Log.h"
+#include "engine/PlayerPrefs.h"
+#include "engine/Resources.h"
+#include "engine/SceneManager.h"
+#include "engine/StreamingAssets.h"
+#include "engine/World.h"
+
+namespace {
+
+std::string DefaultDataDir() {
+  if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return std::string(xdg) + "/GlobeLedger";
+  if (const char* home = std::getenv("HOME"); home && *home) return std::string(home) + "/.local/share/GlobeLedger";
+  return "GlobeLedger-data";
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  auto parsed = app::ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
+  if (!parsed.options) {
+    std::fprintf(stderr, "globeledger: %s\n%s", parsed.error.c_str(), app::UsageText());
+    return 2;
+  }
+  const app::Options& opt = *parsed.options;
+  if (opt.help) {
+    std::fputs(app::UsageText(), stdout);
+    return 0;
+  }
+
+  const std::string dataDir = opt.dataDir.empty() ? DefaultDataDir() : opt.dataDir;
+  if (!engine::DataFolder::SetRoot(dataDir)) {
+    std::fprintf(stderr, "globeledger: cannot use the data folder '%s'\n", dataDir.c_str());
+    return 2;
+  }
+  const std::string assets = opt.assetsDir.empty() ? GL_ASSETS_DIR : opt.assetsDir;
+  if (!std::filesystem::is_directory(assets + "/Resources") || !std::filesystem::is_directory(assets + "/StreamingAssets")) {
+    std::fprintf(stderr, "globeledger: '%s' holds no Resources/ and StreamingAssets/\n", assets.c_str());
+    return 2;
+  }
+  engine::Debug::SetLogFile(engine::DataFolder::Path() + "/Player.log");
+  engine::Resources::SetRoot(assets + "/Resources");
+  engine::StreamingAssets::SetRoot(assets + "/StreamingAssets");
+  engine::PlayerPrefs::Open(engine::DataFolder::Path() + "/prefs.sqlite");
+
+  app::RegisterScenes();
+  engine::SceneManager::LoadScene(0);
+  const double step = 1.0 / 60.0;
+  for (long frame = 0; opt.frames < 0 || frame < opt.frames; ++frame) engine::World::Step(step);
+  engine::World::Quit();
+  engine::PlayerPrefs::Close();
+  return 0;
+}
