@@ -9,6 +9,7 @@
 #include "app/CommandLine.h"
 #include "app/Scenes.h"
 #include "engine/DataFolder.h"
+#include "engine/Device.h"
 #include "engine/Log.h"
 #include "engine/PlayerPrefs.h"
 #include "engine/Resources.h"
@@ -48,6 +49,12 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "globeledger: '%s' holds no Resources/ and StreamingAssets/\n", assets.c_str());
     return 2;
   }
+  if (!opt.settingsFile.empty()) {
+    if (std::string error = engine::Device::LoadSettings(opt.settingsFile); !error.empty()) {
+      std::fprintf(stderr, "globeledger: %s\n", error.c_str());
+      return 2;
+    }
+  }
   engine::Debug::SetLogFile(engine::DataFolder::Path() + "/Player.log");
   engine::Resources::SetRoot(assets + "/Resources");
   engine::StreamingAssets::SetRoot(assets + "/StreamingAssets");
@@ -56,8 +63,13 @@ int main(int argc, char** argv) {
   app::RegisterScenes();
   engine::SceneManager::LoadScene(0);
   const double step = 1.0 / 60.0;
-  for (long frame = 0; opt.frames < 0 || frame < opt.frames; ++frame) engine::World::Step(step);
+  for (long frame = 0; opt.frames < 0 || frame < opt.frames; ++frame) {
+    engine::World::Step(step);
+    if (engine::Application::IsQuitRequested()) break;
+  }
   engine::World::Quit();
-  engine::PlayerPrefs::Close();
-  return 0;
+  // A run that ends in an error (a broken configuration file) stores nothing.
+  const int exitCode = engine::Application::IsQuitRequested() ? engine::Application::QuitExitCode() : 0;
+  if (exitCode == 0) engine::PlayerPrefs::Close();
+  return exitCode;
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/Log.h"
+#include "engine/NativePlugins.h"
 #include "engine/Statics.h"
 #include "engine/Time.h"
 #include "engine/WebRequest.h"
@@ -194,6 +195,14 @@ void World::Step(double dt) {
 
   // Requests finishing now are seen by this frame's routines.
   WebRequest::PollAll();
+  // Messages the native side sent before this frame reach their objects now.
+  NativeMessages::DeliverPending([](const std::string& object, const std::string& method, const std::string& text) {
+    Object* target = Object::Find(object);
+    if (!target) return false;
+    if (!target->SendMessage(method, text))
+      Debug::LogWarning("SendMessage " + method + " has no receiver!");
+    return true;
+  });
   RunPhase(Phase::FrameStart);
   RunStarts();
   RunPass("Update", [](Component* c) { ComponentHooks::Update(c); });

@@ -1,8 +1,9 @@
 // World: the frame loop that drives every object, routine and engine system.
 //
 // One frame (Step), in order:
-//   1. clocks advance (Time.h); web requests are polled (WebRequest.h); systems of
-//      phase FrameStart run (input and native messages are wired here by the host)
+//   1. clocks advance (Time.h); web requests are polled (WebRequest.h); text messages
+//      from the native side are delivered (NativePlugins.h); systems of phase
+//      FrameStart run (input is wired here by the host)
 //   2. Start of every component that has not started yet (repeated until none is new)
 //   3. Update; then delayed calls that are due (scaled time); then routines whose wait
 //      is over; then LateUpdate
