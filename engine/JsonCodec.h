@@ -134,7 +134,7 @@ class JsonValue {
     return std::get_if<T>(&data_);
   }
   // Get: the held value; another type throws JsonTypeError ("a string was expected,
-  // the value is a number") for callers whose contract lets a wrong type through.
+  // the value is an integer") for callers whose contract lets a wrong type through.
   template <class T>
   const T& Get() const;
   // An int or a double as a double; nothing for any other type.
