@@ -52,7 +52,7 @@ TEST_F(DataFolderTest, SetRootMakesTheFolderAndKeepsItsRealPath) {
   storage_test::ErrorLog errors;
   EXPECT_FALSE(DataFolder::SetRoot(dir / "a-file/below"));
   EXPECT_EQ(DataFolder::Path(), "");
-  EXPECT_EQ(errors.lines.size(), 1u);
+  EXPECT_EQ(errors.errors.size(), 1u);
 }
 
 TEST_F(DataFolderTest, FilesWriteReadReplaceAndDelete) {
@@ -79,13 +79,13 @@ TEST_F(DataFolderTest, FilesWriteReadReplaceAndDelete) {
   EXPECT_EQ(DataFolder::Read("COUNTRY_-1234_PHOTO_0_TYPE_SMALL.jpg"), std::nullopt);  // missing: silent
   EXPECT_FALSE(DataFolder::Delete("COUNTRY_-1234_PHOTO_0_TYPE_SMALL.jpg"));
   EXPECT_FALSE(DataFolder::Exists("photos"));  // a folder is no file
-  EXPECT_TRUE(errors.lines.empty()) << ::testing::PrintToString(errors.lines);
+  EXPECT_TRUE(errors.errors.empty()) << ::testing::PrintToString(errors.errors);
 
   EXPECT_EQ(DataFolder::Read("photos"), std::nullopt);   // logged
   EXPECT_FALSE(DataFolder::Delete("photos"));            // logged
   EXPECT_FALSE(DataFolder::Write("photos", std::string_view("x")));     // logged
   EXPECT_FALSE(DataFolder::Write("no-such-folder/x", std::string_view("x")));  // logged
-  EXPECT_EQ(errors.lines.size(), 4u) << ::testing::PrintToString(errors.lines);
+  EXPECT_EQ(errors.errors.size(), 4u) << ::testing::PrintToString(errors.errors);
   EXPECT_TRUE(fs::is_directory(fs::path(root) / "photos"));
 }
 
@@ -101,7 +101,7 @@ TEST_F(DataFolderTest, MoveRenamesButNeverReplaces) {
   EXPECT_EQ(DataFolder::Read("PHOTO_0"), Bytes("one"));
   EXPECT_EQ(DataFolder::Read("PHOTO_2"), Bytes("two"));
   EXPECT_FALSE(DataFolder::Move("PHOTO_9", "PHOTO_8"));  // nothing to move
-  EXPECT_EQ(errors.lines.size(), 2u) << ::testing::PrintToString(errors.lines);
+  EXPECT_EQ(errors.errors.size(), 2u) << ::testing::PrintToString(errors.errors);
 }
 
 TEST_F(DataFolderTest, NamesResolvingOutsideAreRefused) {
@@ -138,7 +138,7 @@ TEST_F(DataFolderTest, NamesResolvingOutsideAreRefused) {
     EXPECT_FALSE(DataFolder::Delete(name));
     EXPECT_FALSE(DataFolder::Move(name, "moved"));
     EXPECT_FALSE(DataFolder::Move("inner/ok", name));
-    EXPECT_EQ(errors.lines.size(), 7u) << ::testing::PrintToString(errors.lines);
+    EXPECT_EQ(errors.errors.size(), 7u) << ::testing::PrintToString(errors.errors);
   }
   EXPECT_EQ(dir.Get("outside/secret"), "keep me");
   EXPECT_FALSE(fs::exists(dir / "outside/new"));
@@ -157,7 +157,7 @@ TEST_F(DataFolderTest, EveryCallFailsBeforeARootIsSet) {
   EXPECT_FALSE(DataFolder::Write("a", std::string_view("x")));
   EXPECT_EQ(DataFolder::Read("a"), std::nullopt);
   EXPECT_EQ(DataFolder::Resolve("a"), std::nullopt);
-  EXPECT_EQ(errors.lines.size(), 3u);
+  EXPECT_EQ(errors.errors.size(), 3u);
   EXPECT_FALSE(fs::exists("a"));
 }
 

@@ -9,6 +9,7 @@
 
 #include "engine/Device.h"
 #include "engine/Log.h"
+#include "support/LogCapture.h"
 #include "engine/Statics.h"
 
 namespace {
@@ -24,14 +25,12 @@ class DeviceTest : public ::testing::Test {
  protected:
   void SetUp() override {
     engine::Statics::ResetAll();
-    engine::Debug::MessageReceived().Add(this, this, [this](const std::string& text, const std::string&,
-                                                            engine::LogType type) {
-      if (type == engine::LogType::Warning) warnings.push_back(text);
-    });
+    log.Attach();
   }
   void TearDown() override { engine::Statics::ResetAll(); }
 
-  std::vector<std::string> warnings;
+  testsupport::LogCapture log;
+  std::vector<std::string>& warnings = log.warnings;
 };
 
 TEST_F(DeviceTest, DefaultsAreASensiblePhoneAndResetRestoresThem) {

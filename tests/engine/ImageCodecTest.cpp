@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "support/LogCapture.h"
 #include "engine/ImageCodec.h"
 #include "engine/Log.h"
 #include "engine/Statics.h"
@@ -350,16 +351,7 @@ TEST_F(ImageCodecTest, BadDataGivesAnErrorNeverACrash) {
   }
 }
 
-struct LogCapture {
-  std::vector<std::string> errors;
-  LogCapture() {
-    engine::Debug::MessageReceived().Add(this, this,
-                                         [this](const std::string& text, const std::string&, engine::LogType t) {
-                                           if (t == engine::LogType::Error) errors.push_back(text);
-                                         });
-  }
-  ~LogCapture() { engine::Debug::MessageReceived().Remove(this, this); }
-};
+using testsupport::LogCapture;
 
 TEST_F(ImageCodecTest, TextureLoadImageKeepsTheTextureOnFailure) {
   engine::Texture2D tex(3, 2);

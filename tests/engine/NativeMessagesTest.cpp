@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/Log.h"
+#include "support/LogCapture.h"
 #include "engine/NativePlugins.h"
 #include "engine/Statics.h"
 
@@ -20,11 +21,7 @@ class NativeMessagesTest : public ::testing::Test {
  protected:
   void SetUp() override {
     engine::Statics::ResetAll();
-    engine::Debug::MessageReceived().Add(this, this, [this](const std::string& text, const std::string&,
-                                                            engine::LogType type) {
-      if (type == engine::LogType::Warning) warnings.push_back(text);
-      if (type == engine::LogType::Exception) exceptions.push_back(text);
-    });
+    log.Attach();
   }
   void TearDown() override { engine::Statics::ResetAll(); }
 
@@ -46,7 +43,9 @@ class NativeMessagesTest : public ::testing::Test {
   };
   std::set<std::string> present{"QBEvents"};
   std::vector<Delivery> delivered;
-  std::vector<std::string> warnings, exceptions;
+  testsupport::LogCapture log;
+  std::vector<std::string>& warnings = log.warnings;
+  std::vector<std::string>& exceptions = log.exceptions;
   std::function<void(const std::string&)> onDeliver;
   int currentFrame = 0;
 };

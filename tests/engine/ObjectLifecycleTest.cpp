@@ -5,6 +5,7 @@
 #include "engine/Log.h"
 #include "engine/SceneManager.h"
 #include "support/EngineFixture.h"
+#include "support/LogCapture.h"
 
 using engine::Object;
 using engine::Ref;
@@ -151,11 +152,8 @@ TEST_F(Lifecycle, ExceptionInAHookIsLoggedAndTheFrameGoesOn) {
     void Update() override { throw std::runtime_error("boom"); }
   };
 
-  std::vector<std::string> errors;
-  int tag;
-  engine::Debug::MessageReceived().Add(&tag, &tag, [&](const std::string& m, const std::string&, engine::LogType type) {
-    if (type == engine::LogType::Exception) errors.push_back(m);
-  });
+  testsupport::LogCapture log;
+  const auto& errors = log.exceptions;
   Object::Create("t")->AddComponent<Thrower>();
   Object::Create("r")->AddComponent<Recorder>(&t, "r");
   Frames(1);

@@ -199,7 +199,7 @@ TEST_F(PlayerPrefsTest, FailedSaveKeepsChangesPendingForTheNextSave) {
   {
     storage_test::ErrorLog errors;
     PlayerPrefs::Save();
-    EXPECT_TRUE(errors.Contains("PlayerPrefs: could not save")) << ::testing::PrintToString(errors.lines);
+    EXPECT_TRUE(errors.Contains("PlayerPrefs: could not save")) << ::testing::PrintToString(errors.errors);
   }
   sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
   sqlite3_close(other);
@@ -264,7 +264,7 @@ TEST_F(PlayerPrefsTest, BadFileIsKeptAsideAndAFreshOneStarts) {
 
     storage_test::ErrorLog errors;
     PlayerPrefs::Open(file);
-    EXPECT_TRUE(errors.Contains("kept it as")) << ::testing::PrintToString(errors.lines);
+    EXPECT_TRUE(errors.Contains("kept it as")) << ::testing::PrintToString(errors.errors);
     EXPECT_FALSE(PlayerPrefs::HasKey("key1"));
     EXPECT_FALSE(PlayerPrefs::HasKey("a"));
     EXPECT_TRUE(scratch.Get("prefs.sqlite.corrupt") == before) << "the bad file is not kept as it was";
@@ -299,7 +299,7 @@ TEST_F(PlayerPrefsTest, UnopenableFileLeavesPreferencesInMemoryAndTheFileAlone) 
     SCOPED_TRACE(file);
     storage_test::ErrorLog errors;
     PlayerPrefs::Open(file);
-    EXPECT_TRUE(errors.Contains("PlayerPrefs: cannot open")) << ::testing::PrintToString(errors.lines);
+    EXPECT_TRUE(errors.Contains("PlayerPrefs: cannot open")) << ::testing::PrintToString(errors.errors);
     PlayerPrefs::SetInt("x", 1);
     PlayerPrefs::Save();
     EXPECT_EQ(PlayerPrefs::GetInt("x"), 1);
@@ -355,7 +355,7 @@ TEST_F(PlayerPrefsTest, KilledWhileSavingLeavesTheLastWholeSave) {
     engine::Statics::ResetAll();
     storage_test::ErrorLog errors;
     PlayerPrefs::Open(path);
-    EXPECT_TRUE(errors.lines.empty()) << ::testing::PrintToString(errors.lines);
+    EXPECT_TRUE(errors.errors.empty()) << ::testing::PrintToString(errors.errors);
     ASSERT_TRUE(PlayerPrefs::HasKey("counter"));
     int counter = PlayerPrefs::GetInt("counter");
     EXPECT_EQ(PlayerPrefs::GetString("counterText"), "save " + std::to_string(counter));

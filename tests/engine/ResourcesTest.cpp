@@ -78,7 +78,7 @@ TEST_F(ResourcesTest, MissingAssetsLoadAsNullWithoutALogLine) {
     EXPECT_EQ(Resources::LoadText(path), nullptr);
   }
   EXPECT_TRUE(Resources::LoadAllText("Nowhere").empty());
-  EXPECT_TRUE(errors.lines.empty()) << ::testing::PrintToString(errors.lines);
+  EXPECT_TRUE(errors.errors.empty()) << ::testing::PrintToString(errors.errors);
 }
 
 TEST_F(ResourcesTest, PathsLeavingTheRootAreRefusedAndLogged) {
@@ -97,11 +97,11 @@ TEST_F(ResourcesTest, PathsLeavingTheRootAreRefusedAndLogged) {
     SCOPED_TRACE(::testing::PrintToString(path));
     storage_test::ErrorLog errors;
     EXPECT_EQ(Resources::LoadText(path), nullptr);
-    EXPECT_EQ(errors.lines.size(), 1u);
+    EXPECT_EQ(errors.errors.size(), 1u);
     if (path.empty()) continue;  // "" is the root folder for LoadAllText
     EXPECT_TRUE(Resources::LoadAllText(path).empty());
     EXPECT_EQ(Resources::LoadData<int>(path), nullptr);
-    EXPECT_EQ(errors.lines.size(), 3u);
+    EXPECT_EQ(errors.errors.size(), 3u);
   }
 }
 

@@ -5,6 +5,7 @@
 
 #include "engine/Log.h"
 #include "support/EngineFixture.h"
+#include "support/LogCapture.h"
 
 using engine::Object;
 
@@ -98,14 +99,10 @@ TEST_F(Routines, StartOnInactiveObjectIsRefusedAndStopEndsLocals) {
   EXPECT_EQ(alive.use_count(), 1);  // the frame and its locals are gone
 
   o->SetActive(false);
-  bool warned = false;
-  int tag;
-  engine::Debug::MessageReceived().Add(&tag, &tag, [&](const std::string& m, const std::string&, engine::LogType) {
-    warned = m.find("inactive") != std::string::npos;
-  });
+  testsupport::LogCapture log;
   auto refused = host->StartRoutine(body(alive));
   EXPECT_FALSE(refused.IsRunning());
-  EXPECT_TRUE(warned);
+  EXPECT_TRUE(log.Contains("is inactive!"));
   EXPECT_EQ(alive.use_count(), 1);
 }
 
@@ -130,18 +127,14 @@ TEST_F(Routines, DestroyedOwnerEndsItsRoutines) {
 
 TEST_F(Routines, ExceptionInRoutineIsLoggedAndEndsIt) {
   auto* host = Object::Create("h")->AddComponent<Host>();
-  int exceptions = 0;
-  int tag;
-  engine::Debug::MessageReceived().Add(&tag, &tag, [&](const std::string&, const std::string&, engine::LogType t) {
-    if (t == engine::LogType::Exception) ++exceptions;
-  });
+  testsupport::LogCapture log;
   auto body = []() -> engine::Routine {
     co_await engine::WaitFrame();
     throw std::runtime_error("bad");
   };
   host->StartRoutine(body());
   Frames(3);
-  EXPECT_EQ(exceptions, 1);
+  EXPECT_EQ(log.exceptions.size(), 1u);
   EXPECT_EQ(engine::World::RoutineCount(), 0u);
 }
 

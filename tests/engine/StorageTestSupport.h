@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/Log.h"
+#include "support/LogCapture.h"
 
 namespace storage_test {
 
@@ -47,26 +48,10 @@ class ScratchDir {
   std::filesystem::path path_;
 };
 
-// Records the error lines logged while it lives.
-class ErrorLog {
+// Records the error lines logged while it lives (see LogCapture).
+class ErrorLog : public testsupport::LogCapture {
  public:
-  ErrorLog() {
-    engine::Debug::MessageReceived().Add(this, this, [this](const std::string& text, const std::string&,
-                                                            engine::LogType type) {
-      if (type == engine::LogType::Error) lines.push_back(text);
-    });
-  }
-  ~ErrorLog() { engine::Debug::MessageReceived().Remove(this, this); }
-  ErrorLog(const ErrorLog&) = delete;
-  ErrorLog& operator=(const ErrorLog&) = delete;
-
-  bool Contains(const std::string& part) const {
-    for (const auto& line : lines)
-      if (line.find(part) != std::string::npos) return true;
-    return false;
-  }
-
-  std::vector<std::string> lines;
+  bool Contains(const std::string& part) const { return LogCapture::Contains(errors, part); }
 };
 
 }  // namespace storage_test

@@ -57,9 +57,9 @@ TEST_F(StreamingAssetsTest, PlainModeReadsFilesOfTheFolder) {
 
   storage_test::ErrorLog errors;
   EXPECT_EQ(StreamingAssets::ReadAllText("app_config.json"), std::nullopt);  // missing: silent
-  EXPECT_TRUE(errors.lines.empty());
+  EXPECT_TRUE(errors.errors.empty());
   EXPECT_EQ(StreamingAssets::ReadAllText("AssetBundles"), std::nullopt);  // a folder: logged
-  EXPECT_EQ(errors.lines.size(), 1u);
+  EXPECT_EQ(errors.errors.size(), 1u);
 }
 
 TEST_F(StreamingAssetsTest, NamesLeavingTheFolderAreRefused) {
@@ -69,7 +69,7 @@ TEST_F(StreamingAssetsTest, NamesLeavingTheFolderAreRefused) {
     storage_test::ErrorLog errors;
     EXPECT_EQ(StreamingAssets::ReadAllText(name), std::nullopt);
     EXPECT_EQ(StreamingAssets::Url(name), "");
-    EXPECT_EQ(errors.lines.size(), 2u);
+    EXPECT_EQ(errors.errors.size(), 2u);
   }
 }
 
@@ -95,7 +95,7 @@ TEST_F(StreamingAssetsTest, PackedModeIsReachedOnlyThroughFileAddresses) {
 
   storage_test::ErrorLog errors;
   EXPECT_EQ(StreamingAssets::ReadAllText("qb_project.txt"), std::nullopt);
-  EXPECT_TRUE(errors.Contains("through a web request")) << ::testing::PrintToString(errors.lines);
+  EXPECT_TRUE(errors.Contains("through a web request")) << ::testing::PrintToString(errors.errors);
 
   // The address reaches the file's bytes, through the folder name that needs encoding.
   EXPECT_EQ(FetchFileUrl(StreamingAssets::Url("qb_project.txt")), "\xEF\xBB\xBF{\"project\":1}");
