@@ -1,0 +1,14 @@
+// DataScene: the scene at build index 1, between start-up and the map. It holds the user
+// data store with the country catalogue and LoadOnInit, which moves on to the next build
+// index once the store has loaded.
+#pragma once
+
+namespace app {
+
+inline constexpr const char* kDataSceneName = "SceneData";
+
+// Builds the scene's objects: "DataBase" (GLD::DataBase, its catalogue read from the
+// resource "countries") and "LoadOnInit".
+void BuildDataScene();
+
+}  // namespace app
