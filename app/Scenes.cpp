@@ -1,5 +1,6 @@
 #include "app/Scenes.h"
 
+#include "app/DataScene.h"
 #include "engine/SceneManager.h"
 
 namespace app {
@@ -7,6 +8,7 @@ namespace app {
 void RegisterScenes() {
   engine::SceneManager::SetBuildOrder({
       {"SceneCustomCode", [] {}},
+      {app::kDataSceneName, app::BuildDataScene},
   });
 }
 

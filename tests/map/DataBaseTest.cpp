@@ -232,7 +232,7 @@ TEST_F(StoreTest, AStoredSchemeIsUsedOnlyWhenReadableAndItsCountryColourNearlyOp
     } else {
       EXPECT_EQ(store->CountryColor(), Color(0.9f, 0.7f, 0.5f, 0.9f));
     }
-    EXPECT_EQ(LogLines::Has(log.errors, "stored scheme"), c.logged);
+    EXPECT_EQ(LogLines::Contains(log.errors, "stored scheme"), c.logged);
   }
 }
 
@@ -247,8 +247,8 @@ TEST_F(StoreTest, CorruptStoredDataIsLoggedAndSkippedAndTheStoreStillInitialises
   EXPECT_EQ(store->userSavedCountryData.SavedCountry, (std::vector<std::string>{"AF", "ZZ", "DE"}));
   EXPECT_EQ(store->GetCountryData("AF")->color, kDefaultCountry);  // unreadable colour
   EXPECT_EQ(store->GetCountryData("DE")->color, Color(0.1f, 0.2f, 0.3f, 1.0f));
-  EXPECT_TRUE(LogLines::Has(log.errors, "stored colour of AF"));
-  EXPECT_TRUE(LogLines::Has(log.warnings, "ZZ is not in the catalogue"));
+  EXPECT_TRUE(LogLines::Contains(log.errors, "stored colour of AF"));
+  EXPECT_TRUE(LogLines::Contains(log.warnings, "ZZ is not in the catalogue"));
   EXPECT_EQ(log.errors.size(), 1u + 3u);  // the colour, and the three dropped list elements
 
   for (const char* list : {"garbage", R"({"SavedCountry":"AF"})", "{}"}) {
@@ -259,7 +259,7 @@ TEST_F(StoreTest, CorruptStoredDataIsLoggedAndSkippedAndTheStoreStillInitialises
     store = StartStore();
     EXPECT_TRUE(DataBase::IsInited());
     EXPECT_TRUE(store->userSavedCountryData.SavedCountry.empty());
-    EXPECT_TRUE(LogLines::Has(log.errors, "saved-country list cannot be read"));
+    EXPECT_TRUE(LogLines::Contains(log.errors, "saved-country list cannot be read"));
   }
 }
 
@@ -268,7 +268,7 @@ TEST_F(StoreTest, AMissingOrIncompleteNameTableIsLoggedAndTheStoreStillInitialis
   DataBase* store = StartStore();
   EXPECT_TRUE(DataBase::IsInited());
   EXPECT_EQ(store->Translation(), "");
-  EXPECT_TRUE(LogLines::Has(log.errors, "\"translates\" is missing"));
+  EXPECT_TRUE(LogLines::Contains(log.errors, "\"translates\" is missing"));
 
   engine::World::Reset();
   dir.Put("Resources/translates.json", R"({"FR": {"EN": "France"}, "AF": {"EN": "Afghanistan"}, "US": "USA"})");
@@ -276,8 +276,8 @@ TEST_F(StoreTest, AMissingOrIncompleteNameTableIsLoggedAndTheStoreStillInitialis
   store = StartStore();
   EXPECT_TRUE(DataBase::IsInited());
   EXPECT_EQ(log.warnings.size(), 2u);  // DE missing, US not an object
-  EXPECT_TRUE(LogLines::Has(log.warnings, "DE has no names"));
-  EXPECT_TRUE(LogLines::Has(log.warnings, "US has no names"));
+  EXPECT_TRUE(LogLines::Contains(log.warnings, "DE has no names"));
+  EXPECT_TRUE(LogLines::Contains(log.warnings, "US has no names"));
 }
 
 TEST_F(StoreTest, AtStartListedCountriesAndOwnColouredOnesTakeTheirStoredColour) {

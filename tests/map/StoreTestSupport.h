@@ -21,6 +21,8 @@
 #include "engine/World.h"
 #include "map/DataBase.h"
 #include "support/EngineFixture.h"
+#include "support/LogCapture.h"
+#include "support/ScratchDir.h"
 
 namespace engine {
 inline void PrintTo(const Color& c, std::ostream* os) {
@@ -32,55 +34,8 @@ namespace storetest {
 
 namespace fs = std::filesystem;
 
-// A fresh folder under the system temp folder, removed with everything in it.
-class Scratch {
- public:
-  Scratch() {
-    std::string pattern = (fs::temp_directory_path() / "gl-store-XXXXXX").string();
-    EXPECT_NE(::mkdtemp(pattern.data()), nullptr);
-    path_ = pattern;
-  }
-  ~Scratch() {
-    std::error_code ec;
-    fs::remove_all(path_, ec);
-  }
-  Scratch(const Scratch&) = delete;
-  Scratch& operator=(const Scratch&) = delete;
-
-  std::string operator/(const std::string& name) const { return (path_ / name).string(); }
-  void Put(const std::string& name, const std::string& bytes) const {
-    fs::path file = path_ / name;
-    fs::create_directories(file.parent_path());
-    std::ofstream(file, std::ios::binary) << bytes;
-  }
-
- private:
-  fs::path path_;
-};
-
-// Every line of the engine log while it lives, by level. Subscribe again after a static
-// reset (which drops all log subscribers).
-class LogLines {
- public:
-  LogLines() { Attach(); }
-  ~LogLines() { engine::Debug::MessageReceived().Remove(this, this); }
-  LogLines(const LogLines&) = delete;
-  LogLines& operator=(const LogLines&) = delete;
-  void Attach() {
-    engine::Debug::MessageReceived().Remove(this, this);
-    engine::Debug::MessageReceived().Add(this, this, [this](const std::string& text, const std::string&,
-                                                            engine::LogType type) {
-      if (type == engine::LogType::Error) errors.push_back(text);
-      if (type == engine::LogType::Warning) warnings.push_back(text);
-    });
-  }
-  static bool Has(const std::vector<std::string>& lines, const std::string& part) {
-    for (const auto& line : lines)
-      if (line.find(part) != std::string::npos) return true;
-    return false;
-  }
-  std::vector<std::string> errors, warnings;
-};
+using Scratch = testsupport::ScratchDir;
+using LogLines = testsupport::LogCapture;
 
 // A small PNG of one colour.
 inline std::string FlagPng(int width, int height, engine::Color32 colour) {
