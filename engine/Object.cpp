@@ -207,7 +207,7 @@ void Object::Destroy(Object* object) {
   if (!object || object->destroyed_) return;
   object->MarkDestroyed();
   W().pendingObjectDestroys.push_back(object->weak_from_this());
-  if (!W().inFrame) FlushDestroys();  // outside a frame, "end of frame" is now
+  if (CanApplyNow()) FlushDestroys();  // outside a frame, "end of frame" is now
 }
 
 void Object::Destroy(Component* component) {
@@ -216,7 +216,7 @@ void Object::Destroy(Component* component) {
   component->EndLife();
   StopRoutinesOf(component);
   W().pendingComponentDestroys.push_back(component->weak_from_this());
-  if (!W().inFrame) FlushDestroys();
+  if (CanApplyNow()) FlushDestroys();
 }
 
 void Object::DestroyImmediate(Object* object) {

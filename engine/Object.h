@@ -16,8 +16,8 @@
 //   (quit is followed by OnDisable and OnDestroy of everything).
 // Parents before children; components in the order they were added.
 //
-// Destroy takes effect at the end of the frame, but the object, its children and their
-// components read as "none" at once: Ref<T> tests false, finds skip them, their events
+// Destroy takes effect at the end of the frame (outside a frame and outside every hook:
+// at once), but the object, its children and their components read as "none" at once: Ref<T> tests false, finds skip them, their events
 // are dropped, their routines stop. Memory is freed only at the end of the frame, so
 // a raw pointer obtained during a frame stays valid for that frame; keep Ref<T> across
 // frames. Deactivating an object disables its components and stops their routines;

@@ -32,7 +32,7 @@ void Request(const SceneDef& def, int index) {
   w.pendingScene = def;
   w.pendingIndex = index;
   w.loadPending = true;
-  if (!w.inFrame) SceneManager::LoadScene(-2);  // outside a frame: load now
+  if (CanApplyNow()) SceneManager::LoadScene(-2);  // outside a frame: load now
 }
 }  // namespace
 

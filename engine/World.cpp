@@ -17,6 +17,10 @@ WorldState& W() {
 }
 
 void GuardHook(const char* hook, Component* c, const std::function<void()>& f) {
+  struct Depth {
+    Depth() { ++W().hookDepth; }
+    ~Depth() { --W().hookDepth; }
+  } depth;
   try {
     f();
   } catch (const std::exception& e) {

@@ -53,6 +53,7 @@ struct WorldState {
   std::vector<SystemEntry> systems;
   std::function<double()> realClock;
   int buildDepth = 0;
+  int hookDepth = 0;  // hooks running right now (destroys and loads wait for them)
   bool inFrame = false;
 
   // Scenes
@@ -67,6 +68,10 @@ struct WorldState {
 };
 
 WorldState& W();
+
+// Outside a frame and outside every hook, a destroy or a scene load may take effect at
+// once; inside one it waits (for the end of the frame), so no caller is freed under itself.
+inline bool CanApplyNow() { return !W().inFrame && W().hookDepth == 0; }
 
 // Runs a hook of a component, logging any exception at exception level.
 void GuardHook(const char* hook, Component* c, const std::function<void()>& f);

@@ -226,3 +226,22 @@ TEST_F(Lifecycle, FindsSkipInactiveAndDestroyedAndSearchParents) {
 }
 
 }  // namespace
+
+namespace {
+
+struct SelfDestroyer : engine::Component {
+  void Awake() override { Object::Destroy(&gameObject()); }
+};
+
+TEST_F(Lifecycle, DestroyInsideAwakeOutsideAFrameLeavesTheCallerValid) {
+  Object* o = Object::Create("short-lived");
+  Ref<Object> handle = o;
+  auto* c = o->AddComponent<SelfDestroyer>();
+  // Not freed under the caller: the component reads destroyed, its memory is still there.
+  EXPECT_TRUE(c->IsDestroyed());
+  EXPECT_FALSE(handle);
+  Frames(1);
+  EXPECT_EQ(Object::Find("short-lived"), nullptr);
+}
+
+}  // namespace
