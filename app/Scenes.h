@@ -1,9 +1,13 @@
-// Scenes: the app's build order. Index 0 is the start-up scene.
+// Scenes: the app's build order, and the only place where the layers are wired together.
+//
+//   0 "SceneCustomCode"  the start-up scene: the bootstrapper (CustomCode::CustomResourcesManager)
+//   1 "SceneData"        the user data store and LoadOnInit, which moves on once it has loaded
+//   2 "SceneMap"         the world map
 #pragma once
 
 namespace app {
 
-// Sets the engine's build order to the app's scenes.
+// Sets the engine's build order to the app's scenes. Call before loading build index 0.
 void RegisterScenes();
 
 }  // namespace app
