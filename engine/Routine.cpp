@@ -57,6 +57,9 @@ void Destroy(RoutineState* s) {
     s->handle = {};
     h.destroy();
   }
+  // What the wait owned (a web request, a child's state) goes with the routine, even
+  // while someone still holds its handle.
+  s->wait = Wait{};
   s->done = true;
 }
 
@@ -75,12 +78,12 @@ void Routine::promise_type::WaitAwaiter::await_suspend(Handle) noexcept { BeginW
 Routine::promise_type::WaitAwaiter Routine::promise_type::await_transform(Routine child) {
   RoutineHandle started = state->owner->StartRoutine(std::move(child));
   auto st = started.State();
-  return {this, WaitUntil([st] { return !st || st->done; })};
+  return {this, WaitUntilOwning([st] { return !st || st->done; })};
 }
 
 Routine::promise_type::WaitAwaiter Routine::promise_type::await_transform(RoutineHandle started) {
   auto st = started.State();
-  return {this, WaitUntil([st] { return !st || st->done; })};
+  return {this, WaitUntilOwning([st] { return !st || st->done; })};
 }
 
 RoutineHandle Component::StartRoutine(Routine routine) {

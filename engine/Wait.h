@@ -9,9 +9,18 @@
 //   co_await WaitForEndOfFrame();         after the frame's updates and drawing
 //
 // Other layers make their own waits from WaitUntil (a web request waits until done).
+//
+// Kept deliberately narrow: the compiler this project builds with (GCC 12) destroys a
+// temporary written inside a co_await expression twice when its destructor does work.
+// So a predicate handed to WaitUntil/WaitWhile must be trivially destructible (capture
+// `this`, raw pointers, plain values), which a static_assert checks. A wait that must own
+// something (a shared_ptr, a string) is made by a plain function taking it as a named
+// parameter, as WaitFor(request) does, or assigned to a variable before the co_await.
 #pragma once
 
 #include <functional>
+#include <type_traits>
+#include <utility>
 
 namespace engine {
 
@@ -25,10 +34,20 @@ struct Wait {
 inline Wait WaitFrame() { return {Wait::Kind::Frame, 0, {}}; }
 inline Wait WaitForSeconds(double seconds) { return {Wait::Kind::ScaledSeconds, seconds, {}}; }
 inline Wait WaitForSecondsRealtime(double seconds) { return {Wait::Kind::RealSeconds, seconds, {}}; }
-inline Wait WaitUntil(std::function<bool()> done) { return {Wait::Kind::Until, 0, std::move(done)}; }
-inline Wait WaitWhile(std::function<bool()> busy) {
-  return {Wait::Kind::Until, 0, [busy = std::move(busy)] { return !busy(); }};
+template <class F>
+Wait WaitUntil(F&& done) {
+  static_assert(std::is_trivially_destructible_v<std::decay_t<F>>,
+                "WaitUntil: capture only trivially destructible values (see Wait.h)");
+  return {Wait::Kind::Until, 0, std::function<bool()>(std::forward<F>(done))};
 }
+template <class F>
+Wait WaitWhile(F&& busy) {
+  static_assert(std::is_trivially_destructible_v<std::decay_t<F>>,
+                "WaitWhile: capture only trivially destructible values (see Wait.h)");
+  return {Wait::Kind::Until, 0, [busy = std::decay_t<F>(std::forward<F>(busy))] { return !busy(); }};
+}
+// For waits built inside a plain function from what it owns (never inside co_await).
+inline Wait WaitUntilOwning(std::function<bool()> done) { return {Wait::Kind::Until, 0, std::move(done)}; }
 inline Wait WaitForEndOfFrame() { return {Wait::Kind::EndOfFrame, 0, {}}; }
 
 }  // namespace engine

@@ -348,7 +348,7 @@ Wait WaitFor(std::shared_ptr<WebRequest> request) {
     Misuse("WaitFor without a request");
     return WaitFrame();
   }
-  return WaitUntil([request = std::move(request)] { return request->IsDone(); });
+  return WaitUntilOwning([request = std::move(request)] { return request->IsDone(); });
 }
 
 }  // namespace engine

@@ -165,3 +165,26 @@ TEST_F(Routines, DelayedAndRepeatingCallsByName) {
 }
 
 }  // namespace
+
+namespace {
+
+class RoutineWaits : public testsupport::EngineTest {};
+
+// A wait owning state must not lose or double-free it across the co_await.
+engine::Wait WaitOnShared(std::shared_ptr<int> flag) {
+  return engine::WaitUntilOwning([flag] { return *flag == 1; });
+}
+
+TEST_F(RoutineWaits, OwnedWaitStateIsReleasedOnceWhenTheRoutineEnds) {
+  auto* host = Object::Create("h")->AddComponent<Host>();
+  auto flag = std::make_shared<int>(0);
+  auto body = [](std::shared_ptr<int> f) -> engine::Routine { co_await WaitOnShared(f); };
+  auto handle = host->StartRoutine(body(flag));
+  EXPECT_GT(flag.use_count(), 2);  // ours, the routine's parameter, the wait's
+  *flag = 1;
+  Frames(1);
+  EXPECT_FALSE(handle.IsRunning());
+  EXPECT_EQ(flag.use_count(), 1);  // released although the handle is still held
+}
+
+}  // namespace
