@@ -1,0 +1,39 @@
+// GuiPainter: the few immediate-mode GUI calls the start-up components draw with (the
+// bootstrapper's debug menu, the quality setup's on-screen line).
+//
+// A seam: the immediate-mode GUI of the engine supplies the real painter (an adapter over
+// it, set with SetCurrent); until one is set, the current painter draws nothing and no
+// button is ever pressed. Tests set a recording painter.
+//
+// - Valid only inside a GUI pass (OnGUI). Rectangles are GUI coordinates: pixels from the
+//   top-left corner of the screen, y down, as immediate-mode GUIs lay out.
+// - Button answers true in the pass in which the user clicked it.
+// - Main thread only. Statics::ResetAll puts the drawing-nothing painter back.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "engine/Math.h"
+
+namespace QBUtils {
+
+class GuiPainter {
+ public:
+  enum class Align { UpperLeft, UpperCenter };
+
+  virtual ~GuiPainter() = default;
+
+  // A box with text, in a copy of the skin's box style with this font size and alignment.
+  virtual void Box(const engine::Rect& rect, const std::string& text, int fontSize, Align align) = 0;
+  // A label, in a copy of the skin's label style with this font size and alignment.
+  virtual void Label(const engine::Rect& rect, const std::string& text, int fontSize, Align align) = 0;
+  // A button in the skin's button style; true when clicked in this pass.
+  virtual bool Button(const engine::Rect& rect, const std::string& text) = 0;
+
+  static GuiPainter& Current();
+  // Null puts the drawing-nothing painter back.
+  static void SetCurrent(std::shared_ptr<GuiPainter> painter);
+};
+
+}  // namespace QBUtils
