@@ -1,12 +1,29 @@
 #include "app/Scenes.h"
 
+#include "core/CustomResourcesManager.h"
+#include "engine/Object.h"
 #include "engine/SceneManager.h"
 
 namespace app {
 
+namespace {
+
+// The bootstrapper with the start-up scene's settings (its defaults serve this app).
+void BuildSceneCustomCode() {
+  engine::Object::Create("CustomResourcesManager")->AddComponent<CustomCode::CustomResourcesManager>();
+}
+
+// Left empty until the user data store arrives with its scene content.
+void BuildSceneInit() {}
+
+}  // namespace
+
 void RegisterScenes() {
+  // Plug-in types of the layers above core are bound here, before start-up, with
+  // CustomCode::CustomResourcesManager::BindPlugin; the quality setup is bound by core.
   engine::SceneManager::SetBuildOrder({
-      {"SceneCustomCode", [] {}},
+      {"SceneCustomCode", BuildSceneCustomCode},
+      {"SceneInit", BuildSceneInit},
   });
 }
 

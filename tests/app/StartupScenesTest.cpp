@@ -1,0 +1,102 @@
+// The app's start-up in-process: the build order with the shipped configuration files and
+// markers, on both streaming-assets roads, and the completeness of the shipped files.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
+
+#include "app/Scenes.h"
+#include "core/CustomQualitySetup.h"
+#include "core/CustomResourcesManager.h"
+#include "core/QBParseJsonConfig.h"
+#include "engine/Device.h"
+#include "engine/Log.h"
+#include "engine/SceneManager.h"
+#include "engine/StreamingAssets.h"
+#include "support/EngineFixture.h"
+
+namespace {
+
+using engine::LogType;
+
+class StartupScenesTest : public testsupport::EngineTest {
+ protected:
+  void SetUp() override {
+    EngineTest::SetUp();
+    engine::Debug::MessageReceived().Add(this, this, [this](const std::string& text, const std::string&, LogType type) {
+      if (type == LogType::Error || type == LogType::Warning || type == LogType::Exception) problems.push_back(text);
+      if (text.rfind("CustomResourceManager: Starts with plugins:", 0) == 0) startLine = text;
+    });
+  }
+  // Starts the app as its binary does and runs until start-up has handed over.
+  int RunStartup() {
+    app::RegisterScenes();
+    engine::SceneManager::LoadScene(0);
+    EXPECT_EQ(engine::SceneManager::GetActiveScene().name, "SceneCustomCode");
+    int frames = 0;
+    while (engine::SceneManager::GetActiveScene().buildIndex != 1 && frames < 60) {
+      Frames(1);
+      ++frames;
+    }
+    Frames(1);  // the plug-ins' first run
+    return frames;
+  }
+  void ExpectStarted() {
+    EXPECT_EQ(engine::SceneManager::GetActiveScene().name, "SceneInit");
+    EXPECT_TRUE(CustomCode::CustomResourcesManager::isInit);
+    EXPECT_EQ(startLine, "CustomResourceManager: Starts with plugins:\n    QB Configs Parser\n    Custom Quality Setup");
+    EXPECT_TRUE(problems.empty()) << problems.front();
+    EXPECT_FALSE(engine::Application::IsQuitRequested());
+    // The shipped tiers: the default phone's 3072 MB falls in the 4096 MB tier.
+    EXPECT_EQ(engine::Device::GetQualityLevel(), 2);
+    EXPECT_EQ(engine::Object::FindObjectsOfType<CustomQualitySetup::CustomQualitySetup>().size(), 1u);
+    EXPECT_EQ(QBConfigsParser::QBBuildParamsInside::build_type, "release");
+    EXPECT_TRUE(QBConfigsParser::QBAppConfigInside::_loaded);
+  }
+  std::vector<std::string> problems;
+  std::string startLine;
+};
+
+TEST_F(StartupScenesTest, ShippedFilesStartTheAppOnThePlainFolder) {
+  EXPECT_EQ(RunStartup(), 1);
+  ExpectStarted();
+}
+
+TEST_F(StartupScenesTest, ShippedFilesStartTheAppOnThePackedFolder) {
+  engine::StreamingAssets::SetPacked(true);
+  EXPECT_GT(RunStartup(), 1);
+  ExpectStarted();
+}
+
+TEST_F(StartupScenesTest, ShippedFilesHoldEveryKey) {
+  auto read = [](const char* name) {
+    std::ifstream in(std::string(GL_ASSETS_DIR) + "/StreamingAssets/" + name);
+    std::stringstream s;
+    s << in.rdbuf();
+    return nlohmann::json::parse(s.str());
+  };
+  const nlohmann::json project = read("qb_project.txt");
+  for (const char* key : {"/project_info/available_languages", "/project_info/quality_settings",
+                          "/project_info/quality_settings/0/ram", "/project_info/quality_settings/0/quality_level",
+                          "/project_info/quality_settings/0/master_texture_limit", "/project_info/banner_method",
+                          "/project_info/banner_position/x", "/project_info/banner_position/y", "/project_info/orientation",
+                          "/project_info/resolutions", "/disable_auto_interstitial", "/cross_ad", "/app_id",
+                          "/balancer_app_id", "/offers_app_id", "/advertising_at_the_start", "/start_screen_opacity",
+                          "/enable_qblogger_console", "/custom_code_debug", "/debug_mode_for_plugins",
+                          "/interstitial_delay", "/auto_interstitial_scenes", "/event-console"})
+    EXPECT_TRUE(project.contains(nlohmann::json::json_pointer(key))) << "qb_project.txt" << key;
+  EXPECT_EQ(project["project_info"]["available_languages"], nlohmann::json::parse(R"(["EN","DE","ES","FR","RU"])"));
+
+  const nlohmann::json builds = read("qb_builds.txt");
+  for (const char* key : {"bundle", "innerID", "platform", "language", "payment", "has_banner", "build_type"})
+    EXPECT_TRUE(builds["build_params"][0].contains(key)) << "qb_builds.txt " << key;
+  EXPECT_EQ(builds["build_params"][0]["build_type"], "release");
+
+  const nlohmann::json config = read("app_config.json");
+  for (const char* key : {"/kfg/main_kfg_domain", "/kfg/reserve_kfg_domain", "/kfg/options/0/provider",
+                          "/build_params/build_type", "/build_params/inner_id", "/build_params/available_languages"})
+    EXPECT_TRUE(config.contains(nlohmann::json::json_pointer(key))) << "app_config.json" << key;
+}
+
+}  // namespace
