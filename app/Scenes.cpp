@@ -1,6 +1,7 @@
 #include "app/Scenes.h"
 
 #include "core/CustomResourcesManager.h"
+#include "core/CustomResourcesManagerAssetBundles.h"
 #include "engine/Object.h"
 #include "engine/SceneManager.h"
 
@@ -21,6 +22,8 @@ void BuildSceneInit() {}
 void RegisterScenes() {
   // Plug-in types of the layers above core are bound here, before start-up, with
   // CustomCode::CustomResourcesManager::BindPlugin; the quality setup is bound by core.
+  // The asset-bundle loader is bound too; the start-up scene leaves its switch off.
+  CustomCode::CustomResourcesManagerAssetBundles::Bind();
   engine::SceneManager::SetBuildOrder({
       {"SceneCustomCode", BuildSceneCustomCode},
       {"SceneInit", BuildSceneInit},
