@@ -313,10 +313,10 @@ TEST_F(AssetBundleRoadTest, ALaterLoaderRemovesOnlyItselfAndAnEmptyNameLoadsNoth
   auto* object = engine::Object::Create("CustomResourcesManager");
   auto* first = object->AddComponent<Loader>();
   Frames(1);
-  auto* second = object->AddComponent<Loader>();
+  engine::Ref<Loader> second = object->AddComponent<Loader>();
   Frames(1);
   EXPECT_EQ(Loader::Instance.get(), first);
-  EXPECT_TRUE(second->IsDestroyed());
+  EXPECT_FALSE(second);
   EXPECT_FALSE(object->IsDestroyed());
   for (int i = 0; i < 600 && object->GetComponent<Loader>(); ++i) Frames(1);
   EXPECT_EQ(object->GetComponent<Loader>(), nullptr);
