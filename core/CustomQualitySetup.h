@@ -33,9 +33,9 @@ class CustomQualitySetup : public engine::Component {
   std::string testInfo;                                     // the on-screen line
 
   // ---- Static state
-  static bool ccCustomMode;     // the bootstrapper's override of CustomMode
+  static bool ccCustomMode;      // the bootstrapper's override of CustomMode
   static bool customCodeEnable;  // the bootstrapper is present: its override applies
-  static bool used;             // a setup has taken charge in this run
+  static bool used;              // a setup has taken charge in this run
 
   // ---- Steps, run in this order from the barrier
   void StartCustomQuality();  // adds the file's tiers, sorts by ram, then Calculate

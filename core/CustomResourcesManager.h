@@ -101,9 +101,9 @@ class CustomResourcesManager : public engine::Component {
 
   // ---- Static state
   static CustomResourcesManager* Instance();  // the bootstrapper of the run; none once destroyed
-  static bool isLoadScript;    // the hand-over has begun (at most once a run)
-  static bool isInit;          // start-up has ended; never cleared during a run
-  static bool isLoading;       // a plug-in load is in progress
+  static bool isLoadScript;  // the hand-over has begun (at most once a run)
+  static bool isInit;        // start-up has ended; never cleared during a run
+  static bool isLoading;     // a plug-in load is in progress
   static inline const QBLogging::QBLogger qbLogger{"CustomResourceManager: "};
   // Raised once, at the end of start-up, before isInit is set.
   static engine::Event<>& EndInit();

@@ -3,8 +3,8 @@
 // The one reader of a run lives on the surviving object "QBConfigsParser". When it first
 // runs (Start) it starts three routines, in this order: "app_config.json",
 // "qb_builds.txt", "qb_project.txt", each reading its file from the streaming-assets
-// folder and handing the text to its parser (Part of this file's contract below), which
-// fills the file's holder (QBConfigHolders.h).
+// folder and handing the text to its parser (declared below), which fills the file's
+// holder (QBConfigHolders.h).
 //
 // - Plain folder: a routine reads its file at once, so all three are read within the
 //   reader's first run. Packed folder (a path with "://"): the routine sends a web
@@ -40,7 +40,7 @@ class QBParseJsonConfig : public engine::Component {
   static bool printDebug;  // log every accepted value; nothing switches it on
   static inline const QBLogging::QBLogger qbLogger{"QBConfigParser: "};
   static QBParseJsonConfig* instance();  // the reader of the run; none before its first run
-  static bool isInit;     // the barrier is open
+  static bool isInit;  // the barrier is open
 
   // Allowed values (exact, case-sensitive).
   static const std::vector<std::string> validValuesBannerPositionX;

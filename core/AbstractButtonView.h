@@ -1,0 +1,42 @@
+// AbstractButtonView: component base of a view that answers the click of the button on its
+// own scene object.
+//
+// - Created (Awake): takes the button of the same object and adds OnButtonClicked to its
+//   click event; destroyed (OnDestroy): removes it. A subclass overriding Awake or
+//   OnDestroy calls these first, so the wiring stays.
+// - An object without a button logs one error line and the view stays idle.
+// - The button type is a parameter so the base stands apart from the retained UI: any
+//   component with a public `engine::Event<> onClick` serves. The app's views use the
+//   engine's UI button through the AbstractButtonView alias once that button exists.
+// - Main thread only.
+#pragma once
+
+#include "engine/Log.h"
+#include "engine/Object.h"
+
+namespace GameDev::Extensions {
+
+template <class ButtonT>
+class AbstractButtonViewOf : public engine::Component {
+ protected:
+  virtual void OnButtonClicked() = 0;
+
+  void Awake() override {
+    ButtonT* found = GetComponent<ButtonT>();
+    if (!found) {
+      engine::Debug::LogError("AbstractButtonView: no button on '" + gameObject().name() + "'");
+      return;
+    }
+    button_ = found;
+    found->onClick.Add(this, &AbstractButtonViewOf::OnButtonClicked);
+  }
+  void OnDestroy() override {
+    if (ButtonT* b = button_.get()) b->onClick.Remove(this, &AbstractButtonViewOf::OnButtonClicked);
+    button_.reset();
+  }
+
+ private:
+  engine::Ref<ButtonT> button_;
+};
+
+}  // namespace GameDev::Extensions

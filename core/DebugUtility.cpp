@@ -1,0 +1,17 @@
+#include "core/DebugUtility.h"
+
+#include <string>
+
+#include "engine/Log.h"
+#include "engine/Statics.h"
+
+int DebugUtility::count = 0;
+
+namespace {
+GL_STATIC_RESET([] { DebugUtility::count = 0; });
+}  // namespace
+
+void DebugUtility::PauseAndCount() {
+  engine::Debug::Log("DebugUtility: Pause - " + std::to_string(count));
+  ++count;
+}
