@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "core/NetworkHosts.h"
+#include "engine/Device.h"
 #include "engine/Statics.h"
 #include "engine/Time.h"
 #include "engine/WebRequest.h"
@@ -59,3 +60,61 @@ engine::Routine InternetChecker::Probe() {
     co_await engine::WaitUntil([resumeAt] { return engine::Time::unscaledTime() >= resumeAt; });
   }
 }
+
+// ---------------------------------------------------------------- GameDev::InternetChecker
+
+namespace GameDev {
+
+InternetChecker::InternetChecker() : url("https://" + QBUtils::NetworkHosts::Maker() + kCheckPath) {}
+
+bool InternetChecker::IsInternetEnabled() {
+  return engine::Application::InternetReachability() != engine::NetworkReachability::NotReachable;
+}
+
+void InternetChecker::Check(Callback Success, Callback Fail) { Instance()->InternetRequest(std::move(Success), std::move(Fail)); }
+
+void InternetChecker::InternetRequest(Callback Success, Callback Fail) {
+  OnSuccess = std::move(Success);
+  OnFail = std::move(Fail);
+  if (IsInternetEnabled()) InternetAvailable();
+  else InternetIsNotAvailable();
+}
+
+void InternetChecker::InternetAvailable() {
+  Callback answer = std::move(OnSuccess);
+  // Both go: the one left over would otherwise answer a later check.
+  OnSuccess = nullptr;
+  OnFail = nullptr;
+  if (answer) answer();
+}
+
+void InternetChecker::InternetIsNotAvailable() {
+  Callback answer = std::move(OnFail);
+  OnSuccess = nullptr;
+  OnFail = nullptr;
+  if (answer) answer();
+}
+
+void InternetChecker::CheckInternetConnection() {
+  if (check_.IsRunning()) StopRoutine(check_);
+  check_ = StartRoutine(HttpCheck());
+}
+
+engine::Routine InternetChecker::HttpCheck() {
+  auto request = engine::WebRequest::Get(url);
+  request->SetTimeoutSeconds(maxLoadTime);
+  request->Send();
+  // The routine's own reference is the only one, so stopping it ends the transfer at once.
+  std::weak_ptr<engine::WebRequest> watched = request;
+  co_await engine::WaitUntil([watched] {
+    auto r = watched.lock();
+    return !r || r->IsDone();
+  });
+  const long code = request->ResponseCode();
+  const bool failed = !request->Error().empty() || code == 400 || code == 502 || request->Text().empty();
+  request.reset();
+  if (failed) InternetIsNotAvailable();
+  else InternetAvailable();
+}
+
+}  // namespace GameDev

@@ -1,5 +1,14 @@
 // Reachability probes.
 //
+// GameDev::InternetChecker: a find-or-create surviving singleton (GenericSingletonClass)
+// with the device's own reachability flag (IsInternetEnabled, no request) and an HTTP check
+// of the maker's connection-check page ("https://<maker host>/admin/files/check_connection.html",
+// host: QBUtils::NetworkHosts) answered to one pair of callbacks. The check fails on an
+// error text, a status of 400 or 502, or an empty body (a 404 with a body succeeds); its
+// request ends after maxLoadTime seconds of real time and is released as soon as the check
+// ends or is stopped. Once either callback runs, both are cleared, so the other one cannot
+// answer a later check. Nothing in the app starts the HTTP check.
+//
 // InternetChecker (global namespace): a scene component that, from its first run until its
 // object is destroyed, probes a public web site without end: one asynchronous GET of
 // `Server`, abandoned once the load timer (scaled frame time, so it stands still at time
@@ -11,10 +20,50 @@
 // request blocks a frame (name lookup runs in the request layer's resolver thread).
 #pragma once
 
+#include <functional>
 #include <string>
 
+#include "core/GenericSingletonClass.h"
 #include "engine/Event.h"
 #include "engine/Object.h"
+
+namespace GameDev {
+
+class InternetChecker : public GenericSingletonClass<InternetChecker> {
+ public:
+  using Callback = std::function<void()>;
+  static constexpr const char* kCheckPath = "/admin/files/check_connection.html";
+
+  InternetChecker();
+
+  // ---- Settings
+  std::string url;       // the connection-check page
+  int maxLoadTime = 10;  // real seconds the HTTP check may take
+  Callback OnSuccess = [] {};
+  Callback OnFail = [] {};
+
+  // ---- Device reachability (no request)
+  // True when the device reports carrier data or a local network.
+  static bool IsInternetEnabled();
+  // InternetRequest on Instance().
+  static void Check(Callback Success, Callback Fail);
+  // Stores both callbacks, then answers one of them from IsInternetEnabled.
+  void InternetRequest(Callback Success, Callback Fail);
+
+  // ---- The HTTP check
+  // Stops a running check (its request goes at once) and starts a new one.
+  void CheckInternetConnection();
+  bool IsChecking() const { return check_.IsRunning(); }
+  // Run OnSuccess / OnFail when set; either clears both first.
+  void InternetAvailable();
+  void InternetIsNotAvailable();
+
+ private:
+  engine::Routine HttpCheck();
+  engine::RoutineHandle check_;
+};
+
+}  // namespace GameDev
 
 class InternetChecker : public engine::Component {
  public:

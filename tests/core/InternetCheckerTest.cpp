@@ -150,3 +150,118 @@ TEST_F(ProbeTest, CooldownCountsUnscaledTimeAtTimeScaleZero) {
 }
 
 }  // namespace
+
+// ---- GameDev::InternetChecker -------------------------------------------------------------
+
+namespace {
+
+using GameDev::InternetChecker;
+using R = engine::NetworkReachability;
+
+class ConnectionCheckTest : public nettest::NetTest {
+ protected:
+  void SetUp() override {
+    NetTest::SetUp();
+    struct Page {
+      const char* path;
+      int status;
+      const char* body;
+    };
+    for (const Page& p : {Page{"/ok", 200, "ok"}, Page{"/empty", 200, ""}, Page{"/missing", 404, "not found"},
+                          Page{"/bad", 400, "bad"}, Page{"/gateway", 502, "gateway"}, Page{"/broken", 500, "oops"}}) {
+      const int status = p.status;
+      const std::string body = p.body;
+      server.On("GET", p.path, [status, body](const gltest::RecordedRequest&) {
+        gltest::Reply r;
+        r.status = status;
+        r.body = body;
+        return r;
+      });
+    }
+    server.Start();
+    silent.SetSilent(true);
+    silent.Start();
+  }
+  // Runs one HTTP check of `url`; answers "success", "fail" or "" (no answer in time).
+  std::string CheckOnce(const std::string& url) {
+    std::string answer;
+    InternetChecker* checker = InternetChecker::Instance();
+    checker->url = url;
+    checker->OnSuccess = [&] { answer += "success"; };
+    checker->OnFail = [&] { answer += "fail"; };
+    checker->CheckInternetConnection();
+    FramesUntil([&] { return !answer.empty(); }, std::chrono::milliseconds(4000));
+    return answer;
+  }
+
+  gltest::LoopbackServer server;  // outlive TearDown, which closes the client's connections
+  gltest::LoopbackServer silent;
+  gltest::RefusedPort refused;
+};
+
+TEST_F(ConnectionCheckTest, DeviceReachabilityAnswersWithoutARequest) {
+  for (auto [reach, enabled] : {std::pair{R::NotReachable, false}, std::pair{R::ReachableViaCarrierDataNetwork, true},
+                                std::pair{R::ReachableViaLocalAreaNetwork, true}}) {
+    SCOPED_TRACE(engine::NetworkReachabilityName(reach));
+    engine::Application::SetInternetReachability(reach);
+    EXPECT_EQ(InternetChecker::IsInternetEnabled(), enabled);
+    std::string answer;
+    InternetChecker::Check([&] { answer += "success"; }, [&] { answer += "fail"; });
+    EXPECT_EQ(answer, enabled ? "success" : "fail");
+    // Both callbacks were cleared: a later check result reaches neither.
+    InternetChecker::Instance()->InternetAvailable();
+    InternetChecker::Instance()->InternetIsNotAvailable();
+    EXPECT_EQ(answer, enabled ? "success" : "fail");
+  }
+  EXPECT_EQ(engine::WebRequest::RunningCount(), 0u);
+  EXPECT_TRUE(server.Requests().empty());
+}
+
+TEST_F(ConnectionCheckTest, InstanceIsMadeOnceAndSurvivesSceneLoads) {
+  EXPECT_EQ(InternetChecker().url, "https://www.example.com/admin/files/check_connection.html");
+  InternetChecker* made = InternetChecker::Instance();
+  ASSERT_NE(made, nullptr);
+  EXPECT_EQ(made->gameObject().name(), "InternetChecker");
+  EXPECT_TRUE(made->gameObject().SurvivesSceneLoads());
+  EXPECT_EQ(InternetChecker::Instance(), made);
+  engine::Object::Create("Another")->AddComponent<InternetChecker>();
+  Frames(1);
+  EXPECT_EQ(engine::Object::Find("Another"), nullptr);
+  EXPECT_EQ(InternetChecker::Instance(), made);
+}
+
+TEST_F(ConnectionCheckTest, PageAnswersDecideTheCheck) {
+  InternetChecker::Instance()->maxLoadTime = 1;
+  const std::vector<std::pair<std::string, std::string>> cases = {
+      {server.Url("/ok"), "success"},     {server.Url("/empty"), "fail"},    {server.Url("/missing"), "success"},
+      {server.Url("/bad"), "fail"},       {server.Url("/gateway"), "fail"},  {server.Url("/broken"), "success"},
+      {refused.Url("/ok"), "fail"},       {silent.Url("/ok"), "fail"},
+  };
+  for (const auto& [url, expected] : cases) {
+    SCOPED_TRACE(url);
+    EXPECT_EQ(CheckOnce(url), expected);
+    EXPECT_EQ(engine::WebRequest::RunningCount(), 0u);
+    // The answer cleared both callbacks.
+    EXPECT_FALSE(InternetChecker::Instance()->OnSuccess);
+    EXPECT_FALSE(InternetChecker::Instance()->OnFail);
+  }
+}
+
+TEST_F(ConnectionCheckTest, AStoppedCheckReleasesItsRequestAtOnce) {
+  InternetChecker* checker = InternetChecker::Instance();
+  checker->url = silent.Url("/hang");
+  int answers = 0;
+  checker->OnSuccess = [&] { ++answers; };
+  checker->OnFail = [&] { ++answers; };
+  checker->CheckInternetConnection();
+  ASSERT_TRUE(FramesUntil([&] { return silent.Requests().size() == 1; }));
+  checker->CheckInternetConnection();  // the first check stops; a second starts
+  EXPECT_EQ(engine::WebRequest::RunningCount(), 1u);
+  ASSERT_TRUE(FramesUntil([&] { return silent.Requests().size() == 2; }));
+  engine::Object::Destroy(&checker->gameObject());
+  EXPECT_EQ(engine::WebRequest::RunningCount(), 0u);  // its routines and their requests are gone
+  Frames(5);
+  EXPECT_EQ(answers, 0);
+}
+
+}  // namespace
