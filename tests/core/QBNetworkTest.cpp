@@ -102,6 +102,23 @@ TEST_F(QBNetworkTest, WebErrorsGiveAnEmptyAnswerAndOneEvent) {
     EXPECT_EQ(webErrors, 1);
     EXPECT_LT(std::chrono::steady_clock::now() - start, 3s);
   }
+  // Redirects are followed to http and https only.
+  server.On("GET", "/to-a", [this](const gltest::RecordedRequest&) {
+    gltest::Reply r = Text(302, "");
+    r.headers = {{"Location", server.Url("/a")}};
+    return r;
+  });
+  server.On("GET", "/to-file", [](const gltest::RecordedRequest&) {
+    gltest::Reply r = Text(302, "");
+    r.headers = {{"Location", "file:///etc/hostname"}};
+    return r;
+  });
+  webErrors = 0;
+  EXPECT_EQ(QBNetwork::GetRequest(server.Url("/to-a"), ""), "answer");
+  EXPECT_EQ(webErrors, 0);
+  EXPECT_EQ(QBNetwork::GetRequest(server.Url("/to-file"), ""), "");
+  EXPECT_EQ(webErrors, 1);
+
   webErrors = 0;
   EXPECT_THROW(QBNetwork::GetRequest("file:///etc/", "passwd"), std::invalid_argument);
   EXPECT_THROW(QBNetwork::GetRequest("ftp://127.0.0.1/", ""), std::invalid_argument);
