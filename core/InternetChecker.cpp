@@ -19,6 +19,25 @@ struct InternetCheckerStatics {
 
 GL_STATIC_RESET([] { InternetCheckerStatics::Reset(); });
 
+namespace {
+
+// Waits are made here, outside the routines: a lambda built inside a co_await expression
+// is a temporary that GCC 12 destroys twice (ASan sees the second destruction).
+engine::Wait UntilUnscaledTime(double resumeAt) {
+  return engine::WaitUntil([resumeAt] { return engine::Time::unscaledTime() >= resumeAt; });
+}
+
+// Holds no reference: the routine's own is the only one, so stopping the routine ends the
+// transfer at once.
+engine::Wait UntilDoneOrGone(const std::shared_ptr<engine::WebRequest>& request) {
+  return engine::WaitUntil([watched = std::weak_ptr<engine::WebRequest>(request)] {
+    auto r = watched.lock();
+    return !r || r->IsDone();
+  });
+}
+
+}  // namespace
+
 InternetChecker::InternetChecker() : Server("http://" + QBUtils::NetworkHosts::Probe()) {}
 
 void InternetChecker::Start() { StartRoutine(Probe()); }
@@ -57,7 +76,7 @@ engine::Routine InternetChecker::Probe() {
     }
 
     const double resumeAt = engine::Time::unscaledTime() + updateStatusCooldown;
-    co_await engine::WaitUntil([resumeAt] { return engine::Time::unscaledTime() >= resumeAt; });
+    co_await UntilUnscaledTime(resumeAt);
   }
 }
 
@@ -104,12 +123,7 @@ engine::Routine InternetChecker::HttpCheck() {
   auto request = engine::WebRequest::Get(url);
   request->SetTimeoutSeconds(maxLoadTime);
   request->Send();
-  // The routine's own reference is the only one, so stopping it ends the transfer at once.
-  std::weak_ptr<engine::WebRequest> watched = request;
-  co_await engine::WaitUntil([watched] {
-    auto r = watched.lock();
-    return !r || r->IsDone();
-  });
+  co_await UntilDoneOrGone(request);
   const long code = request->ResponseCode();
   const bool failed = !request->Error().empty() || code == 400 || code == 502 || request->Text().empty();
   request.reset();
