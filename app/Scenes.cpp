@@ -2,6 +2,7 @@
 
 #include "app/DataScene.h"
 #include "core/CustomResourcesManager.h"
+#include "core/CustomResourcesManagerAssetBundles.h"
 #include "engine/Object.h"
 #include "engine/SceneManager.h"
 
@@ -19,6 +20,8 @@ void BuildSceneCustomCode() {
 void RegisterScenes() {
   // Plug-in types of the layers above core are bound here, before start-up, with
   // CustomCode::CustomResourcesManager::BindPlugin; the quality setup is bound by core.
+  // The asset-bundle loader is bound too; the start-up scene leaves its switch off.
+  CustomCode::CustomResourcesManagerAssetBundles::Bind();
   engine::SceneManager::SetBuildOrder({
       {"SceneCustomCode", BuildSceneCustomCode},
       {app::kDataSceneName, app::BuildDataScene},

@@ -123,6 +123,8 @@ struct Facts {
   NetworkReachability reachability = NetworkReachability::ReachableViaLocalAreaNetwork;
   int targetFrameRate = -1;
 
+  std::map<std::string, std::string, std::less<>> serviceHosts;
+
   std::vector<std::string> openedUrls;
   bool desktopOpener = false;
   bool quitRequested = false;
@@ -223,6 +225,15 @@ class SettingsReader {
     else if (key == "grantedPermissions") {
       for (const std::string& p : TextList(key, v, false)) f.permissions[p] = true;
     } else if (key == "permissionRequestAnswer") f.permissionRequestAnswer = Bool(key, v);
+    else if (key == "hosts") {
+      const std::string wanted = "an object of service names to hosts (name or address, optional :port)";
+      if (!v.is_object()) Expect(key, wanted, v);
+      for (const auto& [service, host] : v.items()) {
+        if (service.empty() || !host.is_string() || !Application::IsServiceHost(host.get<std::string>()))
+          Expect(key, wanted, v);
+        f.serviceHosts[service] = host.get<std::string>();
+      }
+    }
     else Debug::LogWarning(source_ + ": unknown key \"" + key + "\" ignored");
   }
 
@@ -338,6 +349,32 @@ std::string Device::ApplySettingsJson(const std::string& json, const std::string
 void Device::ResetToDefaults() { State() = Facts{}; }
 
 // ---- Application --------------------------------------------------------------------------------
+
+std::optional<std::string> Application::ServiceHost(std::string_view serviceName) {
+  const auto& hosts = State().serviceHosts;
+  auto it = hosts.find(serviceName);
+  if (it == hosts.end()) return std::nullopt;
+  return it->second;
+}
+
+void Application::SetServiceHost(const std::string& serviceName, const std::string& host) {
+  if (serviceName.empty() || !IsServiceHost(host)) {
+    Debug::LogAssertion("Application::SetServiceHost: \"" + host + "\" is not a bare host for \"" + serviceName + "\"");
+    std::abort();
+  }
+  State().serviceHosts[serviceName] = host;
+}
+
+bool Application::IsServiceHost(std::string_view host) {
+  if (host.empty()) return false;
+  for (char c : host) {
+    const auto u = static_cast<unsigned char>(c);
+    const bool allowed = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '.' ||
+                         c == '-' || c == '_' || c == ':' || c == '[' || c == ']' || u >= 0x80;
+    if (!allowed) return false;
+  }
+  return true;
+}
 
 RuntimePlatform Application::Platform() { return State().platform; }
 void Application::SetPlatform(RuntimePlatform platform) { State().platform = platform; }

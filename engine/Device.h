@@ -102,7 +102,8 @@ class Device {
   // "qualityLevels" (non-empty array of texts), "qualityLevel" (index into them),
   // "masterTextureLimit" (int >= 0), "targetFrameRate" (int), "deviceModel",
   // "deviceName" (text), "grantedPermissions" (array of texts),
-  // "permissionRequestAnswer" (bool).
+  // "permissionRequestAnswer" (bool), "hosts" (object of service name -> host, see
+  // Application::ServiceHost).
   // Answers the empty text when applied, else the error (nothing applied).
   [[nodiscard]] static std::string LoadSettings(const std::string& path);
   // The same from JSON text; `source` names it in messages.
@@ -130,6 +131,17 @@ class Application {
   static void SetInternetReachability(NetworkReachability reachability);
   static int TargetFrameRate();                    // -1 = the platform's default rate
   static void SetTargetFrameRate(int framesPerSecond);
+
+  // ---- Service hosts
+  // The hosts of the network services the app talks to, by the app's own service names
+  // ("worldClock", ...). The app ships a default for each; a settings file's "hosts"
+  // object (or SetServiceHost) overrides it. Unset names answer nullopt.
+  // A host is a name or address with an optional ":port" and nothing else (no scheme,
+  // path, query or user part), so the app's scheme and path stay what it chose.
+  static std::optional<std::string> ServiceHost(std::string_view serviceName);
+  // Refused with an assert when the host is not a bare host (IsServiceHost).
+  static void SetServiceHost(const std::string& serviceName, const std::string& host);
+  static bool IsServiceHost(std::string_view host);
 
   // ---- Opening addresses
   // Records the address; with the desktop opener enabled, also hands it to it.

@@ -147,6 +147,20 @@ TEST_F(DeviceTest, BadSettingsAreReportedAndChangeNothing) {
       {R"({"qualityLevels": ["A", "B"], "qualityLevel": 2})", "\"qualityLevel\" 2 is not an index into the 2 quality levels"},
       {R"({"masterTextureLimit": -1})", "\"masterTextureLimit\" must be a whole number, 0 or more (got -1)"},
       {R"({"targetFrameRate": -2})", "\"targetFrameRate\" must be a whole number, -1 or more (got -2)"},
+      {R"({"hosts": "127.0.0.1:8080"})",
+       "\"hosts\" must be an object of service names to hosts (name or address, optional :port) (got \"127.0.0.1:8080\")"},
+      {R"({"hosts": {"worldClock": "http://127.0.0.1"}})",
+       "\"hosts\" must be an object of service names to hosts (name or address, optional :port) "
+       "(got {\"worldClock\":\"http://127.0.0.1\"})"},
+      {R"({"hosts": {"worldClock": "host/path?x"}})",
+       "\"hosts\" must be an object of service names to hosts (name or address, optional :port) "
+       "(got {\"worldClock\":\"host/path?x\"})"},
+      {R"({"hosts": {"worldClock": ""}})",
+       "\"hosts\" must be an object of service names to hosts (name or address, optional :port) "
+       "(got {\"worldClock\":\"\"})"},
+      {R"({"hosts": {"worldClock": 8080}})",
+       "\"hosts\" must be an object of service names to hosts (name or address, optional :port) "
+       "(got {\"worldClock\":8080})"},
       {R"({"grantedPermissions": "android.permission.CAMERA"})",
        "\"grantedPermissions\" must be an array of texts (got \"android.permission.CAMERA\")"},
   };
@@ -160,6 +174,19 @@ TEST_F(DeviceTest, BadSettingsAreReportedAndChangeNothing) {
   }
   const std::string missing = (std::filesystem::temp_directory_path() / "gl_no_such_settings.json").string();
   EXPECT_EQ(Device::LoadSettings(missing), "device settings \"" + missing + "\": cannot be opened");
+}
+
+TEST_F(DeviceTest, ServiceHostsComeFromSettingsAndOnlyNamedOnesAreSet) {
+  EXPECT_EQ(Application::ServiceHost("worldClock"), std::nullopt);
+  EXPECT_EQ(Device::ApplySettingsJson(R"({"hosts": {"worldClock": "127.0.0.1:8080", "probe": "[::1]:81"}})"), "");
+  EXPECT_EQ(Application::ServiceHost("worldClock"), "127.0.0.1:8080");
+  EXPECT_EQ(Application::ServiceHost("probe"), "[::1]:81");
+  EXPECT_EQ(Application::ServiceHost("maker"), std::nullopt);
+  Application::SetServiceHost("maker", "example.org");
+  EXPECT_EQ(Application::ServiceHost("maker"), "example.org");
+  for (const char* bad : {"", "a b", "user@host", "host#x", "host\\x", "host/"}) EXPECT_FALSE(Application::IsServiceHost(bad)) << bad;
+  engine::Statics::ResetAll();
+  EXPECT_EQ(Application::ServiceHost("worldClock"), std::nullopt);
 }
 
 TEST_F(DeviceTest, QualityLevelIsBoundedToTheKnownLevels) {
