@@ -30,7 +30,7 @@ engine::Wait UntilUnscaledTime(double resumeAt) {
 // Holds no reference: the routine's own is the only one, so stopping the routine ends the
 // transfer at once.
 engine::Wait UntilDoneOrGone(const std::shared_ptr<engine::WebRequest>& request) {
-  return engine::WaitUntil([watched = std::weak_ptr<engine::WebRequest>(request)] {
+  return engine::WaitUntilOwning([watched = std::weak_ptr<engine::WebRequest>(request)] {
     auto r = watched.lock();
     return !r || r->IsDone();
   });

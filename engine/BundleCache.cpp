@@ -405,7 +405,7 @@ Wait WaitFor(std::shared_ptr<BundleLoad> load) {
     assert(false && "WaitFor misuse (see the log line above)");
     return WaitFrame();
   }
-  return WaitUntil([load = std::move(load)] { return load->IsDone(); });
+  return WaitUntilOwning([load = std::move(load)] { return load->IsDone(); });
 }
 
 // ------------------------------------------------------------------------------ BundleCache
