@@ -39,7 +39,7 @@ Canvas* Graphic::canvas() const { return gameObject().GetComponentInParent<Canva
 
 Color32 Graphic::DrawColor(float alpha) const {
   Color c = color_ * tint_;
-  c.a *= alpha;
+  c.a *= alpha * fadeAlpha_;
   return Color32(c);
 }
 

@@ -51,6 +51,9 @@ class Graphic : public Component {
   // The tint a selectable applies on top of `color` (white when none).
   Color tint() const { return tint_; }
   void CrossFadeColor(const Color& tint) { tint_ = tint; }
+  // An extra alpha factor (a toggle's checkmark fades with it), 1 unless set.
+  float crossFadeAlpha() const { return fadeAlpha_; }
+  void CrossFadeAlpha(float alpha) { fadeAlpha_ = alpha; }
   // color x tint as bytes, alpha multiplied by `alpha`.
   Color32 DrawColor(float alpha) const;
 
@@ -77,6 +80,7 @@ class Graphic : public Component {
  private:
   Color color_ = Color::white;
   Color tint_ = Color::white;
+  float fadeAlpha_ = 1;
 };
 
 class Image : public Graphic {

@@ -48,7 +48,8 @@ void Text::Draw(DrawContext& ctx) {
     laid_ = true;
   }
   const Color base = color() * tint();
-  const Color32 plain(Color{base.r, base.g, base.b, base.a * ctx.alpha});
+  const float alpha = ctx.alpha * crossFadeAlpha();
+  const Color32 plain(Color{base.r, base.g, base.b, base.a * alpha});
   const Color32 untagged{0, 0, 0, 0};
   // One draw per atlas; glyphs of one font are contiguous in most texts.
   for (const LaidGlyph& g : layout_.glyphs) {
@@ -59,7 +60,7 @@ void Text::Draw(DrawContext& ctx) {
     Color32 c = plain;
     if (g.color != untagged) {
       const Color tc = Color(g.color) * tint();
-      c = Color32(Color{tc.r, tc.g, tc.b, tc.a * base.a * ctx.alpha});
+      c = Color32(Color{tc.r, tc.g, tc.b, tc.a * base.a * alpha});
     }
     ctx.DrawQuad(g.quad, c, atlas, uv);
   }
