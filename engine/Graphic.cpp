@@ -131,11 +131,14 @@ void Image::Draw(DrawContext& ctx) {
   if (shape) {
     const Affine2D saved = ctx.localToScreen;
     ctx.localToScreen = saved * ShapeToLocal(*shape, r);
-    const ShapeMesh& f = shape->fill();
+    // A third of a pixel, in shape units: the coarsest outline that still looks exact.
+    const float pixelsPerUnit = std::sqrt(std::fabs(ctx.localToScreen.Determinant()));
+    const float tolerance = pixelsPerUnit > 0 ? 0.35f / pixelsPerUnit : 0;
+    const ShapeMesh& f = shape->FillForTolerance(tolerance);
     ctx.Draw(f.vertices.data(), static_cast<int>(f.vertices.size()), f.indices.data(),
              static_cast<int>(f.indices.size()), col);
     if (outlineWidth > 0) {
-      const ShapeMesh& o = shape->Outline(outlineWidth);
+      const ShapeMesh& o = shape->OutlineForTolerance(outlineWidth, tolerance);
       Color oc = outlineColor;
       oc.a *= ctx.alpha;
       ctx.Draw(o.vertices.data(), static_cast<int>(o.vertices.size()), o.indices.data(),

@@ -1,6 +1,9 @@
 #include "engine/VectorShape.h"
 
 #include <algorithm>
+#include <array>
+#include <cstdint>
+#include <unordered_map>
 #include <cmath>
 #include <limits>
 #include <numeric>
@@ -75,6 +78,79 @@ bool LocallyInside(const Ring& r, int a, Vector2 m) {
   auto cr = [](Vector2 u, Vector2 v) { return static_cast<double>(u.x) * v.y - static_cast<double>(u.y) * v.x; };
   if (Cross(pa, p, pb) > 0) return cr(toB, d) > 0 && cr(d, toA) > 0;
   return !(cr(toA, d) > 0 && cr(d, toB) > 0);
+}
+
+// Lawson flips towards a Delaunay triangulation of the same outline: ear clipping leaves
+// long slivers, and a sliver costs a renderer its whole bounding box in pixel tests.
+// An inner edge is flipped when the quad around it is convex and the far corner lies in
+// the circumcircle; ring edges are never flipped (they have one triangle only).
+void ImproveTriangles(const std::vector<Vector2>& pts, std::vector<int>& idx, size_t first) {
+  const size_t triCount = (idx.size() - first) / 3;
+  if (triCount < 2) return;
+  auto key = [](int a, int b) {
+    const auto lo = static_cast<std::uint64_t>(std::min(a, b)), hi = static_cast<std::uint64_t>(std::max(a, b));
+    return (lo << 32) | hi;
+  };
+  std::unordered_map<std::uint64_t, std::array<int, 2>> edges;
+  edges.reserve(triCount * 3);
+  auto T = [&](int t, int k) -> int& { return idx[first + static_cast<size_t>(t) * 3 + static_cast<size_t>(k)]; };
+  for (int t = 0; t < static_cast<int>(triCount); ++t)
+    for (int k = 0; k < 3; ++k) {
+      auto [it, fresh] = edges.try_emplace(key(T(t, k), T(t, (k + 1) % 3)), std::array<int, 2>{t, -1});
+      if (!fresh) it->second[1] = t;
+    }
+  std::vector<std::uint64_t> stack;
+  stack.reserve(edges.size());
+  for (auto& [k, tris] : edges)
+    if (tris[1] >= 0) stack.push_back(k);
+  auto opposite = [&](int t, int a, int b) {
+    for (int k = 0; k < 3; ++k)
+      if (T(t, k) != a && T(t, k) != b) return T(t, k);
+    return -1;
+  };
+  auto replace = [&](std::uint64_t k, int from, int to) {
+    auto it = edges.find(k);
+    if (it == edges.end()) return;
+    if (it->second[0] == from) it->second[0] = to;
+    else if (it->second[1] == from) it->second[1] = to;
+  };
+  size_t budget = triCount * 64;  // flips end on their own; this only bounds broken input
+  while (!stack.empty() && budget-- > 0) {
+    const std::uint64_t k = stack.back();
+    stack.pop_back();
+    auto it = edges.find(k);
+    if (it == edges.end() || it->second[1] < 0) continue;
+    int t1 = it->second[0], t2 = it->second[1];
+    const int ea = static_cast<int>(k >> 32), eb = static_cast<int>(k & 0xffffffffu);
+    // Orient: t1 holds the directed edge a -> b.
+    int a = ea, b = eb;
+    bool t1HasAB = false;
+    for (int q = 0; q < 3; ++q)
+      if (T(t1, q) == a && T(t1, (q + 1) % 3) == b) t1HasAB = true;
+    if (!t1HasAB) std::swap(a, b);
+    const int c = opposite(t1, a, b), d = opposite(t2, a, b);
+    if (c < 0 || d < 0 || c == d) continue;
+    const Vector2 pa = pts[static_cast<size_t>(a)], pb = pts[static_cast<size_t>(b)];
+    const Vector2 pc = pts[static_cast<size_t>(c)], pd = pts[static_cast<size_t>(d)];
+    // Convex quad: c and d on opposite sides of a-b, a and b on opposite sides of c-d.
+    const double s1 = Cross(pc, pd, pa), s2 = Cross(pc, pd, pb);
+    if (!((s1 > 0 && s2 < 0) || (s1 < 0 && s2 > 0))) continue;
+    // d inside the circumcircle of (a, b, c), with a, b, c counter-clockwise.
+    const double adx = pa.x - pd.x, ady = pa.y - pd.y, bdx = pb.x - pd.x, bdy = pb.y - pd.y, cdx = pc.x - pd.x,
+                 cdy = pc.y - pd.y;
+    const double det = (adx * adx + ady * ady) * (bdx * cdy - cdx * bdy) - (bdx * bdx + bdy * bdy) * (adx * cdy - cdx * ady) +
+                       (cdx * cdx + cdy * cdy) * (adx * bdy - bdx * ady);
+    const double scale = (adx * adx + ady * ady + bdx * bdx + bdy * bdy + cdx * cdx + cdy * cdy);
+    if (det <= 1e-9 * scale * scale) continue;
+    // Flip a-b to c-d: t1 = (c, a, d), t2 = (d, b, c).
+    T(t1, 0) = c; T(t1, 1) = a; T(t1, 2) = d;
+    T(t2, 0) = d; T(t2, 1) = b; T(t2, 2) = c;
+    edges.erase(it);
+    edges[key(c, d)] = {t1, t2};
+    replace(key(a, d), t2, t1);
+    replace(key(b, c), t1, t2);
+    for (std::uint64_t e : {key(a, c), key(a, d), key(b, c), key(b, d)}) stack.push_back(e);
+  }
 }
 
 }  // namespace
@@ -164,6 +240,7 @@ bool TriangulatePolygon(const ShapePolygon& polygon, ShapeMesh& out) {
   }
 
   // Ear clipping.
+  const size_t firstIndex = out.indices.size();
   const int base = static_cast<int>(out.vertices.size());
   out.vertices.insert(out.vertices.end(), pts.begin(), pts.end());
   auto emit = [&](int a, int b, int c) {
@@ -238,6 +315,7 @@ bool TriangulatePolygon(const ShapePolygon& polygon, ShapeMesh& out) {
   }
   if (remaining == 3 && Cross(ring.P(ring.prev[node]), ring.P(node), ring.P(ring.next[node])) != 0)
     emit(ring.prev[node], node, ring.next[node]);
+  ImproveTriangles(out.vertices, out.indices, firstIndex);
   return true;
 }
 
@@ -264,6 +342,15 @@ VectorShape::VectorShape(std::vector<ShapePolygon> polygons) : polygons_(std::mo
     TriangulatePolygon(poly, fill_);
   }
   bounds_ = x0 <= x1 ? Rect::MinMaxRect(x0, y0, x1, y1) : Rect{};
+  // Below a tenth of the mean point spacing, simplifying removes next to nothing.
+  double perimeter = 0;
+  size_t points = 0;
+  for (const auto& poly : polygons_) {
+    for (size_t i = 0, j = poly.outer.empty() ? 0 : poly.outer.size() - 1; i < poly.outer.size(); j = i++)
+      perimeter += (poly.outer[i] - poly.outer[j]).magnitude();
+    points += poly.outer.size();
+  }
+  minSpacing_ = points ? static_cast<float>(perimeter / static_cast<double>(points)) * 0.1f : 0;
 }
 
 bool VectorShape::Contains(Vector2 p) const {
@@ -286,10 +373,137 @@ bool VectorShape::Contains(Vector2 p) const {
   return inside;
 }
 
+namespace {
+
+// Douglas-Peucker over a closed ring; keeps at least three points when it can.
+std::vector<Vector2> Simplify(const std::vector<Vector2>& ring, float tolerance) {
+  const size_t n = ring.size();
+  if (n <= 4) return ring;
+  // Split at the first point and the point farthest from it.
+  size_t far = 0;
+  float best = -1;
+  for (size_t i = 1; i < n; ++i) {
+    const float d = (ring[i] - ring[0]).sqrMagnitude();
+    if (d > best) {
+      best = d;
+      far = i;
+    }
+  }
+  std::vector<bool> keep(n, false);
+  keep[0] = keep[far] = true;
+  const float tol2 = tolerance * tolerance;
+  std::vector<std::pair<size_t, size_t>> stack{{0, far}, {far, n}};  // n stands for index 0 again
+  while (!stack.empty()) {
+    auto [a, b] = stack.back();
+    stack.pop_back();
+    if (b - a < 2) continue;
+    const Vector2 pa = ring[a], pb = ring[b % n];
+    const Vector2 ab = pb - pa;
+    const float len2 = ab.sqrMagnitude();
+    size_t idx = 0;
+    float maxD = -1;
+    for (size_t i = a + 1; i < b; ++i) {
+      const Vector2 ap = ring[i] - pa;
+      float d2;
+      if (len2 <= 0) {
+        d2 = ap.sqrMagnitude();
+      } else {
+        const float cr = ab.x * ap.y - ab.y * ap.x;
+        d2 = cr * cr / len2;
+      }
+      if (d2 > maxD) {
+        maxD = d2;
+        idx = i;
+      }
+    }
+    if (maxD > tol2) {
+      keep[idx] = true;
+      stack.push_back({a, idx});
+      stack.push_back({idx, b});
+    }
+  }
+  std::vector<Vector2> out;
+  for (size_t i = 0; i < n; ++i)
+    if (keep[i]) out.push_back(ring[i]);
+  return out;
+}
+
+}  // namespace
+
+const VectorShape::Level& VectorShape::LevelFor(float tolerance) const {
+  const int e = static_cast<int>(std::floor(std::log2(std::max(tolerance, 1e-30f))));
+  auto it = levels_.find(e);
+  if (it != levels_.end()) return it->second;
+  Level& l = levels_[e];
+  const float tol = std::ldexp(1.0f, e);
+  if (tol < minSpacing_) {
+    l.exact = true;
+    return l;
+  }
+  size_t before = 0, after = 0;
+  for (const auto& poly : polygons_) {
+    before += poly.outer.size();
+    ShapePolygon p;
+    // A part smaller than the tolerance is below a pixel: it goes.
+    float x0 = 1e30f, y0 = 1e30f, x1 = -1e30f, y1 = -1e30f;
+    for (const Vector2& v : poly.outer) {
+      x0 = std::min(x0, v.x);
+      y0 = std::min(y0, v.y);
+      x1 = std::max(x1, v.x);
+      y1 = std::max(y1, v.y);
+    }
+    if (x1 - x0 < tol && y1 - y0 < tol) continue;
+    p.outer = Simplify(poly.outer, tol);
+    after += p.outer.size();
+    for (const auto& h : poly.holes) {
+      before += h.size();
+      auto sh = Simplify(h, tol);
+      if (sh.size() >= 3) {
+        after += sh.size();
+        p.holes.push_back(std::move(sh));
+      }
+    }
+    l.polygons.push_back(std::move(p));
+  }
+  if (after * 10 > before * 8) {  // less than a fifth saved: not worth a second mesh
+    l.exact = true;
+    l.polygons.clear();
+    return l;
+  }
+  for (const auto& p : l.polygons) TriangulatePolygon(p, l.fill);
+  return l;
+}
+
+const ShapeMesh& VectorShape::FillForTolerance(float tolerance) const {
+  const Level& l = LevelFor(tolerance);
+  return l.exact ? fill_ : l.fill;
+}
+
+namespace {
+void BuildOutline(const std::vector<ShapePolygon>& polygons, float width, ShapeMesh& m);
+}  // namespace
+
+const ShapeMesh& VectorShape::OutlineForTolerance(float width, float tolerance) const {
+  const Level& l = LevelFor(tolerance);
+  if (l.exact) return Outline(width);
+  auto& level = const_cast<Level&>(l);
+  auto it = level.outlines.find(width);
+  if (it != level.outlines.end()) return it->second;
+  ShapeMesh& m = level.outlines[width];
+  BuildOutline(level.polygons, width, m);
+  return m;
+}
+
 const ShapeMesh& VectorShape::Outline(float width) const {
   auto it = outlines_.find(width);
   if (it != outlines_.end()) return it->second;
   ShapeMesh& m = outlines_[width];
+  BuildOutline(polygons_, width, m);
+  return m;
+}
+
+namespace {
+void BuildOutline(const std::vector<ShapePolygon>& polygons, float width, ShapeMesh& m) {
   const float hw = width * 0.5f;
   auto addRing = [&](const std::vector<Vector2>& raw) {
     const std::vector<Vector2> r = Clean(raw);
@@ -316,11 +530,11 @@ const ShapeMesh& VectorShape::Outline(float width) const {
       m.indices.insert(m.indices.end(), {a, b, c, b, d, c});
     }
   };
-  for (const auto& poly : polygons_) {
+  for (const auto& poly : polygons) {
     addRing(poly.outer);
     for (const auto& h : poly.holes) addRing(h);
   }
-  return m;
 }
+}  // namespace
 
 }  // namespace engine

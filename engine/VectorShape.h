@@ -9,6 +9,11 @@
 //   ring first), so drawing is a copy of the triangles and nothing else. Triangles
 //   refer to the ring points themselves: the fill adds no vertices.
 // - Outlines are built on first use for a width (in shape units) and kept.
+// - Levels of detail: for a picture where one shape unit is small on screen, the rings
+//   are simplified (Douglas-Peucker) to a tolerance in shape units, triangulated once
+//   per tolerance step (powers of two) and kept; the renderer asks for the level that
+//   stays within about a third of a pixel, so a whole-world view draws a few triangles
+//   per pixel of coastline instead of dozens. Hit tests always use the exact rings.
 // - Contains is the even-odd rule over every ring (holes included) after a bounding-box
 //   test: a point in a hole is outside, a point in an island inside a hole is inside. It
 //   stands for the alpha hit test of an image: outside the shape is "transparent".
@@ -54,6 +59,11 @@ class VectorShape {
   // Strip around every ring, `width` wide centred on the ring line (mitred corners).
   const ShapeMesh& Outline(float width) const;
 
+  // The fill and the outline simplified to `tolerance` shape units (rounded down to a
+  // power of two); the exact ones when simplifying would save little.
+  const ShapeMesh& FillForTolerance(float tolerance) const;
+  const ShapeMesh& OutlineForTolerance(float width, float tolerance) const;
+
   // Even-odd over all rings, in shape coordinates (see banner).
   bool Contains(Vector2 p) const;
 
@@ -63,7 +73,16 @@ class VectorShape {
   std::vector<ShapePolygon> polygons_;
   Rect bounds_;
   ShapeMesh fill_;
+  struct Level {
+    std::vector<ShapePolygon> polygons;
+    ShapeMesh fill;
+    std::map<float, ShapeMesh> outlines;
+    bool exact = false;  // simplifying saved too little: use the exact meshes
+  };
+  const Level& LevelFor(float tolerance) const;
   mutable std::map<float, ShapeMesh> outlines_;
+  mutable std::map<int, Level> levels_;
+  float minSpacing_ = 0;  // smallest tolerance worth simplifying for
 };
 
 }  // namespace engine
