@@ -111,6 +111,7 @@ void Renderer::SetClip(const Rect* rect) {
   Flush();
   if (!rect) {
     SDL_RenderSetClipRect(renderer_, nullptr);
+    clipOn_ = false;
     return;
   }
   const int x0 = static_cast<int>(std::floor(rect->xMin()));
@@ -120,6 +121,11 @@ void Renderer::SetClip(const Rect* rect) {
   SDL_Rect r{x0, height_ - y1, std::max(0, x1 - x0), std::max(0, y1 - y0)};
   if (r.w == 0 || r.h == 0) r = {-10, -10, 1, 1};  // clip everything away
   SDL_RenderSetClipRect(renderer_, &r);
+  clipOn_ = true;
+  clipX0_ = r.x;
+  clipY0_ = r.y;
+  clipX1_ = r.x + r.w;
+  clipY1_ = r.y + r.h;
 }
 
 void Renderer::DrawTriangles(const RenderVertex* vertices, int vertexCount, const int* indices, int indexCount,
@@ -175,7 +181,9 @@ void Renderer::Flush() {
     return;
   }
   SDL_Texture* tex = batchTexture_ ? Upload(batchTexture_) : nullptr;
-  if (!batchTexture_ || tex) {
+  if (!batchTexture_ && !batchBlended_ && surface_ && FillOpaqueSpans()) {
+    // drawn
+  } else if (!batchTexture_ || tex) {
     if (!tex) SDL_SetRenderDrawBlendMode(renderer_, batchBlended_ ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
     const int n = static_cast<int>(xy_.size() / 2);
     SDL_RenderGeometryRaw(renderer_, tex, xy_.data(), 2 * sizeof(float),
@@ -189,6 +197,58 @@ void Renderer::Flush() {
   uv_.clear();
   indices_.clear();
   batchTexture_.reset();
+}
+
+bool Renderer::FillOpaqueSpans() {
+  const size_t tris = indices_.size() / 3;
+  for (size_t t = 0; t < tris; ++t) {
+    const Color32 c = colors_[static_cast<size_t>(indices_[3 * t])];
+    if (colors_[static_cast<size_t>(indices_[3 * t + 1])] != c || colors_[static_cast<size_t>(indices_[3 * t + 2])] != c)
+      return false;
+  }
+  SDL_RenderFlush(renderer_);  // what SDL still holds goes first
+  const int x0Limit = clipOn_ ? std::max(0, clipX0_) : 0;
+  const int x1Limit = clipOn_ ? std::min(width_, clipX1_) : width_;
+  const int y0Limit = clipOn_ ? std::max(0, clipY0_) : 0;
+  const int y1Limit = clipOn_ ? std::min(height_, clipY1_) : height_;
+  if (x0Limit >= x1Limit || y0Limit >= y1Limit) return true;
+  auto* base = static_cast<std::uint8_t*>(surface_->pixels);
+  const int pitch = surface_->pitch;
+  struct P {
+    float x, y;
+  };
+  for (size_t t = 0; t < tris; ++t) {
+    P v[3];
+    for (int k = 0; k < 3; ++k) {
+      const size_t i = static_cast<size_t>(indices_[3 * t + static_cast<size_t>(k)]);
+      v[k] = {xy_[2 * i], xy_[2 * i + 1]};
+    }
+    if (v[1].y < v[0].y) std::swap(v[0], v[1]);
+    if (v[2].y < v[1].y) std::swap(v[1], v[2]);
+    if (v[1].y < v[0].y) std::swap(v[0], v[1]);
+    if (!(v[2].y > v[0].y)) continue;  // flat (or not a number)
+    const Color32 c = colors_[static_cast<size_t>(indices_[3 * t])];
+    const Uint32 value = (Uint32{c.a} << 24) | (Uint32{c.r} << 16) | (Uint32{c.g} << 8) | Uint32{c.b};
+    const int yStart = std::max(y0Limit, static_cast<int>(std::ceil(v[0].y - 0.5f)));
+    const int yEnd = std::min(y1Limit, static_cast<int>(std::ceil(v[2].y - 0.5f)));
+    // Edges are stepped from their upper end with a slope worked out once, so two
+    // triangles sharing an edge agree on every row and leave no gap between them.
+    const float sLong = (v[2].x - v[0].x) / (v[2].y - v[0].y);
+    const float sTop = v[1].y > v[0].y ? (v[1].x - v[0].x) / (v[1].y - v[0].y) : 0.0f;
+    const float sBottom = v[2].y > v[1].y ? (v[2].x - v[1].x) / (v[2].y - v[1].y) : 0.0f;
+    for (int y = yStart; y < yEnd; ++y) {
+      const float yc = static_cast<float>(y) + 0.5f;
+      const float xa = v[0].x + (yc - v[0].y) * sLong;
+      const float xb = (yc < v[1].y) ? v[0].x + (yc - v[0].y) * sTop : v[1].x + (yc - v[1].y) * sBottom;
+      const float xl = std::min(xa, xb), xr = std::max(xa, xb);
+      const int x0 = std::max(x0Limit, static_cast<int>(std::ceil(xl - 0.5f)));
+      const int x1 = std::min(x1Limit, static_cast<int>(std::ceil(xr - 0.5f)));
+      if (x0 >= x1) continue;
+      Uint32* row = reinterpret_cast<Uint32*>(base + static_cast<size_t>(y) * static_cast<size_t>(pitch));
+      std::fill(row + x0, row + x1, value);
+    }
+  }
+  return true;
 }
 
 SDL_Texture* Renderer::Upload(const std::shared_ptr<Texture2D>& texture) {

@@ -10,8 +10,10 @@
 //
 // Drawing is batched: consecutive triangles with the same texture and blend are sent in
 // one SDL call, so keep flat fills together. Opaque flat fills are written without
-// blending (the software renderer is much faster so); anything with alpha below 255 is
-// blended. Texture2D (CPU pixels, bottom row first) is uploaded to an SDL texture on
+// blending; anything with alpha below 255 is blended. Off screen, opaque one-colour
+// triangles are filled row by row straight into the picture (pixel centres inside the
+// triangle, the rule a GPU follows), because SDL's software triangle filler tests every
+// pixel of each triangle's bounding box and a map has tens of thousands of small ones. Texture2D (CPU pixels, bottom row first) is uploaded to an SDL texture on
 // first use and again whenever its updateCount() changed; the cache holds the texture
 // weakly and drops the upload when the texture is gone.
 //
@@ -91,6 +93,9 @@ class Renderer {
   Renderer() = default;
   SDL_Texture* Upload(const std::shared_ptr<Texture2D>& texture);
   void EvictDeadTextures();
+  // Off screen: opaque one-colour triangles are filled as spans straight into the
+  // surface; returns false (nothing drawn) when the batch has shaded triangles.
+  bool FillOpaqueSpans();
 
   struct CachedTexture {
     std::weak_ptr<Texture2D> source;
@@ -105,6 +110,8 @@ class Renderer {
   bool ownsWindowRenderer_ = false;
   std::string name_;
   int width_ = 0, height_ = 0;
+  bool clipOn_ = false;
+  int clipX0_ = 0, clipY0_ = 0, clipX1_ = 0, clipY1_ = 0;  // SDL pixels (y down), end exclusive
   long batches_ = 0;
 
   // The open batch.

@@ -123,3 +123,36 @@ TEST(VectorShapeOutline, StripsEveryRingOncePerWidth) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(VectorShapeDetail, CoarserLevelsHaveFewerTrianglesAndKeepTheArea) {
+  // A wiggly coastline of 2000 points, radius 100.
+  std::vector<Vector2> ring;
+  for (int i = 0; i < 2000; ++i) {
+    const float a = 6.2831853f * i / 2000;
+    const float r = 100 * (0.8f + 0.1f * std::sin(5 * a) + 0.02f * std::sin(60 * a));
+    ring.push_back({r * std::cos(a), r * std::sin(a)});
+  }
+  ShapePolygon poly{ring, {Square(-10, -10, 20)}};
+  auto shape = VectorShape::Create({poly});
+  const double exact = MeshArea(shape->fill());
+  // Tolerances far below the point spacing give the exact mesh itself.
+  EXPECT_EQ(&shape->FillForTolerance(0.001f), &shape->fill());
+  size_t lastCount = shape->fill().indices.size();
+  for (float tol : {0.25f, 1.0f, 4.0f}) {
+    SCOPED_TRACE(tol);
+    const ShapeMesh& m = shape->FillForTolerance(tol);
+    EXPECT_LT(m.indices.size(), lastCount);
+    lastCount = m.indices.size();
+    // Every point moves by at most the tolerance: the area changes by at most
+    // perimeter x tolerance (the perimeter is under 700 here).
+    EXPECT_NEAR(MeshArea(m), exact, 700 * tol);
+    EXPECT_EQ(&shape->FillForTolerance(tol * 1.5f), &m);  // same power-of-two step
+  }
+  // Hit tests stay exact whatever level is drawn.
+  EXPECT_FALSE(shape->Contains({0, 0}));  // in the hole
+  EXPECT_TRUE(shape->Contains({50, 0}));
+}
+
+}  // namespace
