@@ -1651,6 +1651,7 @@ void Gui::Uninstall() {
 
 GuiBackend* Gui::Backend() { return G().backend; }
 bool Gui::InPass() { return P().active; }
+Vector2 Gui::ScreenSize() { return P().screen; }
 
 void Gui::BeginPass() {
   auto& g = G();

@@ -404,6 +404,8 @@ class Gui {
   static void Uninstall();
   static GuiBackend* Backend();
   static bool InPass();
+  // Screen size in pixels of the pass running, else of the last one (0 x 0 before any).
+  static Vector2 ScreenSize();
 
   // ---- Pass control (what the World systems call; tests may drive passes directly)
   static void BeginPass();
