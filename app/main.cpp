@@ -10,6 +10,7 @@
 #include "app/Scenes.h"
 #include "engine/DataFolder.h"
 #include "engine/Host.h"
+#include "engine/HostServices.h"
 #include "engine/Device.h"
 #include "engine/Log.h"
 #include "engine/PlayerPrefs.h"
@@ -77,6 +78,11 @@ int main(int argc, char** argv) {
                  opt.headless ? "" : " (no display? try --headless)");
     return 1;
   }
+  if (std::string error = engine::HostServices::Install(opt.inputFile); !error.empty()) {
+    std::fprintf(stderr, "globeledger: %s\n", error.c_str());
+    engine::Host::Close();
+    return 2;
+  }
   if (!opt.screenshotFile.empty()) engine::Host::SetCaptureFrames(true);
 
   app::RegisterScenes();
@@ -86,6 +92,7 @@ int main(int argc, char** argv) {
   int exitCode = engine::Application::IsQuitRequested() ? engine::Application::QuitExitCode() : 0;
   if (!opt.screenshotFile.empty() && !engine::Host::SaveScreenshot(opt.screenshotFile) && exitCode == 0) exitCode = 1;
   engine::World::Quit();
+  engine::HostServices::Uninstall();
   engine::Host::Close();
   // A run that ends in an error (a broken configuration file) stores nothing.
   if (exitCode == 0) engine::PlayerPrefs::Close();
