@@ -181,8 +181,21 @@ TEST_F(ConsoleStateTest, TheFirstConsoleStaysAndACloneDestroysItsObject) {
   EXPECT_EQ(Console::Instance(), first->GetComponent<Console>());
   EXPECT_TRUE(clone->IsDestroyed());
   EXPECT_TRUE(first->SurvivesSceneLoads());
-  ASSERT_TRUE(Console::checkboxTrueImage);  // blank without the pictures, but made
+  // The shipped pictures.
+  ASSERT_TRUE(Console::checkboxTrueImage);
+  ASSERT_TRUE(Console::checkboxFalseImage);
+  EXPECT_EQ(Console::checkboxTrueImage->width(), 64);
+  EXPECT_NE(Console::checkboxTrueImage->GetPixels32(), Console::checkboxFalseImage->GetPixels32());
+}
+
+TEST_F(ConsoleStateTest, AMissingCheckboxPictureLeavesABlankTexture) {
+  coretest::TempAssets empty;
+  empty.Use();
+  MakeConsole();
+  ASSERT_TRUE(Console::checkboxTrueImage);
   EXPECT_EQ(Console::checkboxTrueImage->width(), 200);
+  EXPECT_EQ(Console::checkboxTrueImage->GetPixel32(100, 100).a, 0);
+  EXPECT_TRUE(Log().Of(LogType::Error).empty());
 }
 
 TEST_F(ConsoleStateTest, AStoredUnlockOpensAtOnceAndHooks) {
