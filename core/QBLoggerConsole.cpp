@@ -22,6 +22,10 @@ std::optional<std::vector<QBLoggerConsole::Log>> QBLoggerConsole::logs;
 std::optional<std::vector<QBLoggerConsole::Log>> QBLoggerConsole::collapsedLogs;
 std::shared_ptr<engine::Texture2D> QBLoggerConsole::checkboxTrueImage;
 std::shared_ptr<engine::Texture2D> QBLoggerConsole::checkboxFalseImage;
+const engine::GUIContent QBLoggerConsole::clearButtonGUIContent{"Clear", "Clear the contents of the console."};
+const engine::GUIContent QBLoggerConsole::stackTraceButtonGUIContent{"StackTrace", "Show log stack traces."};
+const engine::GUIContent QBLoggerConsole::collapseButtonGUIContent{"Collapse", "Hide repeated messages."};
+const engine::GUIContent QBLoggerConsole::closeButtonGUIContent{"Close", "Close console window."};
 
 namespace {
 
@@ -235,8 +239,118 @@ void Console::Close() {
   visible = false;
 }
 
+// ------------------------------------------------------------------------ the GUI
+
 void Console::OnGUI() {
   if (qbLoggerEnable) Enable();
+  if (password) DrawPasswordField();
+  else if (visible) LayOutWindow();
+}
+
+void Console::DrawPasswordField() {
+  using engine::GUI;
+  const int sw = engine::Device::ScreenWidth();
+  const int sh = engine::Device::ScreenHeight();
+  engine::GUIStyle style = GUI::skin().button;
+  style.fontSize = 40;
+  const engine::Rect rect(static_cast<float>(sw / 150), static_cast<float>(sh / 100), static_cast<float>(sw / 7),
+                          static_cast<float>(sh / 20));
+  passwordForConsole = GUI::TextField(rect, passwordForConsole, passwordMaxLength, style);
+  if (passwordForConsole != QBConfigsParser::QBProjectInfoInside::qbLoggerConsolePassword) return;
+  password = false;
+  passwordForConsole.clear();
+  visible = !visible;
+  engine::PlayerPrefs::SetString(unlockKey, "true");
+  engine::PlayerPrefs::Save();
+  AddLogHook();
+}
+
+void Console::LayOutWindow() {
+  const float sw = static_cast<float>(engine::Device::ScreenWidth());
+  const float sh = static_cast<float>(engine::Device::ScreenHeight());
+  const float both = 2.0f * margin;
+  if (windowRect.height == 0) windowRect = engine::Rect(margin, margin, sw - both, sh - both);
+  // Kept: the banner room comes from the size before this pass's change, so the height
+  // drifts from pass to pass.
+  if (sh > sw) {
+    bannerSpace = windowRect.height / 15.0f;
+    windowRect.height = windowSize == WindowSize::HalfSize
+                            ? static_cast<float>(engine::Device::ScreenHeight() / 2) - both
+                            : sh - both - bannerSpace;
+  } else {
+    bannerSpace = windowRect.width / 15.0f;
+    windowRect.width =
+        (windowSize == WindowSize::HalfSize ? static_cast<float>(engine::Device::ScreenWidth() / 2) : sw) - both;
+    windowRect.height = sh - both - bannerSpace;
+  }
+  windowRect = engine::GUILayout::Window(
+      windowId, windowRect, [this](int id) { ConsoleWindow(id); }, windowTitle);
+}
+
+void Console::DrawLogs() {
+  using engine::GUILayout;
+  if (!logs) logs.emplace();
+  if (!collapsedLogs) collapsedLogs.emplace();
+  if (!labelStyle) {
+    labelStyle = engine::GUI::skin().GetStyle("label");
+    labelStyle->fontSize = fontSize;
+  }
+  const float countSize = windowRect.width / 20.0f;
+  scrollPosition = GUILayout::BeginScrollView(scrollPosition);
+  for (const Log& entry : isCollapsed ? *collapsedLogs : *logs) {
+    GUILayout::BeginHorizontal();
+    switch (entry.type) {
+      case engine::LogType::Error:
+      case engine::LogType::Exception: engine::GUI::contentColor = engine::Color::red; break;
+      case engine::LogType::Warning: engine::GUI::contentColor = engine::Color::yellow; break;
+      case engine::LogType::Log:
+      case engine::LogType::Assert: engine::GUI::contentColor = engine::Color::white; break;
+    }
+    const std::string text =
+        showStackTrace ? entry.stackTrace : (isCollapsed ? entry.message : entry.timestamp + entry.message);
+    GUILayout::Label(text, *labelStyle);
+    if (isCollapsed)
+      GUILayout::Box(std::to_string(entry.logCount), GUILayout::ExpandWidth(false), GUILayout::MinHeight(countSize),
+                     GUILayout::MinWidth(countSize));
+    GUILayout::EndHorizontal();
+  }
+  GUILayout::EndScrollView();
+}
+
+void Console::ConsoleWindow(int) {
+  using engine::GUILayout;
+  if (!visible) return;
+  DrawLogs();
+
+  engine::GUI::contentColor = engine::Color::white;
+  GUILayout::BeginHorizontal();
+  const float h = windowRect.width / 15.0f;
+  if (!smallerButtonStyle) smallerButtonStyle = engine::GUI::skin().button;
+  if (!biggerButtonStyle) biggerButtonStyle = engine::GUI::skin().button;
+  smallerButtonStyle->fontSize = static_cast<int>(h * 0.5f);
+  biggerButtonStyle->fontSize = static_cast<int>(h * 0.5f);
+
+  const bool fullScreen = windowSize == WindowSize::FullScreen;
+  const bool wantFullScreen =
+      GUILayout::Toggle(fullScreen, fullScreen ? "FS" : "1/2", *smallerButtonStyle, GUILayout::ExpandWidth(false),
+                        GUILayout::MinHeight(h), GUILayout::MaxHeight(h), GUILayout::MinWidth(h), GUILayout::MaxWidth(h));
+  windowSize = wantFullScreen ? WindowSize::FullScreen : WindowSize::HalfSize;
+
+  const engine::GUIContent collapse(" " + collapseButtonGUIContent.text,
+                                    isCollapsed ? checkboxTrueImage : checkboxFalseImage,
+                                    collapseButtonGUIContent.tooltip);
+  isCollapsed = GUILayout::Toggle(isCollapsed, collapse, *biggerButtonStyle, GUILayout::ExpandWidth(false),
+                                  GUILayout::MinHeight(h), GUILayout::MinWidth(h), GUILayout::MaxHeight(h));
+  showStackTrace = GUILayout::Toggle(showStackTrace, stackTraceButtonGUIContent, *biggerButtonStyle,
+                                     GUILayout::ExpandWidth(false), GUILayout::MinHeight(h), GUILayout::MaxHeight(h));
+  if (GUILayout::Button(clearButtonGUIContent, *biggerButtonStyle, GUILayout::ExpandWidth(true),
+                        GUILayout::MinHeight(h), GUILayout::MaxHeight(h)))
+    ClearLogs();
+  if (GUILayout::Button(closeButtonGUIContent, *biggerButtonStyle, GUILayout::ExpandWidth(true),
+                        GUILayout::MinHeight(h), GUILayout::MaxHeight(h)))
+    Close();
+  GUILayout::EndHorizontal();
+  engine::GUI::DragWindow(titleBarRect);
 }
 
 }  // namespace QBLogging

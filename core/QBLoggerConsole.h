@@ -34,6 +34,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/Gui.h"
 #include "engine/Log.h"
 #include "engine/Math.h"
 #include "engine/Object.h"
@@ -80,6 +81,11 @@ class QBLoggerConsole : public engine::Component {
   const engine::Rect titleBarRect;  // the drag strip: 10000 wide, screen width / 20 high
   engine::Rect windowRect;          // height 0 until first laid out
   float bannerSpace = 0;            // room kept for a banner, worked out each pass
+  // Made on first use: the line style (the skin's label at fontSize, fixed then) and the
+  // two button styles (copies of the skin's button, sized each pass).
+  std::optional<engine::GUIStyle> labelStyle;
+  std::optional<engine::GUIStyle> smallerButtonStyle;
+  std::optional<engine::GUIStyle> biggerButtonStyle;
 
   QBLoggerConsole();
   QBLoggerConsole(const QBLoggerConsole& other) = default;
@@ -98,11 +104,18 @@ class QBLoggerConsole : public engine::Component {
   static std::optional<std::vector<Log>> collapsedLogs;
   static std::shared_ptr<engine::Texture2D> checkboxTrueImage;
   static std::shared_ptr<engine::Texture2D> checkboxFalseImage;
+  static const engine::GUIContent clearButtonGUIContent;
+  static const engine::GUIContent stackTraceButtonGUIContent;
+  static const engine::GUIContent collapseButtonGUIContent;
+  static const engine::GUIContent closeButtonGUIContent;
 
   // ---- Operations
   void Init();    // first run: singleton set-up and first state
   void Enable();  // acts on the open request (nothing while disabled: it stays pending)
   static void ClearLogs();  // empties both lists (lists not made are left alone)
+  // Inside the window (GUI pass only): the line list, then the window's contents.
+  void DrawLogs();
+  void ConsoleWindow(int windowID);
 
   // ---- The line store and the hook
   // Stores one line in both lists. Never logs, never throws (it runs in the log callback).
@@ -122,6 +135,8 @@ class QBLoggerConsole : public engine::Component {
 
  private:
   void Close();  // the Close button: deletes the unlock, hides the window, keeps the hook
+  void DrawPasswordField();
+  void LayOutWindow();
 };
 
 }  // namespace QBLogging
