@@ -57,7 +57,7 @@ class HotSpotTest : public testsupport::EngineTest {
 TEST_F(HotSpotTest, SixTapsRaiseOneRequestAndRestartTheCount) {
   engine::Object* spot = app::BuildButtonLoggerHotSpot(*canvas);
   engine::Host::Frame();
-  const Vector2 corner{60, 1920 - 60};  // inside the top-left 120 x 120 square
+  const Vector2 corner{1080 - 60, 1920 - 60};  // inside the top-right 120 x 120 square
   for (int i = 0; i < 5; ++i) Tap(corner);
   EXPECT_FALSE(QBLoggerConsole::qbLoggerEnable);
   EXPECT_EQ(spot->GetComponent<ButtonLogger>()->currentCountTaps, 5);
@@ -68,7 +68,7 @@ TEST_F(HotSpotTest, SixTapsRaiseOneRequestAndRestartTheCount) {
   // A tap outside counts nothing; re-enabling starts the count again.
   QBLoggerConsole::qbLoggerEnable = false;
   Tap(corner);
-  Tap({200, 1920 - 60});
+  Tap({1080 - 200, 1920 - 60});
   EXPECT_EQ(spot->GetComponent<ButtonLogger>()->currentCountTaps, 1);
   spot->SetActive(false);
   spot->SetActive(true);

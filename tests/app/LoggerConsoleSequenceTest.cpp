@@ -85,7 +85,7 @@ class ConsoleSequenceTest : public testsupport::EngineTest {
     Frame();
   }
   static void TapHotSpot(int times) {
-    for (int i = 0; i < times; ++i) Tap({60, 1920 - 60});
+    for (int i = 0; i < times; ++i) Tap({1080 - 60, 1920 - 60});
   }
   void Type(const std::string& text) {
     rec.Type(0, text);
