@@ -176,10 +176,10 @@ class ConsoleStateTest : public ConsoleStoreTest {
 TEST_F(ConsoleStateTest, TheFirstConsoleStaysAndACloneDestroysItsObject) {
   engine::Object* first = engine::Object::Create("QBLogger");
   first->AddComponent<Console>();
-  engine::Object* clone = engine::Object::Instantiate(*first);
+  const engine::Ref<engine::Object> clone(engine::Object::Instantiate(*first));
   Frames(1);
   EXPECT_EQ(Console::Instance(), first->GetComponent<Console>());
-  EXPECT_TRUE(clone->IsDestroyed());
+  EXPECT_FALSE(clone);  // destroyed at its first run
   EXPECT_TRUE(first->SurvivesSceneLoads());
   // The shipped pictures.
   ASSERT_TRUE(Console::checkboxTrueImage);
