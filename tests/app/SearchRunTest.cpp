@@ -1,7 +1,8 @@
-// A scripted run of the app's scenes with the search: the shipped assets, a headless host
-// of 1080 x 1920 (the default device), the input script examples/search.txt replayed as
-// the app binary replays --input, real preferences. The script types "фра", clears it and
-// types "fra"; France is listed both times, and its row then chooses France.
+// Scripted runs of the app's scenes with the search and the overview: the shipped assets, a
+// headless host of 1080 x 1920 (the default device), an input script of examples/ replayed
+// as the app binary replays --input, real preferences. examples/search.txt types "фра",
+// clears it and types "fra": France is listed both times, and its row then chooses France.
+// examples/overview.txt opens the overview over a prepared preferences file.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -32,8 +33,8 @@ using engine::Object;
 
 class SearchRunTest : public testsupport::EngineTest {
  protected:
-  void SetUp() override {
-    EngineTest::SetUp();
+  void SetUp() override { EngineTest::SetUp(); }
+  void Start(const std::string& script) {
     engine::Resources::SetRoot(std::string(GL_ASSETS_DIR) + "/Resources");
     engine::StreamingAssets::SetRoot(std::string(GL_ASSETS_DIR) + "/StreamingAssets");
     engine::PlayerPrefs::Open(dir / "prefs.sqlite");
@@ -41,7 +42,7 @@ class SearchRunTest : public testsupport::EngineTest {
     o.width = engine::Device::ScreenWidth();
     o.height = engine::Device::ScreenHeight();
     ASSERT_TRUE(engine::Host::Open(o));
-    ASSERT_EQ(engine::HostServices::Install(std::string(GL_ASSETS_DIR) + "/../examples/search.txt"), "");
+    ASSERT_EQ(engine::HostServices::Install(std::string(GL_ASSETS_DIR) + "/../examples/" + script), "");
     app::RegisterScenes();
     engine::SceneManager::LoadScene(0);
   }
@@ -66,7 +67,7 @@ class SearchRunTest : public testsupport::EngineTest {
         scaler->referenceResolution = {1920, 1080};
         scaler->matchWidthOrHeight = 0.5f;
         bar = app::BuildSearchBar(*canvas);
-        app::BuildUserDataOverview(*canvas);
+        overview = app::BuildUserDataOverview(*canvas);
         // The map's country images answer a choice (undrawn here).
         for (const auto& entry : GLD::DataBase::Instance()->Data) {
           Object* image = Object::Create("Country " + entry.key);
@@ -78,10 +79,11 @@ class SearchRunTest : public testsupport::EngineTest {
       }
     }
   }
-  std::vector<std::string> Listed() const {
+  std::vector<std::string> Listed(engine::Transform* rows = nullptr) const {
+    if (!rows) rows = bar.rows;
     std::vector<std::string> names;
-    for (int i = 0; i < bar.rows->childCount(); ++i) {
-      Object& row = bar.rows->GetChild(i)->gameObject();
+    for (int i = 0; i < rows->childCount(); ++i) {
+      Object& row = rows->GetChild(i)->gameObject();
       if (row.activeSelf()) names.push_back(row.GetComponent<GLD::Search::SearchResultCountryItem>()->countryName->text());
     }
     return names;
@@ -89,10 +91,12 @@ class SearchRunTest : public testsupport::EngineTest {
 
   testsupport::ScratchDir dir;
   app::SearchBar bar;
+  app::Overview overview;
   long mapFrame = 0;
 };
 
 TEST_F(SearchRunTest, TheScriptListsFranceInBothScriptsAndItsRowChoosesIt) {
+  Start("search.txt");
   RunTo(29);
   ASSERT_NE(bar.root, nullptr) << "the map scene was not reached";
   EXPECT_LT(mapFrame, 29);
@@ -121,6 +125,29 @@ TEST_F(SearchRunTest, TheScriptListsFranceInBothScriptsAndItsRowChoosesIt) {
   EXPECT_EQ(shown, std::vector<std::string>{"FR"});
   EXPECT_TRUE(Listed().empty());
   EXPECT_FALSE(bar.resultsPanel->activeSelf());
+}
+
+TEST_F(SearchRunTest, APreparedFolderShowsTheOverviewCounts) {
+  // Preferences of earlier runs: three visited (one of them also wanted), a 2 that does
+  // not count, one wanted.
+  engine::PlayerPrefs::Open(dir / "prefs.sqlite");
+  for (const char* key : {"PE", "CA", "NO"}) engine::PlayerPrefs::SetInt(std::string(key) + "VisitedUserCountryStatus", 1);
+  engine::PlayerPrefs::SetInt("DEVisitedUserCountryStatus", 2);
+  for (const char* key : {"NO", "NZ"}) engine::PlayerPrefs::SetInt(std::string(key) + "WhantedUserCountryStatus", 1);
+  engine::PlayerPrefs::Close();
+  engine::World::Reset();
+
+  Start("overview.txt");
+  RunTo(35);
+  ASSERT_NE(overview.panel, nullptr);
+  ASSERT_TRUE(overview.panel->activeSelf());
+  EXPECT_EQ(overview.foundCountries->text(), "3");
+  EXPECT_EQ(overview.totalCountries->text(), std::to_string(GLD::DataBase::Instance()->CountriesAmount()));
+  EXPECT_EQ(Listed(overview.rows), (std::vector<std::string>{"Canada", "Norway", "Peru"}));
+  RunTo(50);
+  EXPECT_TRUE(overview.wantedToggle->isOn());
+  EXPECT_EQ(overview.foundCountries->text(), "2");
+  EXPECT_EQ(Listed(overview.rows), (std::vector<std::string>{"New Zealand", "Norway"}));
 }
 
 }  // namespace
