@@ -15,6 +15,7 @@
 #include "engine/EventSystem.h"
 #include "engine/Host.h"
 #include "engine/HostServices.h"
+#include "engine/InputField.h"
 #include "engine/Input.h"
 #include "engine/PlayerPrefs.h"
 #include "engine/Resources.h"
@@ -52,31 +53,54 @@ class SearchRunTest : public testsupport::EngineTest {
     EngineTest::TearDown();
   }
 
-  // Frames up to `last`. Until the map scene composes the search itself, this stands in
-  // for it: a screen canvas scaling a 1920 x 1080 layout, then the two builders.
+  // Frames up to `last`. Once the map scene is active, the search bar and the overview are
+  // taken from it; until the map scene composes them, this stands in for it: a screen
+  // canvas scaling a 1920 x 1080 layout, the two builders, and undrawn country images.
   void RunTo(long last) {
     while (engine::Time::frameCount() < last) {
       engine::Host::Frame();
       if (!bar.root && engine::SceneManager::GetActiveScene().name == "SceneMap") {
-        if (!Object::FindObjectOfType<engine::EventSystem>())
-          Object::Create("EventSystem")->AddComponent<engine::EventSystem>();
-        Object* canvas = Object::Create("ScreenCanvas");
-        canvas->AddComponent<engine::Canvas>();
-        auto* scaler = canvas->AddComponent<engine::CanvasScaler>();
-        scaler->uiScaleMode = engine::CanvasScaler::ScaleMode::ScaleWithScreenSize;
-        scaler->referenceResolution = {1920, 1080};
-        scaler->matchWidthOrHeight = 0.5f;
-        bar = app::BuildSearchBar(*canvas);
-        overview = app::BuildUserDataOverview(*canvas);
-        // The map's country images answer a choice (undrawn here).
-        for (const auto& entry : GLD::DataBase::Instance()->Data) {
-          Object* image = Object::Create("Country " + entry.key);
-          image->SetActive(false);
-          image->AddComponent<GLD::CountryDataHolderAndHandler>()->_Data = entry.data;
-          image->SetActive(true);
-        }
+        if (!TakeFromScene()) StandIn();
         mapFrame = engine::Time::frameCount();
       }
+    }
+  }
+  bool TakeFromScene() {
+    Object* barObject = Object::Find(app::kSearchBarName);
+    Object* overviewObject = Object::Find(app::kOverviewName);
+    if (!barObject || !overviewObject) return false;
+    bar.root = barObject;
+    bar.results = barObject->GetComponent<GLD::Search::CountrySearchResultFormer>();
+    bar.field = barObject->GetComponentInChildren<engine::InputField>(true);
+    bar.rows = bar.results->transformToPlace.get();
+    bar.resultsPanel = barObject->FindChild(app::kSearchResultsName);
+    overview.root = overviewObject;
+    overview.controller = overviewObject->GetComponentInChildren<GLD::Search::UserDataOverviewController>(true);
+    overview.panel = &overview.controller->gameObject();
+    overview.visitedToggle = overview.controller->VisitedToggle.get();
+    for (auto* toggle : overviewObject->GetComponentsInChildren<engine::Toggle>(true))
+      if (toggle != overview.visitedToggle) overview.wantedToggle = toggle;
+    overview.totalCountries = overview.controller->totalCountries.get();
+    overview.foundCountries = overview.controller->SearchFoundCountries.get();
+    overview.rows = overview.controller->transformToPlace.get();
+    return true;
+  }
+  void StandIn() {
+    if (!Object::FindObjectOfType<engine::EventSystem>()) Object::Create("EventSystem")->AddComponent<engine::EventSystem>();
+    Object* canvas = Object::Create("ScreenCanvas");
+    canvas->AddComponent<engine::Canvas>();
+    auto* scaler = canvas->AddComponent<engine::CanvasScaler>();
+    scaler->uiScaleMode = engine::CanvasScaler::ScaleMode::ScaleWithScreenSize;
+    scaler->referenceResolution = {1920, 1080};
+    scaler->matchWidthOrHeight = 0.5f;
+    bar = app::BuildSearchBar(*canvas);
+    overview = app::BuildUserDataOverview(*canvas);
+    if (Object::FindObjectOfType<GLD::CountryDataHolderAndHandler>()) return;
+    for (const auto& entry : GLD::DataBase::Instance()->Data) {
+      Object* image = Object::Create("Country " + entry.key);
+      image->SetActive(false);
+      image->AddComponent<GLD::CountryDataHolderAndHandler>()->_Data = entry.data;
+      image->SetActive(true);
     }
   }
   std::vector<std::string> Listed(engine::Transform* rows = nullptr) const {
