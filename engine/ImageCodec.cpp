@@ -218,43 +218,72 @@ DecodedImage ImageCodec::Decode(std::span<const std::uint8_t> bytes, const Image
   return out;
 }
 
+namespace {
+struct PngWriteState {
+  std::vector<std::uint8_t> out;
+  std::string error;
+};
+void PngWriteBytes(png_structp p, png_bytep data, png_size_t n) {
+  auto* s = static_cast<PngWriteState*>(png_get_io_ptr(p));
+  s->out.insert(s->out.end(), data, data + n);
+}
+void PngFlush(png_structp) {}
+void PngWriteError(png_structp p, png_const_charp message) {
+  auto* s = static_cast<PngWriteState*>(png_get_error_ptr(p));
+  s->error = message ? message : "unknown error";
+  png_longjmp(p, 1);
+}
+void PngWriteWarning(png_structp, png_const_charp) {}
+}  // namespace
+
 std::vector<std::uint8_t> ImageCodec::EncodePng(std::span<const Color32> pixels, int width, int height,
                                                 PngChannels channels, std::string* error) {
   Require(width > 0 && height > 0, "EncodePng needs a size of at least 1 x 1");
   Require(pixels.size() == static_cast<std::size_t>(width) * static_cast<std::size_t>(height),
           "EncodePng: pixel count does not match width x height");
-  png_image image;
-  std::memset(&image, 0, sizeof image);
-  image.version = PNG_IMAGE_VERSION;
-  image.width = static_cast<png_uint_32>(width);
-  image.height = static_cast<png_uint_32>(height);
-  const void* source = pixels.data();
-  std::vector<std::uint8_t> rgb;
-  if (channels == PngChannels::Rgb) {
-    image.format = PNG_FORMAT_RGB;
-    rgb.resize(pixels.size() * 3);
-    std::uint8_t* d = rgb.data();
-    for (const Color32& c : pixels) {
-      *d++ = c.r;
-      *d++ = c.g;
-      *d++ = c.b;
-    }
-    source = rgb.data();
-  } else {
-    image.format = PNG_FORMAT_RGBA;
-  }
-  const png_int_32 stride = -static_cast<png_int_32>(PNG_IMAGE_ROW_STRIDE(image));  // bottom row first
-  // The worst-case bound lets one compression pass do; the slack is trimmed after.
-  png_alloc_size_t size = PNG_IMAGE_PNG_SIZE_MAX(image);
-  std::vector<std::uint8_t> out(size);
-  if (!png_image_write_to_memory(&image, out.data(), &size, 0, source, stride, nullptr)) {
-    if (error) *error = std::string("PNG encode failed: ") + image.message;
-    png_image_free(&image);
+  // Fast settings: zlib level 2 with the Paeth filter on every row encodes a 1920 x 1080
+  // picture several times faster than the library's defaults, for files about 1.5 times
+  // as large; pictures here are made on the main thread while the user waits.
+  PngWriteState state;
+  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, &state, PngWriteError, PngWriteWarning);
+  png_infop info = png ? png_create_info_struct(png) : nullptr;
+  if (!png || !info) {
+    if (png) png_destroy_write_struct(&png, nullptr);
+    if (error) *error = "PNG encode failed: out of memory";
     return {};
   }
-  out.resize(size);
-  out.shrink_to_fit();
-  return out;
+  const bool rgb = channels == PngChannels::Rgb;
+  std::vector<std::uint8_t> row(static_cast<std::size_t>(width) * (rgb ? 3 : 4));
+  if (setjmp(png_jmpbuf(png))) {
+    png_destroy_write_struct(&png, &info);
+    if (error) *error = "PNG encode failed: " + state.error;
+    return {};
+  }
+  png_set_write_fn(png, &state, PngWriteBytes, PngFlush);
+  png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), 8,
+               rgb ? PNG_COLOR_TYPE_RGB : PNG_COLOR_TYPE_RGBA, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
+               PNG_FILTER_TYPE_DEFAULT);
+  png_set_compression_level(png, 2);
+  png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_PAETH);
+  png_write_info(png, info);
+  for (int y = height - 1; y >= 0; --y) {  // bottom row first in memory, top row first in the file
+    const Color32* src = pixels.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(width);
+    if (rgb) {
+      std::uint8_t* d = row.data();
+      for (int x = 0; x < width; ++x) {
+        *d++ = src[x].r;
+        *d++ = src[x].g;
+        *d++ = src[x].b;
+      }
+    } else {
+      std::memcpy(row.data(), src, row.size());
+    }
+    png_write_row(png, row.data());
+  }
+  png_write_end(png, info);
+  png_destroy_write_struct(&png, &info);
+  state.out.shrink_to_fit();
+  return std::move(state.out);
 }
 
 std::vector<std::uint8_t> ImageCodec::EncodeJpeg(std::span<const Color32> pixels, int width, int height, int quality,

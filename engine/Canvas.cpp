@@ -1,0 +1,181 @@
+#include "engine/Canvas.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/Graphic.h"
+#include "engine/Screen.h"
+#include "engine/Statics.h"
+
+namespace engine {
+
+namespace {
+long gCanvasCounter = 0;
+GL_STATIC_RESET([] { gCanvasCounter = 0; });
+}  // namespace
+
+// ---- Canvas ------------------------------------------------------------------------
+void Canvas::Awake() {
+  RectTransform::Of(gameObject());
+  creationIndex_ = ++gCanvasCounter;
+}
+
+bool Canvas::isRootCanvas() const {
+  Object* p = gameObject().parent();
+  return !p || !p->GetComponentInParent<Canvas>();
+}
+
+Canvas* Canvas::rootCanvas() {
+  Canvas* root = this;
+  for (Object* p = gameObject().parent(); p; p = p->parent())
+    if (auto* c = p->GetComponent<Canvas>()) root = c;
+  return root;
+}
+
+Camera* Canvas::EventCamera() const {
+  if (renderMode == RenderMode::ScreenSpaceOverlay) return nullptr;
+  if (renderMode == RenderMode::ScreenSpaceCamera) return worldCamera.get();
+  return worldCamera ? worldCamera.get() : Camera::main();
+}
+
+Vector2 Canvas::TargetSize() const {
+  if (renderMode == RenderMode::ScreenSpaceCamera && worldCamera)
+    return {static_cast<float>(worldCamera->pixelWidth()), static_cast<float>(worldCamera->pixelHeight())};
+  return {static_cast<float>(Screen::width()), static_cast<float>(Screen::height())};
+}
+
+void Canvas::UpdateRootRect() {
+  if (renderMode == RenderMode::WorldSpace || !isRootCanvas()) return;
+  const Vector2 size = TargetSize();
+  if (auto* scaler = GetComponent<CanvasScaler>(); scaler && scaler->enabled()) SetScaleFactor(scaler->ScaleFor(size));
+  RectTransform& rt = rectTransform();
+  rt.SetAnchors({0, 0}, {0, 0});
+  rt.SetPivot({0.5f, 0.5f});
+  rt.SetSizeDelta(size / scaleFactor_);
+  rt.SetAnchoredPosition(size * 0.5f);
+  rt.SetLocalRotation(0);
+  rt.SetLocalScale({scaleFactor_, scaleFactor_, 1});
+}
+
+std::vector<Canvas*> Canvas::RootCanvases() {
+  std::vector<Canvas*> out;
+  for (Canvas* c : Object::FindObjectsOfType<Canvas>())
+    if (c->enabled() && c->isRootCanvas()) out.push_back(c);
+  std::stable_sort(out.begin(), out.end(), [](Canvas* a, Canvas* b) {
+    if (a->sortingOrder != b->sortingOrder) return a->sortingOrder < b->sortingOrder;
+    return a->creationIndex_ < b->creationIndex_;
+  });
+  return out;
+}
+
+// ---- CanvasScaler ------------------------------------------------------------------
+float CanvasScaler::ScaleFor(Vector2 screen) const {
+  if (uiScaleMode == ScaleMode::ConstantPixelSize) return scaleFactor > 0 ? scaleFactor : 1;
+  if (referenceResolution.x <= 0 || referenceResolution.y <= 0 || screen.x <= 0 || screen.y <= 0) return 1;
+  const float lw = std::log2(screen.x / referenceResolution.x);
+  const float lh = std::log2(screen.y / referenceResolution.y);
+  const float m = std::clamp(matchWidthOrHeight, 0.0f, 1.0f);
+  return std::exp2(lw + (lh - lw) * m);
+}
+
+// ---- Groups ------------------------------------------------------------------------
+GroupState GroupStateOf(const Object& object) {
+  GroupState s;
+  for (const Object* o = &object; o; o = o->parent()) {
+    bool stop = false;
+    for (CanvasGroup* g : o->GetComponents<CanvasGroup>()) {
+      if (!g->enabled()) continue;
+      s.alpha *= g->alpha;
+      s.interactable = s.interactable && g->interactable;
+      s.blocksRaycasts = s.blocksRaycasts && g->blocksRaycasts;
+      if (g->ignoreParentGroups) stop = true;
+    }
+    if (stop) break;
+  }
+  return s;
+}
+
+// ---- Collection --------------------------------------------------------------------
+namespace {
+
+Rect ScreenBounds(const Affine2D& m, const Rect& r) {
+  const Vector2 c[4] = {m.Apply({r.xMin(), r.yMin()}), m.Apply({r.xMax(), r.yMin()}), m.Apply({r.xMax(), r.yMax()}),
+                        m.Apply({r.xMin(), r.yMax()})};
+  float x0 = c[0].x, x1 = c[0].x, y0 = c[0].y, y1 = c[0].y;
+  for (const Vector2& p : c) {
+    x0 = std::min(x0, p.x);
+    x1 = std::max(x1, p.x);
+    y0 = std::min(y0, p.y);
+    y1 = std::max(y1, p.y);
+  }
+  return Rect::MinMaxRect(x0, y0, x1, y1);
+}
+
+Rect Intersect(const Rect& a, const Rect& b) {
+  const float x0 = std::max(a.xMin(), b.xMin()), y0 = std::max(a.yMin(), b.yMin());
+  const float x1 = std::min(a.xMax(), b.xMax()), y1 = std::min(a.yMax(), b.yMax());
+  return Rect::MinMaxRect(x0, y0, std::max(x0, x1), std::max(y0, y1));
+}
+
+struct Walker {
+  bool forDrawing;
+  std::vector<CanvasGraphic>& out;
+
+  void Walk(Object& o, const Affine2D& parent, float alpha, bool blocks, std::optional<Rect> clip) {
+    if (!o.activeSelf() || o.IsDestroyed()) return;
+    Transform* t = o.GetComponent<Transform>();
+    const Affine2D m = t ? parent * t->LocalMatrix() : parent;
+    for (CanvasGroup* g : o.GetComponents<CanvasGroup>()) {
+      if (!g->enabled()) continue;
+      if (g->ignoreParentGroups) {
+        alpha = 1;
+        blocks = true;
+      }
+      alpha *= g->alpha;
+      blocks = blocks && g->blocksRaycasts;
+    }
+    if (forDrawing && alpha <= 0) return;
+    auto* rt = dynamic_cast<RectTransform*>(t);
+    for (Graphic* g : o.GetComponents<Graphic>()) {
+      if (!g->enabled()) continue;
+      CanvasGraphic cg;
+      cg.graphic = g;
+      cg.localToScreen = m;
+      cg.alpha = alpha;
+      cg.blocksRaycasts = blocks;
+      cg.clip = clip;
+      cg.screenBounds = rt ? ScreenBounds(m, rt->rect()) : Rect{};
+      out.push_back(cg);
+    }
+    if (rt)
+      for (RectMask2D* mask : o.GetComponents<RectMask2D>())
+        if (mask->enabled()) {
+          const Rect b = ScreenBounds(m, rt->rect());
+          clip = clip ? Intersect(*clip, b) : b;
+        }
+    for (size_t i = 0; i < o.ChildCount(); ++i) Walk(*o.GetChild(i), m, alpha, blocks, clip);
+  }
+};
+
+}  // namespace
+
+void CollectCanvasGraphics(Canvas& canvas, const Affine2D& worldToScreen, bool forDrawing,
+                           std::vector<CanvasGraphic>& out) {
+  Object& root = canvas.gameObject();
+  if (!root.activeInHierarchy()) return;
+  Affine2D parent = worldToScreen;
+  if (Transform* pt = root.parent() ? root.parent()->GetComponent<Transform>() : nullptr)
+    parent = worldToScreen * pt->LocalToWorld();
+  // Groups above the canvas count too.
+  float alpha = 1;
+  bool blocks = true;
+  if (root.parent()) {
+    const GroupState s = GroupStateOf(*root.parent());
+    alpha = s.alpha;
+    blocks = s.blocksRaycasts;
+  }
+  Walker w{forDrawing, out};
+  w.Walk(root, parent, alpha, blocks, std::nullopt);
+}
+
+}  // namespace engine

@@ -1,0 +1,26 @@
+// SceneRenderer: draws the scene's cameras and canvases onto a Renderer.
+//
+// A screen frame, in order: every active camera without a target texture, by depth
+// (each clears as its clear flags say, then draws the world-space canvases it sees and
+// the screen-space-camera canvases bound to it), then the overlay canvases by sorting
+// order. With no such camera the frame is first cleared to black. Graphics whose
+// rectangle lies off the picture are skipped.
+#pragma once
+
+#include "engine/Camera.h"
+#include "engine/Canvas.h"
+#include "engine/Renderer.h"
+
+namespace engine {
+
+class SceneRenderer {
+ public:
+  static void RenderScreen(Renderer& renderer);
+  static void RenderCamera(Camera& camera, Renderer& renderer);
+  // One root canvas, with `worldToScreen` for world canvases (identity for screen ones).
+  static void DrawCanvas(Canvas& canvas, Renderer& renderer, const Affine2D& worldToScreen);
+  // Drives every screen canvas's rectangle to its target (before drawing or hits).
+  static void UpdateCanvasRects();
+};
+
+}  // namespace engine

@@ -1,0 +1,203 @@
+#include <gtest/gtest.h>
+
+#include "VisualTestSupport.h"
+#include "engine/Camera.h"
+
+namespace {
+
+using namespace visualtest;
+
+class Render : public VisualTest {};
+
+// The expected picture, built in code: a background and filled pixel blocks.
+struct Expected {
+  int w, h;
+  std::vector<Color32> px;
+  Expected(int w_, int h_, Color32 bg) : w(w_), h(h_), px(static_cast<size_t>(w_) * h_, bg) {}
+  void Fill(int x0, int y0, int x1, int y1, Color32 c) {
+    for (int y = y0; y < y1; ++y)
+      for (int x = x0; x < x1; ++x) px[static_cast<size_t>(y) * w + x] = c;
+  }
+};
+
+int CountDifferent(const Frame& f, const Expected& e) {
+  int n = 0;
+  for (size_t i = 0; i < f.pixels.size(); ++i) {
+    const Color32 a = f.pixels[i], b = e.px[i];
+    // Blending in the software renderer may be off by up to 2 levels.
+    if (std::abs(a.r - b.r) > 2 || std::abs(a.g - b.g) > 2 || std::abs(a.b - b.b) > 2 || a.a != 255) ++n;
+  }
+  return n;
+}
+
+TEST_F(Render, OverlayCanvasMatchesTheExpectedPicturePixelForPixel) {
+  Canvas* c = MakeOverlayCanvas();
+  MakeImage(&c->gameObject(), "back", 0, 0, 64, 48, Color(0, 0, 1, 1));
+  MakeImage(&c->gameObject(), "red", 8, 4, 20, 10, Color::red);
+  // A later sibling draws over an earlier one.
+  MakeImage(&c->gameObject(), "green", 20, 8, 10, 20, Color::green);
+  // A half-transparent white square over blue blends to the midpoint.
+  MakeImage(&c->gameObject(), "veil", 40, 30, 8, 8, Color(1, 1, 1, 0.5f));
+  // A child is placed relative to its parent and drawn after it.
+  Image* parent = MakeImage(&c->gameObject(), "parent", 44, 2, 16, 16, Color::black);
+  MakeImage(&parent->gameObject(), "child", 4, 4, 4, 4, Color::white);
+
+  const Frame f = RenderScreenFrame();
+  Expected e(64, 48, {0, 0, 255, 255});
+  e.Fill(8, 4, 28, 14, {255, 0, 0, 255});
+  e.Fill(20, 8, 30, 28, {0, 255, 0, 255});
+  e.Fill(40, 30, 48, 38, {128, 128, 255, 255});
+  e.Fill(44, 2, 60, 18, {0, 0, 0, 255});
+  e.Fill(48, 6, 52, 10, {255, 255, 255, 255});
+  const int diff = CountDifferent(f, e);
+  if (diff) SaveFramePng(f, "OverlayCanvasMatches");
+  EXPECT_EQ(diff, 0);
+}
+
+TEST_F(Render, GroupsMasksAndInactiveObjectsChangeWhatIsDrawn) {
+  Canvas* c = MakeOverlayCanvas();
+  MakeImage(&c->gameObject(), "back", 0, 0, 64, 48, Color::black);
+  Image* hidden = MakeImage(&c->gameObject(), "hidden", 0, 0, 10, 10, Color::white);
+  hidden->gameObject().SetActive(false);
+  Image* faded = MakeImage(&c->gameObject(), "faded", 10, 0, 10, 10, Color::white);
+  faded->gameObject().AddComponent<CanvasGroup>()->alpha = 0;
+  Image* disabled = MakeImage(&c->gameObject(), "disabled", 20, 0, 10, 10, Color::white);
+  disabled->SetEnabled(false);
+  // A mask 10 x 10 at (30, 20) lets through only its part of a larger child.
+  Object* mask = MakeRect(&c->gameObject(), "mask", 30, 20, 10, 10);
+  mask->AddComponent<RectMask2D>();
+  MakeImage(mask, "big", -10, -10, 40, 40, Color::red);
+  // Filled horizontally to a quarter from the left.
+  Image* bar = MakeImage(&c->gameObject(), "bar", 0, 40, 40, 4, Color::green);
+  bar->type = Image::Type::Filled;
+  bar->SetFillAmount(0.25f);
+
+  const Frame f = RenderScreenFrame();
+  Expected e(64, 48, {0, 0, 0, 255});
+  e.Fill(30, 20, 40, 30, {255, 0, 0, 255});
+  e.Fill(0, 40, 10, 44, {0, 255, 0, 255});
+  const int diff = CountDifferent(f, e);
+  if (diff) SaveFramePng(f, "GroupsMasks");
+  EXPECT_EQ(diff, 0);
+}
+
+TEST_F(Render, CanvasScalerScalesTheReferenceLayoutToTheScreen) {
+  Screen::SetSize(128, 96);
+  Canvas* c = MakeOverlayCanvas();
+  auto* scaler = c->gameObject().AddComponent<CanvasScaler>();
+  scaler->uiScaleMode = CanvasScaler::ScaleMode::ScaleWithScreenSize;
+  scaler->referenceResolution = {64, 48};
+  // Stretched over the whole canvas, then a 10 x 10 square at (8, 8) in reference units.
+  Image* back = MakeImage(&c->gameObject(), "back", 0, 0, 0, 0, Color::black);
+  back->rectTransform().Stretch();
+  MakeImage(&c->gameObject(), "sq", 8, 8, 10, 10, Color::white);
+  const Frame f = RenderScreenFrame();
+  EXPECT_FLOAT_EQ(c->scaleFactor(), 2.0f);
+  Expected e(128, 96, {0, 0, 0, 255});
+  e.Fill(16, 16, 36, 36, {255, 255, 255, 255});
+  EXPECT_EQ(CountDifferent(f, e), 0);
+}
+
+TEST_F(Render, WorldCanvasThroughAnOrthographicCameraIntoARenderTexture) {
+  // Camera at the origin, half height 12 world units, into a 64 x 48 target: 2 px/unit.
+  Object* camObj = Object::Create("Main Camera");
+  auto* cam = camObj->AddComponent<Camera>();
+  cam->orthographicSize = 12;
+  cam->backgroundColor = Color::black;
+  cam->targetTexture = std::make_shared<RenderTexture>(64, 48);
+  // A world canvas in front of the camera, its rectangle centred on the origin.
+  Object* world = Object::Create("World");
+  auto* canvas = world->AddComponent<Canvas>();
+  canvas->renderMode = RenderMode::WorldSpace;
+  RectTransform& wrt = RectTransform::Of(*world);
+  wrt.SetSizeDelta({32, 24});
+  wrt.SetLocalPosition({0, 0, 10});
+  // A triangle shape whose bounds are stretched over a 10 x 10 unit rectangle at (-16, -12).
+  Image* tri = MakeImage(world, "tri", 0, 0, 10, 10, Color::white);
+  tri->shape = VectorShape::FromRing({{0, 0}, {1, 0}, {0, 1}});
+  // A square shape with a square hole, 8 x 8 units with the middle 4 x 4 open.
+  Image* ring = MakeImage(world, "ring", 20, 8, 8, 8, Color::red);
+  ring->shape = VectorShape::Create({{{{0, 0}, {4, 0}, {4, 4}, {0, 4}}, {{{1, 1}, {3, 1}, {3, 3}, {1, 3}}}}});
+  // Behind the camera's far plane: not drawn.
+  Object* far = Object::Create("Far");
+  auto* farCanvas = far->AddComponent<Canvas>();
+  farCanvas->renderMode = RenderMode::WorldSpace;
+  RectTransform::Of(*far).SetLocalPosition({0, 0, 5000});
+  MakeImage(far, "x", 0, 0, 100, 100, Color::green);
+
+  cam->Render();
+  RenderTexture::SetActive(cam->targetTexture.get());
+  Texture2D shot(64, 48);
+  RenderTexture::ReadPixels(shot, Rect(0, 0, 64, 48), 0, 0);
+  RenderTexture::SetActive(nullptr);
+
+  // Triangle: world (-16..-6, -12..-2) -> pixels (0..20, 0..20), below the diagonal.
+  EXPECT_EQ(shot.GetPixel32(2, 2), (Color32{255, 255, 255, 255}));
+  EXPECT_EQ(shot.GetPixel32(17, 1), (Color32{255, 255, 255, 255}));
+  EXPECT_EQ(shot.GetPixel32(17, 17), (Color32{0, 0, 0, 255}));
+  // Ring: world (4..12, -4..4) -> pixels (40..56, 16..32); hole pixels (44..52, 20..28).
+  EXPECT_EQ(shot.GetPixel32(41, 17), (Color32{255, 0, 0, 255}));
+  EXPECT_EQ(shot.GetPixel32(48, 24), (Color32{0, 0, 0, 255}));
+  EXPECT_EQ(shot.GetPixel32(54, 30), (Color32{255, 0, 0, 255}));
+  // Nothing green: the far canvas is clipped.
+  for (const Color32& p : shot.pixels()) ASSERT_NE(p, (Color32{0, 255, 0, 255}));
+}
+
+TEST_F(Render, TexturesUploadAgainOnlyWhenChanged) {
+  auto tex = std::make_shared<Texture2D>(2, 2);
+  for (int y = 0; y < 2; ++y)
+    for (int x = 0; x < 2; ++x) tex->SetPixel32(x, y, {255, 0, 0, 255});
+  tex->Apply();
+  Canvas* c = MakeOverlayCanvas();
+  Image* img = MakeImage(&c->gameObject(), "img", 0, 0, 64, 48, Color::white);
+  img->sprite = Sprite::Create(tex, Rect(0, 0, 2, 2), {0.5f, 0.5f});
+  auto r = Renderer::CreateSoftware(64, 48);
+  SceneRenderer::RenderScreen(*r);
+  EXPECT_EQ(r->ReadPixels()[100], (Color32{255, 0, 0, 255}));
+  // A change without Apply is not shown; after Apply it is.
+  for (int y = 0; y < 2; ++y)
+    for (int x = 0; x < 2; ++x) tex->SetPixel32(x, y, {0, 0, 255, 255});
+  SceneRenderer::RenderScreen(*r);
+  EXPECT_EQ(r->ReadPixels()[100], (Color32{255, 0, 0, 255}));
+  tex->Apply();
+  SceneRenderer::RenderScreen(*r);
+  EXPECT_EQ(r->ReadPixels()[100], (Color32{0, 0, 255, 255}));
+  EXPECT_EQ(r->cachedTextureCount(), 1u);
+  // A texture nobody holds any more leaves the cache.
+  img->sprite.reset();
+  tex.reset();
+  SceneRenderer::RenderScreen(*r);
+  SceneRenderer::RenderScreen(*r);
+  EXPECT_EQ(r->cachedTextureCount(), 0u);
+}
+
+TEST(CameraMaps, ScreenPointsAndRaysMeetThePlaneThroughTheOrigin) {
+  engine::World::Reset();
+  Screen::SetSize(200, 100);
+  Object* o = Object::Create("cam");
+  auto* cam = o->AddComponent<Camera>();
+  cam->orthographicSize = 10;  // 20 units high, 40 wide
+  Transform::Of(*o).SetPosition({5, -3, -10});
+  EXPECT_FLOAT_EQ(cam->aspect(), 2.0f);
+  const Vector3 centre = cam->ScreenToWorldPoint({100, 50, 10});
+  EXPECT_NEAR(centre.x, 5, 1e-4);
+  EXPECT_NEAR(centre.y, -3, 1e-4);
+  EXPECT_NEAR(centre.z, 0, 1e-4);
+  const Vector3 corner = cam->ScreenToWorldPoint({200, 100, 0});
+  EXPECT_NEAR(corner.x, 25, 1e-4);
+  EXPECT_NEAR(corner.y, 7, 1e-4);
+  const Vector3 back = cam->WorldToScreenPoint({25, 7, 0});
+  EXPECT_NEAR(back.x, 200, 1e-3);
+  EXPECT_NEAR(back.z, 10, 1e-4);
+  // The ray through a screen point meets the z = 0 plane at that point's world x, y.
+  const Ray ray = cam->ScreenPointToRay({50, 25, 0});
+  float enter = 0;
+  ASSERT_TRUE(Plane(Vector3::forward, Vector3::zero).Raycast(ray, enter));
+  const Vector3 hit = ray.GetPoint(enter);
+  EXPECT_NEAR(hit.x, -5, 1e-4);
+  EXPECT_NEAR(hit.y, -8, 1e-4);
+  EXPECT_NEAR(hit.z, 0, 1e-4);
+  engine::World::Reset();
+}
+
+}  // namespace

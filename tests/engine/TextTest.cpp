@@ -1,0 +1,114 @@
+#include <gtest/gtest.h>
+
+#include "VisualTestSupport.h"
+#include "engine/Font.h"
+
+namespace {
+
+using namespace visualtest;
+
+class TextRender : public VisualTest {
+ protected:
+  void SetUp() override {
+    VisualTest::SetUp();
+    Screen::SetSize(200, 60);
+    canvas = MakeOverlayCanvas();
+    MakeImage(&canvas->gameObject(), "back", 0, 0, 200, 60, Color::black);
+  }
+  Text* MakeText(const std::string& s, float x, float y, float w, float h) {
+    Object* o = MakeRect(&canvas->gameObject(), "text", x, y, w, h);
+    auto* t = o->AddComponent<Text>();
+    t->SetText(s);
+    t->fontSize = 20;
+    t->SetColor(Color::white);
+    return t;
+  }
+  // Bounding box of the non-black pixels: x0, y0, x1, y1 (exclusive), or empty.
+  static std::array<int, 4> InkBox(const Frame& f, int* count = nullptr) {
+    std::array<int, 4> b{f.width, f.height, 0, 0};
+    int n = 0;
+    for (int y = 0; y < f.height; ++y)
+      for (int x = 0; x < f.width; ++x) {
+        const Color32 c = f.at(x, y);
+        if (c.r + c.g + c.b < 60) continue;
+        ++n;
+        b = {std::min(b[0], x), std::min(b[1], y), std::max(b[2], x + 1), std::max(b[3], y + 1)};
+      }
+    if (count) *count = n;
+    return b;
+  }
+  Canvas* canvas = nullptr;
+};
+
+TEST_F(TextRender, LatinAndCyrillicGlyphsInkInsideTheRect) {
+  for (const char* s : {"Hello", "Привет мир"}) {
+    SCOPED_TRACE(s);
+    Text* t = MakeText(s, 10, 10, 180, 40);
+    int count = 0;
+    const Frame f = RenderScreenFrame();
+    const auto box = InkBox(f, &count);
+    EXPECT_GT(count, 80);
+    EXPECT_GE(box[0], 10);
+    EXPECT_GE(box[1], 10);
+    EXPECT_LE(box[2], 190);
+    EXPECT_LE(box[3], 50);
+    Object::DestroyImmediate(&t->gameObject());
+  }
+}
+
+TEST_F(TextRender, AlignmentMovesTheInk) {
+  Text* t = MakeText("Mid", 0, 0, 200, 60);
+  t->alignment = TextAnchor::UpperLeft;
+  const auto left = InkBox(RenderScreenFrame());
+  t->alignment = TextAnchor::MiddleCenter;
+  const auto mid = InkBox(RenderScreenFrame());
+  t->alignment = TextAnchor::LowerRight;
+  const auto right = InkBox(RenderScreenFrame());
+  EXPECT_LT(left[0], 4);
+  EXPECT_GT(left[3], 54);  // at the top
+  EXPECT_NEAR((mid[0] + mid[2]) / 2.0, 100, 3);
+  EXPECT_NEAR((mid[1] + mid[3]) / 2.0, 30, 4);
+  EXPECT_GT(right[2], 194);
+  EXPECT_LT(right[1], 8);  // at the bottom
+}
+
+TEST_F(TextRender, ColourTagsColourTheirRunAndTagsDoNotShow) {
+  Text* t = MakeText("<color=#FF0000>RRR</color>WWW", 0, 0, 200, 60);
+  const Frame f = RenderScreenFrame();
+  int red = 0, white = 0;
+  for (const Color32& c : f.pixels) {
+    if (c.r > 200 && c.g < 40 && c.b < 40) ++red;
+    if (c.r > 200 && c.g > 200 && c.b > 200) ++white;
+  }
+  EXPECT_GT(red, 30);
+  EXPECT_GT(white, 30);
+  EXPECT_EQ(TextGenerator::StripTags(t->text()), "RRRWWW");
+  EXPECT_EQ(TextGenerator::StripTags("a <unknown>b</unknown> <b>c</b>"), "a <unknown>b</unknown> c");
+}
+
+TEST_F(TextRender, WrappingBreaksAtBlanksAndTruncatesLinesThatDoNotFit) {
+  TextSettings s;
+  s.fontSize = 20;
+  const float lineH = TextGenerator::PreferredSize("A", s).y;
+  const float oneWord = TextGenerator::PreferredSize("word", s).x;
+  // Room for one word a line: three lines.
+  TextLayout l = TextGenerator::Layout("word word word", s, Rect(0, 0, oneWord + 4, lineH * 5));
+  EXPECT_EQ(l.lineCount, 3);
+  EXPECT_NEAR(l.width, oneWord, 1);
+  // Only two lines fit: the third is dropped; with overflow it is kept.
+  l = TextGenerator::Layout("word word word", s, Rect(0, 0, oneWord + 4, lineH * 2.5f));
+  EXPECT_EQ(l.lineCount, 2);
+  s.verticalOverflow = VerticalWrapMode::Overflow;
+  EXPECT_EQ(TextGenerator::Layout("word word word", s, Rect(0, 0, oneWord + 4, lineH)).lineCount, 3);
+  // A word wider than the line is broken between letters; explicit breaks count.
+  EXPECT_GE(TextGenerator::Layout("abcdefghijklmnop", s, Rect(0, 0, oneWord, lineH * 10)).lineCount, 3);
+  EXPECT_EQ(TextGenerator::Layout("a\nb\n\nc", s, Rect(0, 0, 500, 500)).lineCount, 4);
+  // The glyph atlas is shared per font size: a second text adds no texture.
+  Font* f = Font::Get(FontStyle::Normal, 20);
+  ASSERT_NE(f, nullptr);
+  const auto atlas = f->atlas();
+  TextGenerator::Layout("word", s, Rect(0, 0, 500, 500));
+  EXPECT_EQ(f->atlas(), atlas);
+}
+
+}  // namespace
