@@ -185,13 +185,14 @@ void EventSystem::HandleEnterExit(PointerEventData& d, Object* newEnter) {
 
 // ---- Processing --------------------------------------------------------------------
 void EventSystem::ProcessPointer(PointerEventData& d, Vector2 position, bool pressed, bool released, bool isTouch,
-                                 bool handleHover) {
+                                 bool handleHover, const std::vector<RaycastResult>* given) {
   d.Reset();
   d.delta = position - d.position;
   d.position = position;
   const bool outside = !isTouch && !Input::mouseInsideWindow();
-  std::vector<RaycastResult> hits;
-  if (!outside) RaycastAll(d, hits);
+  std::vector<RaycastResult> own;
+  if (!given && !outside) RaycastAll(d, own);
+  const std::vector<RaycastResult>& hits = outside ? own : (given ? *given : own);
   d.pointerCurrentRaycast = hits.empty() ? RaycastResult{} : hits.front();
   Object* over = d.pointerCurrentRaycast.gameObject;
 
@@ -292,11 +293,12 @@ void EventSystem::Process() {
   // A mouse that is only the echo of touches does not hover.
   if (!Input::mousePresent()) return;
   const Vector2 pos(Input::mousePosition());
+  const std::vector<RaycastResult> hits = RaycastScreenPoint(pos);  // one raycast for the three buttons
   const int ids[3] = {-1, -2, -3};
   for (int b = 0; b < 3; ++b) {
     PointerEventData& d = Data(ids[b]);
     d.button = static_cast<PointerButton>(b);
-    ProcessPointer(d, pos, Input::GetMouseButtonDown(b), Input::GetMouseButtonUp(b), false, b == 0);
+    ProcessPointer(d, pos, Input::GetMouseButtonDown(b), Input::GetMouseButtonUp(b), false, b == 0, &hits);
     if (IsDestroyed()) return;
   }
 }

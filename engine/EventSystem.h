@@ -213,8 +213,9 @@ class EventSystem : public Component {
 
  private:
   void Process();
+  // `hits`: the raycast at `position` when the caller has it (shared by the mouse buttons).
   void ProcessPointer(PointerEventData& d, Vector2 position, bool pressed, bool released, bool isTouch,
-                      bool handleHover);
+                      bool handleHover, const std::vector<RaycastResult>* hits = nullptr);
   void HandleEnterExit(PointerEventData& d, Object* newEnter);
   void DeselectIfSelectionChanged(Object* over);
   PointerEventData& Data(int pointerId);
