@@ -9,6 +9,8 @@
 #include "app/CommandLine.h"
 #include "app/Scenes.h"
 #include "engine/DataFolder.h"
+#include "engine/Host.h"
+#include "engine/HostServices.h"
 #include "engine/Device.h"
 #include "engine/Log.h"
 #include "engine/PlayerPrefs.h"
@@ -60,16 +62,39 @@ int main(int argc, char** argv) {
   engine::StreamingAssets::SetRoot(assets + "/StreamingAssets");
   engine::PlayerPrefs::Open(engine::DataFolder::Path() + "/prefs.sqlite");
 
+  engine::HostOptions host;
+  host.backend = opt.headless ? engine::HostBackend::Headless : engine::HostBackend::Window;
+  host.frames = opt.frames;
+  host.screenshotFile = opt.screenshotFile;
+  // Headless, the picture is the device's screen; a window shows it scaled to fit a desktop.
+  host.width = engine::Device::ScreenWidth();
+  host.height = engine::Device::ScreenHeight();
+  if (!opt.headless && host.height > 900) {
+    host.width = host.width * 900 / host.height;
+    host.height = 900;
+  }
+  if (!engine::Host::Open(host)) {
+    std::fprintf(stderr, "globeledger: cannot open the %s host%s\n", opt.headless ? "headless" : "window",
+                 opt.headless ? "" : " (no display? try --headless)");
+    return 1;
+  }
+  if (std::string error = engine::HostServices::Install(opt.inputFile); !error.empty()) {
+    std::fprintf(stderr, "globeledger: %s\n", error.c_str());
+    engine::Host::Close();
+    return 2;
+  }
+  if (!opt.screenshotFile.empty()) engine::Host::SetCaptureFrames(true);
+
   app::RegisterScenes();
   engine::SceneManager::LoadScene(0);
-  const double step = 1.0 / 60.0;
-  for (long frame = 0; opt.frames < 0 || frame < opt.frames; ++frame) {
-    engine::World::Step(step);
-    if (engine::Application::IsQuitRequested()) break;
+  while ((opt.frames < 0 || engine::Host::framesRun() < opt.frames) && engine::Host::Frame()) {
   }
+  int exitCode = engine::Application::IsQuitRequested() ? engine::Application::QuitExitCode() : 0;
+  if (!opt.screenshotFile.empty() && !engine::Host::SaveScreenshot(opt.screenshotFile) && exitCode == 0) exitCode = 1;
   engine::World::Quit();
+  engine::HostServices::Uninstall();
+  engine::Host::Close();
   // A run that ends in an error (a broken configuration file) stores nothing.
-  const int exitCode = engine::Application::IsQuitRequested() ? engine::Application::QuitExitCode() : 0;
   if (exitCode == 0) engine::PlayerPrefs::Close();
   return exitCode;
 }

@@ -1,9 +1,9 @@
 // GuiPainter: the few immediate-mode GUI calls the start-up components draw with (the
 // bootstrapper's debug menu, the quality setup's on-screen line).
 //
-// A seam: the immediate-mode GUI of the engine supplies the real painter (an adapter over
-// it, set with SetCurrent); until one is set, the current painter draws nothing and no
-// button is ever pressed. Tests set a recording painter.
+// A seam: the current painter draws with the engine's immediate-mode GUI (engine/Gui.h;
+// nothing shows and no button is pressed while the GUI has no backend). Tests set a
+// recording painter.
 //
 // - Valid only inside a GUI pass (OnGUI). Rectangles are GUI coordinates: pixels from the
 //   top-left corner of the screen, y down, as immediate-mode GUIs lay out.
@@ -32,7 +32,7 @@ class GuiPainter {
   virtual bool Button(const engine::Rect& rect, const std::string& text) = 0;
 
   static GuiPainter& Current();
-  // Null puts the drawing-nothing painter back.
+  // Null puts the engine's painter back.
   static void SetCurrent(std::shared_ptr<GuiPainter> painter);
 };
 

@@ -1637,7 +1637,8 @@ void Gui::Install(GuiBackend& backend) {
   if (g.backend) Uninstall();
   g.backend = &backend;
   World::AddSystem(World::Phase::BeforeGui, "Gui.Begin", [] { Gui::BeginPass(); });
-  World::AddSystem(World::Phase::AfterGui, "Gui.End", [] { Gui::EndPass(); });
+  // The pass ends before the host draws and presents the picture, so what it drew is in it.
+  World::AddSystemBefore(World::Phase::AfterGui, "host.render", "Gui.End", [] { Gui::EndPass(); });
 }
 
 void Gui::Uninstall() {

@@ -7,19 +7,6 @@
 
 #include "engine/Log.h"
 
-// Debian's libimgui is built against the system stb and leaves its font rasteriser and
-// rectangle packer to libstb, which the build does not link. Their implementations are
-// compiled here from the same system headers; drop these lines once libstb is linked.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wunused-function"
-#pragma GCC diagnostic ignored "-Wsign-compare"
-#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
-#pragma GCC diagnostic ignored "-Wtype-limits"
-#define STB_RECT_PACK_IMPLEMENTATION
-#include <stb/stb_rect_pack.h>
-#define STB_TRUETYPE_IMPLEMENTATION
-#include <stb/stb_truetype.h>
-#pragma GCC diagnostic pop
 
 namespace engine {
 

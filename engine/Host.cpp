@@ -1,5 +1,7 @@
 #include "engine/Host.h"
 
+#include "engine/Device.h"
+
 #include <SDL.h>
 
 #include <algorithm>
@@ -285,6 +287,8 @@ bool Host::Frame() {
   }
   World::Step(dt);
   ++s.frames;
+  // The app's own quit (Application::Quit) ends the loop like closing the window.
+  if (Application::IsQuitRequested()) s.quit = true;
   if (s.options.backend == HostBackend::Window && s.options.targetFrameRate > 0) {
     const double frame = 1.0 / s.options.targetFrameRate;
     const double spent =

@@ -60,7 +60,8 @@ class Host {
   static int Run(const HostOptions& options);
 
   // ---- Frames
-  // One frame; false once a quit was requested (the frame is not run then).
+  // One frame; false once a quit was requested (RequestQuit, Application::Quit or
+  // closing the window; the frame is not run then).
   static bool Frame();
   static void RequestQuit();  // the application's quit: the loop ends after this frame
   static bool quitRequested();

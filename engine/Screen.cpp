@@ -2,26 +2,22 @@
 
 #include <algorithm>
 
+#include "engine/Device.h"
 #include "engine/Statics.h"
 
 namespace engine {
 
+// The size is the device's screen size (Device.h), so the device facts, the canvases
+// and the input layer never disagree about it.
 namespace {
-struct State {
-  int width = 1280, height = 720;
-  float dpi = 96;
-};
-State gScreen;
-GL_STATIC_RESET([] { gScreen = State{}; });
+float gDpi = 96;
+GL_STATIC_RESET([] { gDpi = 96; });
 }  // namespace
 
-int Screen::width() { return gScreen.width; }
-int Screen::height() { return gScreen.height; }
-float Screen::dpi() { return gScreen.dpi; }
-void Screen::SetSize(int width, int height) {
-  gScreen.width = std::max(1, width);
-  gScreen.height = std::max(1, height);
-}
-void Screen::SetDpi(float dpi) { gScreen.dpi = dpi; }
+int Screen::width() { return Device::ScreenWidth(); }
+int Screen::height() { return Device::ScreenHeight(); }
+float Screen::dpi() { return gDpi; }
+void Screen::SetSize(int width, int height) { Device::SetScreenSize(std::max(1, width), std::max(1, height)); }
+void Screen::SetDpi(float dpi) { gDpi = dpi; }
 
 }  // namespace engine

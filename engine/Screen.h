@@ -2,7 +2,8 @@
 //
 // The host sets it (the window's drawable size, or the headless size) before each frame;
 // screen-space canvases, cameras without a target and the input layer read it. Screen
-// coordinates are y up with (0, 0) at the bottom-left corner. Reset to 1280 x 720.
+// coordinates are y up with (0, 0) at the bottom-left corner. The size is the device's
+// screen size (Device::ScreenWidth/ScreenHeight, 1080 x 1920 after a reset).
 #pragma once
 
 namespace engine {

@@ -178,6 +178,13 @@ void World::AddSystem(Phase phase, const std::string& name, std::function<void()
   W().systems.push_back({phase, name, std::move(run)});
 }
 
+void World::AddSystemBefore(Phase phase, const std::string& before, const std::string& name,
+                            std::function<void()> run) {
+  auto& list = W().systems;
+  auto at = std::find_if(list.begin(), list.end(), [&](const SystemEntry& s) { return s.name == before; });
+  list.insert(at, {phase, name, std::move(run)});
+}
+
 void World::RemoveSystem(const std::string& name) {
   std::erase_if(W().systems, [&](const SystemEntry& s) { return s.name == name; });
 }

@@ -26,6 +26,9 @@ class World {
 
   // Adds an engine system to a phase of every frame, after those already there.
   static void AddSystem(Phase phase, const std::string& name, std::function<void()> run);
+  // Adds a system right before the system named `before` (at the end when there is none).
+  static void AddSystemBefore(Phase phase, const std::string& before, const std::string& name,
+                              std::function<void()> run);
   static void RemoveSystem(const std::string& name);
 
   // Runs one frame of `unscaledDeltaSeconds`.

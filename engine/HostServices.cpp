@@ -1,0 +1,110 @@
+#include "engine/HostServices.h"
+
+#include <SDL.h>
+
+#include <memory>
+
+#include "engine/Audio.h"
+#include "engine/Gallery.h"
+#include "engine/Gui.h"
+#include "engine/GuiImGui.h"
+#include "engine/Host.h"
+#include "engine/Input.h"
+#include "engine/InputScript.h"
+#include "engine/Log.h"
+#include "engine/Screen.h"
+#include "engine/Time.h"
+#include "engine/World.h"
+
+namespace engine {
+
+namespace {
+
+// Script pointers become touches: the app is a phone app, and the first finger also
+// moves the mouse, so both kinds of reader see the gesture.
+class InputInjectSink final : public InputSink {
+ public:
+  void PointerDown(float x, float y, int id) override { Input::InjectTouch(id, TouchPhase::Began, {x, y}); }
+  void PointerMove(float x, float y, int id) override { Input::InjectTouch(id, TouchPhase::Moved, {x, y}); }
+  void PointerUp(float x, float y, int id) override { Input::InjectTouch(id, TouchPhase::Ended, {x, y}); }
+  void Wheel(float delta) override { Input::InjectWheel(delta); }
+  void Text(const std::string& text) override { Input::InjectText(text); }
+  void Key(const std::string& name) override {
+    const KeyCode key = KeyCodeFromName(name);
+    if (key == KeyCode::None) return;
+    Input::InjectKey(key, true);
+    Input::InjectKey(key, false);
+  }
+};
+
+struct Services {
+  GuiImGui imgui;
+  InputInjectSink inputSink;
+  std::unique_ptr<GuiInputSink> guiSink;
+  InputSinkList sinks;
+  std::unique_ptr<InputScriptPlayer> player;
+};
+std::unique_ptr<Services> gServices;
+
+constexpr const char* kScriptSystem = "HostServices.InputScript";
+constexpr const char* kImGuiSystem = "HostServices.ImGuiFrame";
+
+}  // namespace
+
+std::string HostServices::Install(const std::string& inputScriptFile) {
+  Uninstall();
+  std::vector<InputScriptEvent> script;
+  if (!inputScriptFile.empty()) {
+    auto parsed = InputScript::LoadFile(inputScriptFile);
+    if (!parsed.ok()) return parsed.error;
+    script = std::move(parsed.events);
+  }
+  gServices = std::make_unique<Services>();
+  Services& s = *gServices;
+
+  const bool window = Host::backend() == HostBackend::Window;
+  if (Host::renderer() && s.imgui.Init(Host::window(), Host::renderer()->sdl())) {
+    Gui::Install(s.imgui);
+    Host::SetEventHook([](const SDL_Event& e) {
+      if (gServices) gServices->imgui.ProcessEvent(e);
+      return false;
+    });
+    World::AddSystem(World::Phase::FrameStart, kImGuiSystem, [] {
+      if (gServices) gServices->imgui.NewFrame();
+    });
+    Host::SetDrawHook([](Renderer&) {
+      if (gServices) gServices->imgui.Render();
+    });
+  }
+  if (window) {
+    Gallery::SetPickMode(Gallery::PickMode::Chooser);
+    Audio::OpenDevice();  // logs its own warning when there is no device
+  }
+  RegisterImagePickerNatives();
+
+  if (!script.empty()) {
+    auto height = [] { return static_cast<float>(Screen::height()); };
+    s.guiSink = std::make_unique<GuiInputSink>(height);
+    s.sinks.Add(s.inputSink);
+    s.sinks.Add(*s.guiSink);
+    s.player = std::make_unique<InputScriptPlayer>(std::move(script), s.sinks, height);
+    // Before the host reads Input, so what is due at frame N shows in frame N.
+    World::AddSystemBefore(World::Phase::FrameStart, "host.input", kScriptSystem, [] {
+      if (gServices && gServices->player) gServices->player->DeliverDue(Time::frameCount());
+    });
+  }
+  return {};
+}
+
+void HostServices::Uninstall() {
+  if (!gServices) return;
+  World::RemoveSystem(kScriptSystem);
+  World::RemoveSystem(kImGuiSystem);
+  Host::SetEventHook(nullptr);
+  Host::SetDrawHook(nullptr);
+  if (Gui::Backend() == &gServices->imgui) Gui::Uninstall();
+  gServices->imgui.Shutdown();
+  gServices.reset();
+}
+
+}  // namespace engine
