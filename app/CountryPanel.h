@@ -1,0 +1,26 @@
+// CountryPanel: the country panel's template, built into the map scene's screen canvas.
+//
+// How the map scene composes it: after making its screen canvas (an overlay canvas that
+// scales a 1920 x 1080 layout) it calls BuildCountryPanel(screenCanvas) before
+// BuildWindowKit, so pop-ups lie over the panel. The panel fills the lower part of the
+// screen and takes the pointer on its own rectangle only; the map above stays tappable.
+//
+// Scene data wired here: "Been there" -> WasHereStatus, "Want to go" ->
+// WhantToVisitStatus, the notes button -> ChangeNotesState(true), the delete field ->
+// ClearNotes then ChangeNotesState(false), the close button -> SaveData then ClosePannel
+// (the back key is to click it), the input's value-changed -> notesDisplayed.
+#pragma once
+
+#include "engine/Object.h"
+#include "map/CountryInfoPanelController.h"
+
+namespace app {
+
+// Object names a script or test can find.
+inline constexpr const char* kCountryPanelName = "CountryInfoPanel";
+
+// Builds the panel under `screenCanvas`; the controller's object stays active, its
+// layout object is the panel that shows and hides.
+GLD::CountryDisplay::CountryInfoPanelController* BuildCountryPanel(engine::Object& screenCanvas);
+
+}  // namespace app

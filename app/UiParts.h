@@ -1,0 +1,59 @@
+// UiParts: the few builders the app's window and panel templates are made of.
+// Positions and sizes are in the canvas's reference pixels (y up).
+#pragma once
+
+#include <string>
+
+#include "engine/Color.h"
+#include "engine/Graphic.h"
+#include "engine/Object.h"
+#include "engine/Text.h"
+#include "engine/Transform.h"
+
+namespace app::ui {
+
+// A child with a rectangle: anchors, pivot, size delta and anchored position.
+inline engine::Object* Rect(engine::Object* parent, const std::string& name, engine::Vector2 anchorMin,
+                            engine::Vector2 anchorMax, engine::Vector2 pivot, engine::Vector2 position,
+                            engine::Vector2 size) {
+  engine::Object* o = engine::Object::Create(name, parent);
+  engine::RectTransform& rt = engine::RectTransform::Of(*o);
+  rt.SetAnchors(anchorMin, anchorMax);
+  rt.SetPivot(pivot);
+  rt.SetSizeDelta(size);
+  rt.SetAnchoredPosition(position);
+  return o;
+}
+
+// A child that fills its parent.
+inline engine::Object* Fill(engine::Object* parent, const std::string& name) {
+  engine::Object* o = engine::Object::Create(name, parent);
+  engine::RectTransform::Of(*o).Stretch();
+  return o;
+}
+
+inline engine::Image* AddImage(engine::Object* o, engine::Color color, bool raycastTarget = true) {
+  auto* image = o->AddComponent<engine::Image>();
+  image->SetColor(color);
+  image->raycastTarget = raycastTarget;
+  return image;
+}
+
+// A text filling `parent` (inset by `inset` on each side); never a pointer target.
+inline engine::Text* Label(engine::Object* parent, const std::string& name, const std::string& text, int fontSize,
+                           engine::TextAnchor alignment, engine::Color color, float inset = 0) {
+  engine::Object* o = engine::Object::Create(name, parent);
+  engine::RectTransform& rt = engine::RectTransform::Of(*o);
+  rt.Stretch();
+  rt.SetOffsetMin({inset, inset});
+  rt.SetOffsetMax({-inset, -inset});
+  auto* label = o->AddComponent<engine::Text>();
+  label->SetText(text);
+  label->fontSize = fontSize;
+  label->alignment = alignment;
+  label->SetColor(color);
+  label->raycastTarget = false;
+  return label;
+}
+
+}  // namespace app::ui

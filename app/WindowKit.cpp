@@ -1,0 +1,105 @@
+#include "app/WindowKit.h"
+
+#include <cmath>
+#include <vector>
+
+#include "app/TemplateWords.h"
+#include "app/UiParts.h"
+#include "engine/Audio.h"
+#include "engine/Log.h"
+#include "engine/Resources.h"
+#include "engine/VectorShape.h"
+#include "map/ErrorButton.h"
+#include "map/ErrorScreen.h"
+#include "map/InappLoader.h"
+#include "map/SceneCanvas.h"
+#include "map/UISoundPlayer.h"
+#include "map/WindowManager.h"
+
+namespace app {
+
+namespace {
+
+using engine::Color;
+using engine::Object;
+using engine::TextAnchor;
+using engine::Vector2;
+
+const Color kDim{0, 0, 0, 0.55f};
+const Color kBox{1, 1, 1, 1};
+const Color kInk{0.13f, 0.15f, 0.2f, 1};
+const Color kAccent{0.2f, 0.47f, 0.85f, 1};
+
+// Three quarters of a ring, in the unit square: the spinner's look.
+std::shared_ptr<engine::VectorShape> SpinnerShape() {
+  std::vector<Vector2> ring;
+  const int steps = 24;
+  const float start = 0.0f, sweep = 1.5f * 3.14159265f;
+  for (int i = 0; i <= steps; ++i) {
+    const float a = start + sweep * static_cast<float>(i) / steps;
+    ring.push_back({0.5f + 0.5f * std::cos(a), 0.5f + 0.5f * std::sin(a)});
+  }
+  for (int i = steps; i >= 0; --i) {
+    const float a = start + sweep * static_cast<float>(i) / steps;
+    ring.push_back({0.5f + 0.32f * std::cos(a), 0.5f + 0.32f * std::sin(a)});
+  }
+  return engine::VectorShape::FromRing(std::move(ring));
+}
+
+}  // namespace
+
+engine::Prefab ErrorWindowTemplate() {
+  return {"ErrorScreen", [](Object& root) {
+            engine::RectTransform::Of(root).Stretch();
+            ui::AddImage(&root, kDim);  // modal: the dim layer takes every pointer
+            root.AddComponent<ErrorScreen>();
+            Object* box = ui::Rect(&root, "Box", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {640, 320});
+            ui::AddImage(box, kBox);
+            Object* message = ui::Rect(box, "Message", {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 50}, {-60, -140});
+            ui::Label(message, "Text", Word(TemplateWord::PhotoError), 30, TextAnchor::MiddleCenter, kInk);
+            Object* ok = ui::Rect(box, "OkButton", {0.5f, 0}, {0.5f, 0}, {0.5f, 0}, {0, 30}, {240, 80});
+            ui::AddImage(ok, kAccent);
+            ok->AddComponent<ErrorButton>();
+            ui::Label(ok, "Text", Word(TemplateWord::Ok), 32, TextAnchor::MiddleCenter, Color::white);
+          }};
+}
+
+engine::Prefab LoaderTemplate() {
+  return {"InappLoader", [](Object& root) {
+            engine::RectTransform::Of(root).Stretch();
+            ui::AddImage(&root, kDim);  // blocks the pointer while busy
+            auto* overlay = root.AddComponent<InappLoader>();
+            Object* spinner = ui::Rect(&root, "loader", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {120, 120});
+            auto* look = ui::AddImage(spinner, Color::white, false);
+            look->shape = SpinnerShape();
+            overlay->loader = &engine::Transform::Of(*spinner);
+          }};
+}
+
+std::shared_ptr<WindowData> LoadWindowData() {
+  if (!engine::Resources::LoadData<WindowData>(kWindowDataPath)) {
+    engine::Resources::RegisterData<WindowData>(kWindowDataPath, [] {
+      auto data = std::make_shared<WindowData>();
+      data->error = ErrorWindowTemplate();
+      data->loader = LoaderTemplate();
+      return data;
+    });
+  }
+  return engine::Resources::LoadData<WindowData>(kWindowDataPath);
+}
+
+void BuildWindowKit(engine::Object& screenCanvas) {
+  screenCanvas.AddComponent<SceneCanvas>();
+  Object::Create("WindowManager")->AddComponent<WindowManager>()->data = LoadWindowData();
+
+  Object* player = Object::Create("UISoundPlayer");
+  auto* source = player->AddComponent<engine::AudioSource>();
+  if (auto wav = engine::Resources::LoadText(kClickSoundPath)) {
+    source->clip = engine::AudioClip::FromWavBytes(wav->Bytes(), "click");
+  } else {
+    engine::Debug::LogWarning(std::string("WindowKit: no click sound at Resources/") + kClickSoundPath);
+  }
+  player->AddComponent<UISoundPlayer>();
+}
+
+}  // namespace app

@@ -1,0 +1,23 @@
+#include "map/ButtonColorSwithcer.h"
+
+namespace GLD::UI {
+
+bool ButtonColorSwithcer::IsNightThemeOn() const {
+  const engine::Toggle* toggle = themeToggle.get();
+  return toggle && toggle->isOn();
+}
+
+void ButtonColorSwithcer::SetStatus(bool status) {
+  const bool night = IsNightThemeOn();
+  const engine::Color back = night ? (status ? backColorSelectedNight : backColorDefaultNight)
+                                   : (status ? backColorSelected : backColorDefault);
+  const engine::Color ink = night ? (status ? textColorSelectedNight : TextColorDefaultNight)
+                                  : (status ? textColorSelected : TextColorDefault);
+  const engine::Color mark = night ? (status ? IconColorSelectedNight : IconColorDefaultNight)
+                                   : (status ? IconColorSelected : IconColorDefault);
+  if (engine::Image* i = imageBack.get()) i->SetColor(back);
+  if (engine::Text* t = text.get()) t->SetColor(ink);
+  if (engine::Image* i = icon.get()) i->SetColor(mark);
+}
+
+}  // namespace GLD::UI

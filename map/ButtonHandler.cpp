@@ -1,0 +1,3 @@
+#include "map/ButtonHandler.h"
+
+void ButtonHandler::OnPointerClick(engine::PointerEventData&) { OnClick(); }

@@ -1,0 +1,17 @@
+#include "map/SceneCanvas.h"
+
+#include "engine/Statics.h"
+
+namespace {
+
+engine::Ref<engine::Transform>& Root() {
+  static engine::Ref<engine::Transform> root;
+  return root;
+}
+GL_STATIC_RESET([] { Root().reset(); });
+
+}  // namespace
+
+engine::Transform* SceneCanvas::Instance() { return Root().get(); }
+
+void SceneCanvas::Awake() { Root() = &engine::Transform::Of(gameObject()); }

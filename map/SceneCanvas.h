@@ -1,0 +1,20 @@
+// SceneCanvas: marks the transform under which every pop-up window is created.
+//
+// - Created (Awake): its object's transform becomes SceneCanvas::Instance; a later
+//   SceneCanvas replaces it. Nothing else clears it.
+// - The handle is weak: once the object is destroyed (its scene unloaded) Instance is
+//   none, so a window is never built under a dead parent.
+// - Main thread only. Statics::ResetAll clears it.
+#pragma once
+
+#include "engine/Object.h"
+#include "engine/Transform.h"
+
+class SceneCanvas : public engine::Component {
+ public:
+  // The parent of every pop-up; none before the first SceneCanvas or once it is gone.
+  static engine::Transform* Instance();
+
+ protected:
+  void Awake() override;
+};
