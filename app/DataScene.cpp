@@ -1,6 +1,7 @@
 #include "app/DataScene.h"
 
 #include "core/LoadOnInit.h"
+#include "core/LocalizationController.h"
 #include "engine/Object.h"
 #include "map/DataBase.h"
 
@@ -10,6 +11,8 @@ void BuildDataScene() {
   auto* store = engine::Object::Create("DataBase")->AddComponent<GLD::DataBase>();
   // A store already running keeps its catalogue; this copy removes itself at its first run.
   if (!GLD::DataBase::Instance()) store->Data = GLD::CountryDictionary::LoadCatalogue("countries");
+  // Chooses the language of the word lists at its first run; the choice outlives the scene.
+  engine::Object::Create("LocalizationController")->AddComponent<Localization::LocalizationController>();
   engine::Object::Create("LoadOnInit")->AddComponent<LoadOnInit>();
 }
 

@@ -1,6 +1,7 @@
 // DataScene: the scene at build index 1, between start-up and the map. It holds the user
-// data store with the country catalogue and LoadOnInit, which moves on to the next build
-// index once the store has loaded.
+// data store with the country catalogue, the word lists' controller (which chooses the
+// language at its first run) and LoadOnInit, which moves on to the next build index once
+// the store has loaded.
 #pragma once
 
 namespace app {
@@ -8,7 +9,7 @@ namespace app {
 inline constexpr const char* kDataSceneName = "SceneData";
 
 // Builds the scene's objects: "DataBase" (GLD::DataBase, its catalogue read from the
-// resource "countries") and "LoadOnInit".
+// resource "countries"), "LocalizationController" and "LoadOnInit".
 void BuildDataScene();
 
 }  // namespace app

@@ -1,7 +1,8 @@
 // Scenes: the app's build order, and the only place where the layers are wired together.
 //
 //   0 "SceneCustomCode"  the start-up scene: the bootstrapper (CustomCode::CustomResourcesManager)
-//   1 "SceneData"        the user data store and LoadOnInit, which moves on once it has loaded
+//   1 "SceneData"        the user data store, the word lists' controller and LoadOnInit, which
+//                        moves on once the store has loaded
 //   2 "SceneMap"         the world map
 #pragma once
 

@@ -1,0 +1,100 @@
+// WordId: the app's words, by their line in the word lists "Localization/EN", "RU", "DE"
+// and "FR" (assets/Resources/Localization/), with the English text of each. Templates name
+// their words through these ids (a GetLocalization's LocalizationId); the data check test
+// holds the four lists to this table: same line count, each id present, the English list
+// equal to the texts below.
+//
+// Kept where other code depends on the line: 0 is the start-up ad's countdown format (one
+// "{0}"), 29 the share picture's sentence ("$" the visited count, "{0}" the catalogue's
+// size, "{1}" the percentage). A new word goes at the end of every list.
+#pragma once
+
+#include <array>
+
+namespace Localization {
+
+enum WordId : int {
+  // ---- Formats other code reads by number
+  Countdown = 0,  // "{0}"
+  // ---- Search and the visited and wanted lists
+  SearchPlaceholder = 1,
+  VisitedList = 2,
+  WantedList = 3,
+  CountriesTotal = 4,
+  CountriesListed = 5,
+  MyCountries = 6,
+  // ---- Country panel
+  BeenThere = 7,
+  WantToGo = 8,
+  Notes = 9,
+  NotesPlaceholder = 10,
+  Save = 11,
+  Delete = 12,
+  CountryColour = 13,
+  Close = 14,
+  // ---- Photos
+  Photos = 15,
+  NoPhotos = 16,
+  AddPhoto = 17,
+  // ---- Window kit: error window, busy overlay
+  ErrorTitle = 18,
+  PhotoError = 19,
+  Ok = 20,
+  PleaseWait = 21,
+  // ---- Settings, sound and theme
+  Settings = 22,
+  Sounds = 23,
+  Music = 24,
+  NightTheme = 25,
+  MapColours = 26,
+  ClearAllData = 27,
+  // ---- Sharing
+  SharePicture = 28,
+  ShareSentence = 29,  // "I have visited $ countries out of {0} ({1}%)"
+  Share = 30,
+  // ---- Settings (continued)
+  DefaultColours = 31,
+};
+
+struct WordEntry {
+  WordId id;
+  const char* english;  // line `id` of "Localization/EN"
+};
+
+// Every word, in line order.
+inline constexpr std::array<WordEntry, 32> kWords = {{
+    {Countdown, "{0}"},
+    {SearchPlaceholder, "Search for a country"},
+    {VisitedList, "Visited"},
+    {WantedList, "Want to visit"},
+    {CountriesTotal, "Countries in total"},
+    {CountriesListed, "Countries listed"},
+    {MyCountries, "My countries"},
+    {BeenThere, "I have been here"},
+    {WantToGo, "I want to go here"},
+    {Notes, "Notes"},
+    {NotesPlaceholder, "Write your notes here"},
+    {Save, "Save"},
+    {Delete, "Delete"},
+    {CountryColour, "Country colour"},
+    {Close, "Close"},
+    {Photos, "Photos"},
+    {NoPhotos, "No photos yet"},
+    {AddPhoto, "Add photo"},
+    {ErrorTitle, "Something went wrong"},
+    {PhotoError, "The photo could not be loaded or saved."},
+    {Ok, "OK"},
+    {PleaseWait, "Please wait"},
+    {Settings, "Settings"},
+    {Sounds, "Sounds"},
+    {Music, "Music"},
+    {NightTheme, "Night theme"},
+    {MapColours, "Map colours"},
+    {ClearAllData, "Clear all data"},
+    {SharePicture, "Save a picture of your map"},
+    {ShareSentence, "I have visited $ countries out of {0} ({1}%)"},
+    {Share, "Share"},
+    {DefaultColours, "Default colours"},
+}};
+
+}  // namespace Localization

@@ -1,0 +1,33 @@
+// UnicodeText: the Unicode string operations the app's texts need, over UTF-8 strings:
+// case mapping that does not depend on the user's locale, and lengths and positions
+// counted in UTF-16 code units (the units the app's length limits and positions use).
+//
+// - Case mapping is Unicode's default full mapping (ICU's root locale), the same on every
+//   machine: "ФРАНЦИЯ" -> "франция", "Côte" -> "côte"; accents stay. The result may be
+//   longer or shorter than the input; line breaks and other uncased characters are kept
+//   where they are, so mapping a whole text equals mapping each of its lines.
+// - Malformed UTF-8 reads as U+FFFD (one unit per bad sequence), never an error.
+// - Any thread; no state.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace engine {
+
+class UnicodeText {
+ public:
+  // ---- Case
+  static std::string ToLowerInvariant(std::string_view utf8);
+  static std::string ToUpperInvariant(std::string_view utf8);
+
+  // ---- UTF-16 measures
+  // Number of UTF-16 units: a letter of the basic plane is 1 (Cyrillic included), one
+  // beyond it 2.
+  static int Utf16Length(std::string_view utf8);
+  // Position in UTF-16 units of the first occurrence of `needle` in `haystack`, compared
+  // unit by unit (ordinal, case-sensitive); -1 when absent; 0 for an empty needle.
+  static int IndexOf(std::string_view haystack, std::string_view needle);
+};
+
+}  // namespace engine

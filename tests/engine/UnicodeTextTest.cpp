@@ -1,0 +1,54 @@
+// Case mapping and UTF-16 measures over UTF-8 texts.
+#include <gtest/gtest.h>
+
+#include <clocale>
+#include <string>
+
+#include "engine/UnicodeText.h"
+
+namespace {
+
+using engine::UnicodeText;
+
+TEST(UnicodeTextTest, CaseMappingIsUnicodesDefaultAndKeepsAccentsAndBreaks) {
+  struct {
+    const char* in;
+    const char* lower;
+    const char* upper;
+  } cases[] = {
+      {"ФРАНЦИЯ", "франция", "ФРАНЦИЯ"},
+      {"Côte d'Ivoire", "côte d'ivoire", "CÔTE D'IVOIRE"},
+      {"Österreich", "österreich", "ÖSTERREICH"},
+      {"Straße", "straße", "STRASSE"},        // full mapping: one letter becomes two
+      {"Istanbul İ", "istanbul i̇", "ISTANBUL İ"},  // no Turkish rule, whatever the locale
+      {"A\nB\r\nC", "a\nb\r\nc", "A\nB\r\nC"},
+      {"", "", ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.in);
+    EXPECT_EQ(UnicodeText::ToLowerInvariant(c.in), c.lower);
+    EXPECT_EQ(UnicodeText::ToUpperInvariant(c.in), c.upper);
+  }
+  // A broken sequence reads as U+FFFD instead of failing.
+  EXPECT_EQ(UnicodeText::ToLowerInvariant("A\xff"
+                                          "B"),
+            "a\xEF\xBF\xBD"
+            "b");
+}
+
+TEST(UnicodeTextTest, LengthsAndPositionsCountUtf16Units) {
+  EXPECT_EQ(UnicodeText::Utf16Length(""), 0);
+  EXPECT_EQ(UnicodeText::Utf16Length("f"), 1);
+  EXPECT_EQ(UnicodeText::Utf16Length("ф"), 1);  // two bytes, one unit
+  EXPECT_EQ(UnicodeText::Utf16Length("фр"), 2);
+  EXPECT_EQ(UnicodeText::Utf16Length("\xF0\x9F\x97\xBA"), 2);  // beyond the basic plane
+  EXPECT_EQ(UnicodeText::Utf16Length("\xff"), 1);
+
+  EXPECT_EQ(UnicodeText::IndexOf("Франция", "ция"), 4);
+  EXPECT_EQ(UnicodeText::IndexOf("France", "ance"), 2);
+  EXPECT_EQ(UnicodeText::IndexOf("France", "fra"), -1);  // case-sensitive
+  EXPECT_EQ(UnicodeText::IndexOf("\xF0\x9F\x97\xBA map", "map"), 3);
+  EXPECT_EQ(UnicodeText::IndexOf("abc", ""), 0);
+}
+
+}  // namespace
