@@ -1,7 +1,6 @@
 // The photo strip over a scripted gallery and a temporary data folder whose path holds a
 // blank and a '#': adding, loading with missing files, re-opening, deleting.
 #include <gtest/gtest.h>
-#include <sqlite3.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -11,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "PrefsFileProbe.h"
 #include "StoreTestSupport.h"
 #include "engine/Canvas.h"
 #include "engine/DataFolder.h"
@@ -135,19 +135,8 @@ class PhotoStrip : public testsupport::EngineTest {
 
   // The count as the preferences file holds it now (what a killed app would keep).
   int SavedCount(int country) const {
-    sqlite3* db = nullptr;
-    int value = -1;
-    if (sqlite3_open_v2(prefsPath.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
-      sqlite3_stmt* st = nullptr;
-      if (sqlite3_prepare_v2(db, "SELECT value FROM prefs WHERE key = ?1", -1, &st, nullptr) == SQLITE_OK) {
-        const std::string key = PhotoController::GetCountryPrefsKey(country);
-        sqlite3_bind_text(st, 1, key.c_str(), -1, SQLITE_TRANSIENT);
-        if (sqlite3_step(st) == SQLITE_ROW) value = sqlite3_column_int(st, 0);
-      }
-      sqlite3_finalize(st);
-    }
-    sqlite3_close(db);
-    return value;
+    return static_cast<int>(
+        prefsprobe::SavedNumber(prefsPath, PhotoController::GetCountryPrefsKey(country)).value_or(-1));
   }
 
   // PhotoIDs of the shown thumbnails, in child order.
