@@ -3,7 +3,6 @@
 #include <cmath>
 #include <vector>
 
-#include "app/TemplateWords.h"
 #include "app/UiParts.h"
 #include "engine/Canvas.h"
 #include "engine/ColorPicker.h"
@@ -65,9 +64,9 @@ engine::Button* AddButton(Object* o, Color color) {
 }
 
 // A mark button with its day and night looks: back, label, icon.
-ButtonColorSwithcer* MarkButton(Object* parent, const std::string& name, float x, float y, const std::string& label,
+ButtonColorSwithcer* MarkButton(Object* parent, const std::string& name, float x, float y, Localization::WordId label,
                                 std::shared_ptr<engine::VectorShape> iconShape, engine::Button*& button) {
-  Object* o = TopLeft(parent, name, x, y, 300, 76);
+  Object* o = TopLeft(parent, name, x, y, 400, 76);
   button = AddButton(o, Color::white);
   auto* look = o->AddComponent<ButtonColorSwithcer>();
   look->imageBack = o->GetComponent<engine::Image>();
@@ -76,7 +75,7 @@ ButtonColorSwithcer* MarkButton(Object* parent, const std::string& name, float x
   iconImage->shape = std::move(iconShape);
   look->icon = iconImage;
   Object* text = ui::Rect(o, "Text", {0, 0}, {1, 1}, {0.5f, 0.5f}, {36, 0}, {-90, 0});
-  look->text = ui::Label(text, "Label", label, 30, TextAnchor::MiddleLeft, kInk);
+  look->text = ui::WordLabel(text, "Label", label, 28, TextAnchor::MiddleLeft, kInk);
 
   look->backColorDefault = kSoft;
   look->backColorSelected = Color(0.27f, 0.62f, 0.36f, 1);
@@ -118,7 +117,7 @@ Object* BuildNotes(Object* layout, CountryInfoPanelController* controller, Count
   input->lineType = engine::InputField::LineType::MultiLineNewline;
   auto* shown = ui::Label(field, "Text", "", 28, TextAnchor::UpperLeft, kInk, 16);
   input->textComponent = shown;
-  auto* placeholder = ui::Label(field, "Placeholder", Word(TemplateWord::NotesPlaceholder), 28, TextAnchor::UpperLeft,
+  auto* placeholder = ui::WordLabel(field, "Placeholder", Localization::NotesPlaceholder, 28, TextAnchor::UpperLeft,
                                 Color(0.55f, 0.57f, 0.6f, 1), 16);
   input->placeholder = placeholder;
   view->inputField = input;
@@ -128,7 +127,7 @@ Object* BuildNotes(Object* layout, CountryInfoPanelController* controller, Count
 
   Object* del = ui::Rect(hContent, "DeleteField", {0, 0}, {0, 1}, {0, 0.5f}, {kNotesWidth, 0}, {kDeleteWidth, 0});
   auto* delButton = AddButton(del, kDelete);
-  ui::Label(del, "Text", Word(TemplateWord::Delete), 28, TextAnchor::MiddleCenter, Color::white);
+  ui::WordLabel(del, "Text", Localization::Delete, 28, TextAnchor::MiddleCenter, Color::white);
   delButton->onClick.Add(controller, &CountryInfoPanelController::ClearNotes);
   delButton->onClick.Add(controller, controller, [controller] { controller->ChangeNotesState(false); });
 
@@ -160,15 +159,15 @@ CountryInfoPanelController* BuildCountryPanel(Object& screenCanvas) {
 
   engine::Button* visited = nullptr;
   engine::Button* wanted = nullptr;
-  view->Visited = MarkButton(layout, "VisitedButton", 40, 180, Word(TemplateWord::BeenThere), CheckShape(), visited);
-  view->WhantHere = MarkButton(layout, "WantButton", 40, 276, Word(TemplateWord::WantToGo), StarShape(), wanted);
+  view->Visited = MarkButton(layout, "VisitedButton", 40, 180, Localization::BeenThere, CheckShape(), visited);
+  view->WhantHere = MarkButton(layout, "WantButton", 40, 276, Localization::WantToGo, StarShape(), wanted);
   visited->onClick.Add(controller, &CountryInfoPanelController::WasHereStatus);
   wanted->onClick.Add(controller, &CountryInfoPanelController::WhantToVisitStatus);
 
   controller->NotePanel = BuildNotes(layout, controller, view);
   Object* noteButton = TopLeft(layout, "NoteButton", 620, 180, 300, 76);
   AddButton(noteButton, kSoft)->onClick.Add(controller, controller, [controller] { controller->ChangeNotesState(true); });
-  ui::Label(noteButton, "Text", Word(TemplateWord::Notes), 30, TextAnchor::MiddleCenter, kInk);
+  ui::WordLabel(noteButton, "Text", Localization::Notes, 30, TextAnchor::MiddleCenter, kInk);
   controller->NoteButton = noteButton;
   // Holds the notes button's place while the notes area is open.
   controller->NoteButtonPlug = TopLeft(layout, "NoteButtonPlug", 620, 180, 300, 76);

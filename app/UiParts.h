@@ -4,6 +4,8 @@
 
 #include <string>
 
+#include "core/GetLocalization.h"
+#include "core/WordId.h"
 #include "engine/Color.h"
 #include "engine/Graphic.h"
 #include "engine/Object.h"
@@ -53,6 +55,15 @@ inline engine::Text* Label(engine::Object* parent, const std::string& name, cons
   label->alignment = alignment;
   label->SetColor(color);
   label->raycastTarget = false;
+  return label;
+}
+
+// A label showing one word of the word lists, in the current language (it follows a
+// change of language); the word arrives at the label's first run.
+inline engine::Text* WordLabel(engine::Object* parent, const std::string& name, Localization::WordId word,
+                               int fontSize, engine::TextAnchor alignment, engine::Color color, float inset = 0) {
+  engine::Text* label = Label(parent, name, "", fontSize, alignment, color, inset);
+  label->gameObject().AddComponent<Localization::GetLocalization>()->LocalizationId = word;
   return label;
 }
 

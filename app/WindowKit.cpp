@@ -3,7 +3,6 @@
 #include <cmath>
 #include <vector>
 
-#include "app/TemplateWords.h"
 #include "app/UiParts.h"
 #include "engine/Audio.h"
 #include "engine/Log.h"
@@ -56,11 +55,11 @@ engine::Prefab ErrorWindowTemplate() {
             Object* box = ui::Rect(&root, "Box", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {640, 320});
             ui::AddImage(box, kBox);
             Object* message = ui::Rect(box, "Message", {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 50}, {-60, -140});
-            ui::Label(message, "Text", Word(TemplateWord::PhotoError), 30, TextAnchor::MiddleCenter, kInk);
+            ui::WordLabel(message, "Text", Localization::PhotoError, 30, TextAnchor::MiddleCenter, kInk);
             Object* ok = ui::Rect(box, "OkButton", {0.5f, 0}, {0.5f, 0}, {0.5f, 0}, {0, 30}, {240, 80});
             ui::AddImage(ok, kAccent);
             ok->AddComponent<ErrorButton>();
-            ui::Label(ok, "Text", Word(TemplateWord::Ok), 32, TextAnchor::MiddleCenter, Color::white);
+            ui::WordLabel(ok, "Text", Localization::Ok, 32, TextAnchor::MiddleCenter, Color::white);
           }};
 }
 

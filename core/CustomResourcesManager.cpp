@@ -5,6 +5,7 @@
 
 #include "core/CustomQualitySetup.h"
 #include "core/GuiPainter.h"
+#include "core/QBLoggerConsole.h"
 #include "core/QBParseJsonConfig.h"
 #include "engine/Device.h"
 #include "engine/Resources.h"
@@ -38,11 +39,32 @@ PluginBinding QualitySetupBinding() {
   return b;
 }
 
+PluginBinding LogConsoleBinding() {
+  using Console = QBLogging::QBLoggerConsole;
+  PluginBinding b;
+  b.addComponents = [](engine::Object& o) { o.AddComponent<Console>(); };
+  b.enableCustomCode = [] {
+    Console::customCodeEnable = true;
+    // Start-up lines reach the console's lists from now on, before the console exists.
+    Console::LinkToLogger();
+  };
+  b.receiveSettings = [](const CRM& m) {
+    if (Console::ccEnableConsole != m.enableLogConsole) Console::ccEnableConsole = m.enableLogConsole;
+    if (Console::ccFontSize != m.consoleFontSize) Console::ccFontSize = m.consoleFontSize;
+    if (Console::ccLineSize != m.consoleLineSize) Console::ccLineSize = m.consoleLineSize;
+  };
+  b.startupEnded = [] { Console::customCodeIsInit = true; };
+  return b;
+}
+
 struct State {
   engine::Ref<CRM> instance;
   engine::Event<> endInit;
   std::array<PluginBinding, kSlotCount> bindings;
-  State() { bindings[SlotIndex(PluginSlot::QualitySetup)] = QualitySetupBinding(); }
+  State() {
+    bindings[SlotIndex(PluginSlot::LogConsole)] = LogConsoleBinding();
+    bindings[SlotIndex(PluginSlot::QualitySetup)] = QualitySetupBinding();
+  }
 };
 State& S() {
   static State s;

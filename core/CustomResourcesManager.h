@@ -22,14 +22,15 @@
 //
 // Plug-in types live in several layers (the events and analytics components sit above
 // this one), so each type is reached through a PluginBinding: what to add to its object,
-// how to set its customCodeEnable and cc fields, and its debug-menu page. The quality
-// setup is bound by default; the app binds the others (BindPlugin) before start-up.
+// how to set its customCodeEnable and cc fields, and its debug-menu page. The two core
+// plug-ins, the log console and the quality setup, are bound by default; the app binds
+// the others (BindPlugin) before start-up.
 //
 // While `debugMenu` is on, each GUI pass draws the debug menu through
 // QBUtils::GuiPainter; its pages hand drawing over to the analytics and events test menus.
 //
 // Main thread only. Statics::ResetAll clears the static state and the bindings (back to
-// the quality setup alone).
+// the two core plug-ins).
 #pragma once
 
 #include <functional>

@@ -15,6 +15,7 @@ bool QBProjectInfoInside::crossAd = false;
 bool QBProjectInfoInside::advertisingAtTheStart = false;
 float QBProjectInfoInside::startScreenOpacity = 0.0f;
 std::optional<std::string> QBProjectInfoInside::enableQBLoggerConsole;
+std::string QBProjectInfoInside::qbLoggerConsolePassword = QBProjectInfoInside::DEFAULT_QBLOGGER_CONSOLE_PASSWORD;
 std::string QBProjectInfoInside::customCodeDebug;
 std::vector<std::string> QBProjectInfoInside::debugModeForPlugins;
 int QBProjectInfoInside::interstitialDelay = 0;
@@ -53,6 +54,7 @@ GL_STATIC_RESET([] {
   P::advertisingAtTheStart = false;
   P::startScreenOpacity = 0.0f;
   P::enableQBLoggerConsole.reset();
+  P::qbLoggerConsolePassword = P::DEFAULT_QBLOGGER_CONSOLE_PASSWORD;
   P::customCodeDebug.clear();
   P::debugModeForPlugins.clear();
   P::interstitialDelay = 0;

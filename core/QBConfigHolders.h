@@ -36,6 +36,11 @@ struct QBProjectInfoInside {
   static constexpr const char* AD_AT_THE_START_KEY = "advertising_at_the_start";
   static constexpr const char* START_SCREEN_OPACITY_KEY = "start_screen_opacity";
   static constexpr const char* ENABLE_QBLOGGER_CONSOLE_KEY = "enable_qblogger_console";
+  static constexpr const char* QBLOGGER_CONSOLE_PASSWORD_KEY = "qblogger_console_password";
+  // The access password of the log console when the file names none.
+  static constexpr const char* DEFAULT_QBLOGGER_CONSOLE_PASSWORD = "pkfoxne5@93";
+  // The console's password field takes at most this many UTF-16 code units.
+  static constexpr int QBLOGGER_CONSOLE_PASSWORD_MAX_LENGTH = 25;
   static constexpr const char* CUSTOM_CODE_DEBUG_KEY = "custom_code_debug";
   static constexpr const char* DEBUG_MODE_FOR_PLUGINS_KEY = "debug_mode_for_plugins";
   static constexpr const char* INTERSTITIAL_DELAY_KEY = "interstitial_delay";
@@ -65,6 +70,10 @@ struct QBProjectInfoInside {
   // A text read as a boolean later: "true" or "false" (a JSON boolean, or either word in
   // any letter case); no value when the key is absent or holds anything else.
   static std::optional<std::string> enableQBLoggerConsole;
+  // The log console's access password: the default until the file names a usable one (a
+  // text of 1 to 25 UTF-16 code units). Never logged, never stored in the preferences,
+  // and not part of the snapshot.
+  static std::string qbLoggerConsolePassword;
   static std::string customCodeDebug;  // "True", "False" or empty
   static std::vector<std::string> debugModeForPlugins;
   static int interstitialDelay;

@@ -180,6 +180,32 @@ class OptionalReader {
   std::string where_;
 };
 
+// The log console's password: a text the console's field can take (1 to 25 UTF-16 code
+// units), else the default. The warning never shows the value.
+std::string ConsolePassword(const JsonNode& root) {
+  using H = QBProjectInfoInside;
+  const JsonNode n = root[H::QBLOGGER_CONSOLE_PASSWORD_KEY];
+  if (n.IsMissing()) return H::DEFAULT_QBLOGGER_CONSOLE_PASSWORD;
+  std::string problem;
+  if (!n.IsString()) {
+    problem = "not a " + n.KindName();
+  } else if (n.Value().empty()) {
+    problem = "not an empty text (the console would open without a password)";
+  } else {
+    std::size_t units = 0;
+    for (unsigned char c : n.Value()) {
+      if ((c & 0xC0) != 0x80) ++units;  // a code point starts here
+      if ((c & 0xF8) == 0xF0) ++units;  // four bytes: a surrogate pair
+    }
+    if (units > static_cast<std::size_t>(H::QBLOGGER_CONSOLE_PASSWORD_MAX_LENGTH))
+      problem = "not a longer one (the console's field takes 25 characters)";
+  }
+  if (problem.empty()) return n.Value();
+  Logger().LogWarning(std::string("qb_project.txt: ") + H::QBLOGGER_CONSOLE_PASSWORD_KEY +
+                      " should be a text of 1 to 25 characters, " + problem + "; the default password is used");
+  return H::DEFAULT_QBLOGGER_CONSOLE_PASSWORD;
+}
+
 // ---- Required allowed-value texts of qb_project.txt ---------------------------------
 
 // Reads a required text from `node[key]` checked against `list`; logs `head` + the
@@ -288,6 +314,7 @@ void QBParseJsonConfig::parseProjectInfo(const std::string& text) {
   H::startScreenOpacity = top.Decimal(root, H::START_SCREEN_OPACITY_KEY, 0.95f, "0.95");
   if (auto on = top.BoolText(root, H::ENABLE_QBLOGGER_CONSOLE_KEY)) H::enableQBLoggerConsole = *on ? "true" : "false";
   else H::enableQBLoggerConsole.reset();
+  H::qbLoggerConsolePassword = ConsolePassword(root);
   if (auto on = top.BoolText(root, H::CUSTOM_CODE_DEBUG_KEY)) H::customCodeDebug = *on ? "True" : "False";
   else H::customCodeDebug.clear();
   H::debugModeForPlugins = top.TextArray(root, H::DEBUG_MODE_FOR_PLUGINS_KEY, "no plug-in").value_or(std::vector<std::string>{});

@@ -1,13 +1,9 @@
 #include "core/QBFiles.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
-#include <cerrno>
-#include <cstdio>
 #include <filesystem>
 #include <system_error>
 
+#include "engine/FileUtil.h"
 #include "engine/Statics.h"
 
 namespace QBUtils {
@@ -22,19 +18,6 @@ namespace {
   throw fs::filesystem_error("QBFiles: " + what, path, ec);
 }
 
-// Writes all bytes to fd; false with errno set on failure.
-bool WriteAll(int fd, const std::string& bytes) {
-  const char* p = bytes.data();
-  size_t left = bytes.size();
-  while (left > 0) {
-    ssize_t n = ::write(fd, p, left);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return false;
-    p += n;
-    left -= static_cast<size_t>(n);
-  }
-  return true;
-}
 
 }  // namespace
 
@@ -55,26 +38,7 @@ void QBFiles::Create(const std::string& filePath, const std::string& fileName, c
           std::make_error_code(std::errc::invalid_argument));
 
   fs::create_directories(filePath);  // throws filesystem_error itself
-  // A name of this process and call, made with the usual file mode (mkstemp's is owner-only).
-  static unsigned counter = 0;
-  const std::string temp =
-      filePath + "/." + fileName + ".tmp-" + std::to_string(::getpid()) + "-" + std::to_string(counter++);
-  const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-  if (fd < 0) Throw("cannot write", full, std::error_code(errno, std::generic_category()));
-  bool ok = WriteAll(fd, fileContent) && ::fsync(fd) == 0;
-  int error = ok ? 0 : errno;
-  if (::close(fd) != 0 && ok) {
-    ok = false;
-    error = errno;
-  }
-  if (ok && std::rename(temp.c_str(), full.c_str()) != 0) {
-    ok = false;
-    error = errno;
-  }
-  if (!ok) {
-    ::unlink(temp.c_str());
-    Throw("cannot write", full, std::error_code(error, std::generic_category()));
-  }
+  if (std::error_code error = engine::WriteFileAtomically(full, fileContent)) Throw("cannot write", full, error);
   qbLogger.Log("Created file: " + full.string());
 }
 

@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "engine/FileUtil.h"
 #include "engine/Log.h"
 #include "engine/Statics.h"
 #include "engine/StorageFiles.h"
@@ -95,48 +96,10 @@ void SyncFolder(const fs::path& dir) {
 bool WriteAtomic(std::string_view name, const void* data, size_t size) {
   auto target = Checked(name, "Write");
   if (!target) return false;
-  static std::atomic<unsigned> counter{0};
-  fs::path dir = target->parent_path();
-  fs::path temp = dir / (".gl-write-" + std::to_string(::getpid()) + "-" + std::to_string(counter++) + ".tmp");
-
-  int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-  if (fd < 0) {
-    LogFailure("Write", name, Errno());
+  if (std::error_code error = WriteFileAtomically(*target, {static_cast<const char*>(data), size})) {
+    LogFailure("Write", name, error.message());
     return false;
   }
-  const char* p = static_cast<const char*>(data);
-  size_t left = size;
-  bool ok = true;
-  while (ok && left > 0) {
-    ssize_t n = ::write(fd, p, left);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) {
-      ok = false;
-      break;
-    }
-    p += n;
-    left -= static_cast<size_t>(n);
-  }
-  std::string why;
-  if (!ok) why = Errno();
-  if (ok && ::fsync(fd) != 0) {
-    ok = false;
-    why = Errno();
-  }
-  if (::close(fd) != 0 && ok) {
-    ok = false;
-    why = Errno();
-  }
-  if (ok && std::rename(temp.c_str(), target->c_str()) != 0) {
-    ok = false;
-    why = Errno();
-  }
-  if (!ok) {
-    ::unlink(temp.c_str());
-    LogFailure("Write", name, why);
-    return false;
-  }
-  SyncFolder(dir);
   return true;
 }
 

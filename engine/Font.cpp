@@ -89,7 +89,7 @@ std::string EncodeUtf8(std::u32string_view s) {
 Font* Font::Get(FontStyle style, int pixelSize) {
   pixelSize = std::clamp(pixelSize, 1, 512);
   auto& faces = Faces();
-  const int s = static_cast<int>(style);
+  const int s = IsBold(style) ? 1 : 0;
   auto key = std::make_pair(s, pixelSize);
   auto it = faces.fonts.find(key);
   if (it != faces.fonts.end()) return it->second.get();
@@ -120,8 +120,8 @@ Font* Font::Get(FontStyle style, int pixelSize) {
 
 void Font::SetFaceFile(FontStyle style, const std::string& path) {
   auto& faces = Faces();
-  faces.files[static_cast<int>(style)] = path;
-  faces.failed[static_cast<int>(style)] = false;
+  faces.files[IsBold(style) ? 1 : 0] = path;
+  faces.failed[IsBold(style) ? 1 : 0] = false;
 }
 
 Font::~Font() {
@@ -242,7 +242,7 @@ struct Parser {
   Font* CurrentFont() const {
     const float size = sizes.empty() ? s.fontSize : sizes.back();
     const int px = std::max(1, static_cast<int>(std::lround(size * s.pixelsPerUnit)));
-    const FontStyle st = (bold > 0 || s.fontStyle == FontStyle::Bold) ? FontStyle::Bold : FontStyle::Normal;
+    const FontStyle st = (bold > 0 || IsBold(s.fontStyle)) ? FontStyle::Bold : FontStyle::Normal;
     return Font::Get(st, px);
   }
 

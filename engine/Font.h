@@ -23,6 +23,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/TextAnchor.h"
 #include "engine/Color.h"
 #include "engine/Math.h"
 #include "engine/Texture.h"
@@ -31,7 +32,6 @@ struct _TTF_Font;
 
 namespace engine {
 
-enum class FontStyle { Normal, Bold };
 
 // ---- Font --------------------------------------------------------------------------
 class Font {
@@ -72,11 +72,6 @@ class Font {
 };
 
 // ---- TextGenerator -----------------------------------------------------------------
-enum class TextAnchor {
-  UpperLeft, UpperCenter, UpperRight,
-  MiddleLeft, MiddleCenter, MiddleRight,
-  LowerLeft, LowerCenter, LowerRight
-};
 enum class HorizontalWrapMode { Wrap, Overflow };
 enum class VerticalWrapMode { Truncate, Overflow };
 

@@ -16,6 +16,7 @@
 #include "engine/DataFolder.h"
 #include "engine/Gui.h"
 #include "engine/ImageCodec.h"
+#include "engine/FileUtil.h"
 #include "engine/Log.h"
 #include "engine/Statics.h"
 #include "engine/Texture.h"
@@ -75,41 +76,10 @@ bool IsSingleName(const std::string& name) {
 
 // Makes the file at `target` hold exactly `bytes`, or leaves it as it was.
 bool WriteAtomic(const fs::path& target, std::span<const std::uint8_t> bytes, std::string& why) {
-  static std::atomic<unsigned> counter{0};
-  const fs::path dir = target.parent_path();
-  const fs::path temp = dir / (".gl-write-" + std::to_string(::getpid()) + "-" + std::to_string(counter++) + ".tmp");
-  int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-  if (fd < 0) {
-    why = std::strerror(errno);
-    return false;
-  }
-  const std::uint8_t* p = bytes.data();
-  size_t left = bytes.size();
-  bool ok = true;
-  while (ok && left > 0) {
-    ssize_t n = ::write(fd, p, left);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) {
-      ok = false;
-      why = std::strerror(errno);
-      break;
-    }
-    p += n;
-    left -= static_cast<size_t>(n);
-  }
-  if (ok && ::fsync(fd) != 0) ok = false, why = std::strerror(errno);
-  if (::close(fd) != 0 && ok) ok = false, why = std::strerror(errno);
-  if (ok && std::rename(temp.c_str(), target.c_str()) != 0) ok = false, why = std::strerror(errno);
-  if (!ok) {
-    ::unlink(temp.c_str());
-    return false;
-  }
-  int dfd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (dfd >= 0) {
-    ::fsync(dfd);
-    ::close(dfd);
-  }
-  return true;
+  const std::error_code error =
+      WriteFileAtomically(target, {reinterpret_cast<const char*>(bytes.data()), bytes.size()});
+  if (error) why = error.message();
+  return !error;
 }
 
 std::string Resolve(const std::string& answer) {

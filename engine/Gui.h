@@ -52,6 +52,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/TextAnchor.h"
 #include "engine/Color.h"
 #include "engine/Math.h"
 
@@ -61,12 +62,6 @@ class Texture2D;
 
 // ---- Values --------------------------------------------------------------------------
 
-enum class TextAnchor {
-  UpperLeft, UpperCenter, UpperRight,
-  MiddleLeft, MiddleCenter, MiddleRight,
-  LowerLeft, LowerCenter, LowerRight,
-};
-enum class FontStyle { Normal, Bold, Italic, BoldAndItalic };
 enum class ImagePosition { ImageLeft, ImageAbove, ImageOnly, TextOnly };
 
 // Pixels kept free on each side (padding inside a control, margin around it, the

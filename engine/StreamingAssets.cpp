@@ -1,5 +1,7 @@
 #include "engine/StreamingAssets.h"
 
+#include "engine/FileUtil.h"
+
 #include <filesystem>
 #include <system_error>
 
@@ -35,24 +37,6 @@ State& S() {
 }
 
 GL_STATIC_RESET([] { S() = State{}; });
-
-// Percent-encodes every byte of an absolute path except the unreserved characters and '/'.
-std::string FileUrl(const std::string& absolutePath) {
-  static const char* hex = "0123456789ABCDEF";
-  std::string url = "file://";
-  for (unsigned char c : absolutePath) {
-    bool keep = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' ||
-                c == '.' || c == '_' || c == '~' || c == '/';
-    if (keep) {
-      url += static_cast<char>(c);
-    } else {
-      url += '%';
-      url += hex[c >> 4];
-      url += hex[c & 0xF];
-    }
-  }
-  return url;
-}
 
 std::optional<std::string> CheckName(std::string_view fileName, const char* call) {
   std::string why;

@@ -6,6 +6,8 @@
 #include <vector>
 
 #include "PanelTestSupport.h"
+#include "core/LocalizationController.h"
+#include "core/WordId.h"
 #include "engine/Device.h"
 #include "engine/ScrollRect.h"
 #include "map/DoubleScrollRectInputHandler.h"
@@ -60,6 +62,18 @@ TEST_F(PanelTest, OpensOnATapWithTheNameInTheDeviceLanguage) {
     EXPECT_EQ(View().flag->sprite, DataBase::Instance()->GetCountryData(c.key)->sprite);
     ASSERT_TRUE(View().flag->sprite);
   }
+}
+
+TEST_F(PanelTest, TheControlsShowTheirWordsInTheCurrentLanguage) {
+  using Localization::LocalizationController;
+  TapCountry("US");
+  EXPECT_EQ(View().Visited->text->text(), LocalizationController::GetWord(Localization::BeenThere));
+  EXPECT_EQ(View().WhantHere->text->text(), LocalizationController::GetWord(Localization::WantToGo));
+  EXPECT_FALSE(View().Visited->text->text().empty());
+  LocalizationController::SetLanguage(Localization::Language::RU);
+  EXPECT_EQ(View().Visited->text->text(), LocalizationController::GetWord(Localization::BeenThere));
+  EXPECT_NE(View().Visited->text->text(),
+            LocalizationController::GetWord(Localization::BeenThere, Localization::Language::EN));
 }
 
 TEST_F(PanelTest, AnUnmarkedCountryHidesTheColourAreaUntilBeenThere) {

@@ -45,6 +45,10 @@ class PanelTest : public storetest::StoreTest {
  protected:
   void SetUp() override {
     storetest::StoreTest::SetUp();
+    // The app's word lists and click sound beside the test catalogue.
+    for (const char* folder : {"Localization", "Sounds"})
+      storetest::fs::copy(std::string(GL_ASSETS_DIR) + "/Resources/" + folder, dir / ("Resources/" + std::string(folder)),
+                          storetest::fs::copy_options::recursive);
     BuildScene();
   }
 

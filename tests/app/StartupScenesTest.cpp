@@ -9,6 +9,7 @@
 #include "map/DataBase.h"
 #include "app/Scenes.h"
 #include "core/CustomQualitySetup.h"
+#include "core/QBLoggerConsole.h"
 #include "core/CustomResourcesManager.h"
 #include "core/QBParseJsonConfig.h"
 #include "engine/Device.h"
@@ -51,7 +52,15 @@ class StartupScenesTest : public testsupport::EngineTest {
     ASSERT_NE(GLD::DataBase::Instance(), nullptr);
     EXPECT_EQ(GLD::DataBase::Instance()->CountriesAmount(), 198);
     EXPECT_TRUE(CustomCode::CustomResourcesManager::isInit);
-    EXPECT_EQ(startLine, "CustomResourceManager: Starts with plugins:\n    QB Configs Parser\n    Custom Quality Setup");
+    EXPECT_EQ(startLine,
+              "CustomResourceManager: Starts with plugins:\n    QB Configs Parser\n    Custom Quality Setup\n    QB Logger");
+    // One log console, locked (nothing stored unlocks it), holding the start-up lines.
+    const auto consoles = engine::Object::FindObjectsOfType<QBLogging::QBLoggerConsole>();
+    ASSERT_EQ(consoles.size(), 1u);
+    EXPECT_EQ(consoles[0]->gameObject().name(), "QBLogger");
+    EXPECT_FALSE(consoles[0]->visible);
+    ASSERT_TRUE(QBLogging::QBLoggerConsole::logs);
+    EXPECT_FALSE(QBLogging::QBLoggerConsole::logs->empty());
     EXPECT_TRUE(problems.empty()) << problems.front();
     EXPECT_FALSE(engine::Application::IsQuitRequested());
     // The shipped tiers: the default phone's 3072 MB falls in the 4096 MB tier.

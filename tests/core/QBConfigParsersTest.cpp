@@ -2,7 +2,9 @@
 // errors, optional keys with their defaults and warnings, locale independence, snapshots.
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <functional>
+#include <optional>
 #include <stdexcept>
 
 #include "CoreTestSupport.h"
@@ -284,6 +286,61 @@ TEST_F(QBConfigParsersTest, OptionalValuesTakeTheirDefaultWithAWarningWhenUnusab
     }
     EXPECT_FALSE(engine::Application::IsQuitRequested());
   }
+}
+
+TEST_F(QBConfigParsersTest, TheConsolePasswordIsATypableTextElseTheDefaultAndNeverLogged) {
+  using P = QBProjectInfoInside;
+  std::string emoji;
+  for (int i = 0; i < 13; ++i) emoji += "\xF0\x9F\x94\x91";  // 13 keys: 26 UTF-16 units
+  std::string cyrillic;
+  for (int i = 0; i < 25; ++i) cyrillic += "\xD0\xAF";  // 25 units in 50 bytes
+  struct Case {
+    std::optional<json> value;  // nullopt: key absent
+    std::string expected;
+    bool warns;
+  };
+  const std::string fallback = P::DEFAULT_QBLOGGER_CONSOLE_PASSWORD;
+  const Case cases[] = {
+      {std::nullopt, fallback, false},
+      {json("Open-Sesame-7"), "Open-Sesame-7", false},
+      {json(std::string(25, 'k')), std::string(25, 'k'), false},
+      {json(cyrillic), cyrillic, false},
+      {json(std::string(26, 'k')), fallback, true},
+      {json(emoji), fallback, true},
+      {json(""), fallback, true},
+      {json(12345), fallback, true},
+      {json(nullptr), fallback, true},
+      {json::array({"a"}), fallback, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.value ? c.value->dump() : "absent");
+    engine::World::Reset();
+    QBParseJsonConfig::printDebug = true;
+    coretest::LogCapture log;
+    json j = Sample(File::Project);
+    if (c.value) j[P::QBLOGGER_CONSOLE_PASSWORD_KEY] = *c.value;
+    Parse(File::Project, j.dump());
+    ASSERT_TRUE(P::_loaded);
+    EXPECT_EQ(P::qbLoggerConsolePassword, c.expected);
+    const auto warnings = log.Of(LogType::Warning);
+    if (c.warns) {
+      ASSERT_EQ(warnings.size(), 1u);
+      EXPECT_EQ(warnings[0].rfind("QBConfigParser: qb_project.txt: qblogger_console_password should be a text of 1 to "
+                                  "25 characters, ", 0), 0u) << warnings[0];
+    } else {
+      EXPECT_TRUE(warnings.empty());
+    }
+    for (const auto& line : log.lines) {
+      if (c.value && c.value->is_string() && !c.value->get<std::string>().empty()) {
+        EXPECT_EQ(line.text.find(c.value->get<std::string>()), std::string::npos) << line.text;
+      }
+      EXPECT_EQ(line.text.find(fallback), std::string::npos) << line.text;
+    }
+  }
+  // The shipped file names none: the default applies.
+  std::ifstream shipped(std::string(GL_ASSETS_DIR) + "/StreamingAssets/qb_project.txt");
+  ASSERT_TRUE(shipped);
+  EXPECT_FALSE(json::parse(shipped).contains(P::QBLOGGER_CONSOLE_PASSWORD_KEY));
 }
 
 TEST_F(QBConfigParsersTest, QualityTiersReadEachMemberAsAWholeNumber) {
