@@ -1,0 +1,75 @@
+// SearchTemplates: the scene data of the search and of the visited and wanted overview,
+// as builders the map scene calls with its screen canvas (an overlay canvas that scales a
+// 1920 x 1080 layout; positions below are in those reference pixels, y up).
+//
+// How the map scene composes them: after its screen canvas exists (and before the pop-up
+// root, so windows lie over both), BuildSearchBar(screenCanvas) then
+// BuildUserDataOverview(screenCanvas). Each takes the pointer on its own rectangles only;
+// the map around them stays tappable. Their words come from the word lists
+// (core/WordId.h), so they follow a language change.
+//
+// Scene data wired here:
+// - Search bar (top left): the magnifier button -> SearchAnimate::Animate (the bar slides
+//   open to ActiveRightPositionX, closed to InactiveRightPositionX); the field's every
+//   change -> CountrySearchResultFormer::Search; InputFeildListener shows the results
+//   panel on every change and hides it on a country choice; the results background
+//   (SearchPannelResizeBackground) fits 0..4 rows, more scroll.
+// - Overview (top right): the "My countries" button shows or hides the list panel, which
+//   fills on each showing; the two list toggles (visited, wanted) stand in one group with
+//   the visited list first; the counts read "Countries listed" and "Countries in total".
+// - Rows (both lists): flag, name, the whole row a button that chooses the country.
+#pragma once
+
+#include "engine/InputField.h"
+#include "engine/Object.h"
+#include "engine/Selectable.h"
+#include "engine/Text.h"
+#include "map/CountrySearchResultFormer.h"
+#include "map/SearchAnimate.h"
+#include "map/UserDataOverviewController.h"
+
+namespace app {
+
+// Object names scripts and tests find.
+inline constexpr const char* kSearchBarName = "SearchBar";
+inline constexpr const char* kSearchButtonName = "SearchButton";
+inline constexpr const char* kSearchFieldName = "SearchField";
+inline constexpr const char* kSearchResultsName = "SearchResults";
+inline constexpr const char* kOverviewName = "UserDataOverview";
+inline constexpr const char* kOverviewButtonName = "MyCountriesButton";
+
+// Layout constants shared with the tests (reference pixels).
+inline constexpr float kSearchRowHeight = 70;
+inline constexpr float kSearchClosedRight = 0.065f;  // the bar's right anchor when closed
+inline constexpr float kSearchOpenRight = 0.40f;    // ... and when open
+
+// One row of either list: a SearchResultCountryItem on a button filling the row.
+engine::Prefab SearchRowTemplate();
+
+struct SearchBar {
+  engine::Object* root = nullptr;
+  engine::Button* openButton = nullptr;
+  engine::InputField* field = nullptr;
+  engine::Object* resultsPanel = nullptr;  // shown while typing, hidden by a choice
+  engine::Transform* rows = nullptr;       // the parent of the result rows
+  GLD::Search::CountrySearchResultFormer* results = nullptr;
+  SearchAnimate* slide = nullptr;
+};
+// The search bar, closed, with its hidden results panel.
+SearchBar BuildSearchBar(engine::Object& screenCanvas);
+
+struct Overview {
+  engine::Object* root = nullptr;
+  engine::Button* openButton = nullptr;  // shows or hides `panel`
+  engine::Object* panel = nullptr;       // the list panel (inactive until opened)
+  engine::Toggle* visitedToggle = nullptr;
+  engine::Toggle* wantedToggle = nullptr;
+  engine::Text* totalCountries = nullptr;
+  engine::Text* foundCountries = nullptr;
+  engine::Transform* rows = nullptr;
+  GLD::Search::UserDataOverviewController* controller = nullptr;
+};
+// The overview, its list panel closed.
+Overview BuildUserDataOverview(engine::Object& screenCanvas);
+
+}  // namespace app
