@@ -72,7 +72,8 @@ void PhotoController::Awake() {
   if (!imageDownloader) imageDownloader = GetComponent<ImageDownloader>();
   emptyFileImages.clear();
   PhotoLastId = 0;
-  pool();
+  // The pool is made at its first use, so a strip built outside a template build (its
+  // fields set after AddComponent) still gets its rows under transformToPlace.
 }
 
 void PhotoController::Start() {
@@ -176,6 +177,7 @@ void PhotoController::CreateNewPhotoButton(std::shared_ptr<engine::Texture2D> te
 
 void PhotoController::DeletePhoto(int id, int buttonIndex) {
   const int total = GetPhotoNum();
+  if (!imageDownloader) imageDownloader = GetComponent<ImageDownloader>();
   if (imageDownloader) imageDownloader->DeletePhotoFiles(CountryId(), id, total);
 
   auto& rows = pool().pool;

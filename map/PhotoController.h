@@ -10,7 +10,8 @@
 // template (a GLD::UI::PhotoViewController on its root); the two panels show the empty
 // and the filled look.
 //
-// Lifecycle: created (Awake) it takes the ImageDownloader of its object; at its first run
+// Lifecycle: created (Awake) it takes the ImageDownloader of its object (the row pool is
+// made at its first use, under transformToPlace as set by then); at its first run
 // (Start) it subscribes to both ImageDownloader events, and unsubscribes when destroyed.
 // Disabled (the panel closes) it hides every row; the rows stay for reuse.
 //
