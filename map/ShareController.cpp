@@ -141,7 +141,9 @@ engine::Routine ShareController::ShareRoutine() {
   co_await engine::WaitForSeconds(kWaitSeconds);
   SetSharingImage();
   if (sharingImage) {
-    const std::vector<std::uint8_t> png = sharingImage->EncodeToPNG();
+    // Opaque by construction (the read-back is), so no alpha channel: a quarter less to
+    // filter and compress on the main thread.
+    const std::vector<std::uint8_t> png = sharingImage->EncodeToPNG(engine::PngChannels::Rgb);
     const std::string file = std::string(fileName) + ".png";
     if (engine::Application::IsEditor()) {
       engine::Debug::LogWarning("Can't run in editor!");

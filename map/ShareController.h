@@ -17,7 +17,7 @@
 // Share (a routine): busy overlay on and SetText, then 1 s of game time (scaled), then
 // SetSharingImage: a 1920 x 1080 off-screen target is made for one render of
 // shareCamera, read back into a new sharingImage (its size logged as "1920 1080") and
-// freed; then the PNG (opaque, top row first as every image file) goes to the gallery
+// freed; then the PNG (opaque RGB, top row first as every image file) goes to the gallery
 // album "GlobeLedger" as "GlobeLedger.png", replacing the one before; inside the editor
 // the warning "Can't run in editor!" and the file "<streaming assets>/GlobeLedger.png"
 // instead. Then the overlay goes off; the gallery's answer is not awaited.
