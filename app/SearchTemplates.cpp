@@ -160,7 +160,7 @@ void FillSearchBar(Object& root, SearchBar& bar) {
   barRect.SetAnchors({0, 1}, {kSearchClosedRight, 1});
   barRect.SetPivot({0, 1});
   barRect.SetOffsetMin({24, -124});
-  barRect.SetOffsetMax({0, -24});
+  barRect.SetOffsetMax({124, -24});
   // The button and the field are clipped to the bar while it slides; the results below are not.
   Object* frame = Inset(bar.root, "Frame", {0, 0}, {0, 0});
   AddImage(frame, kPanel);

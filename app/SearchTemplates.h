@@ -40,8 +40,10 @@ inline constexpr const char* kOverviewButtonName = "MyCountriesButton";
 
 // Layout constants shared with the tests (reference pixels).
 inline constexpr float kSearchRowHeight = 70;
-inline constexpr float kSearchClosedRight = 0.065f;  // the bar's right anchor when closed
-inline constexpr float kSearchOpenRight = 0.40f;    // ... and when open
+// The bar's right edge is its right anchor plus 124: closed (anchor 0) it holds just the
+// magnifier button, open it reaches 40 % of the canvas's width further.
+inline constexpr float kSearchClosedRight = 0;     // the bar's right anchor when closed
+inline constexpr float kSearchOpenRight = 0.40f;  // ... and when open
 
 // One row of either list: a SearchResultCountryItem on a button filling the row.
 engine::Prefab SearchRowTemplate();

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/Graphic.h"
+#include "engine/KindCache.h"
 #include "engine/Screen.h"
 #include "engine/Statics.h"
 
@@ -12,13 +13,23 @@ namespace engine {
 namespace {
 long gCanvasCounter = 0;
 GL_STATIC_RESET([] { gCanvasCounter = 0; });
+
+// Every awoken canvas until it is freed, so finding the root canvases (several times a
+// frame: layout, drawing, each raycast) needs no walk over every object.
+std::vector<Canvas*>& Registry() {
+  static std::vector<Canvas*> canvases;
+  return canvases;
+}
 }  // namespace
 
 // ---- Canvas ------------------------------------------------------------------------
 void Canvas::Awake() {
   RectTransform::Of(gameObject());
   creationIndex_ = ++gCanvasCounter;
+  if (std::find(Registry().begin(), Registry().end(), this) == Registry().end()) Registry().push_back(this);
 }
+
+Canvas::~Canvas() { std::erase(Registry(), this); }
 
 bool Canvas::isRootCanvas() const {
   Object* p = gameObject().parent();
@@ -59,8 +70,10 @@ void Canvas::UpdateRootRect() {
 
 std::vector<Canvas*> Canvas::RootCanvases() {
   std::vector<Canvas*> out;
-  for (Canvas* c : Object::FindObjectsOfType<Canvas>())
-    if (c->enabled() && c->isRootCanvas()) out.push_back(c);
+  for (Canvas* c : Registry())
+    if (!c->IsDestroyed() && !c->gameObject().IsDestroyed() && c->gameObject().activeInHierarchy() && c->enabled() &&
+        c->isRootCanvas())
+      out.push_back(c);
   std::stable_sort(out.begin(), out.end(), [](Canvas* a, Canvas* b) {
     if (a->sortingOrder != b->sortingOrder) return a->sortingOrder < b->sortingOrder;
     return a->creationIndex_ < b->creationIndex_;
@@ -117,43 +130,82 @@ Rect Intersect(const Rect& a, const Rect& b) {
   return Rect::MinMaxRect(x0, y0, std::max(x0, x1), std::max(y0, y1));
 }
 
+// What a component is, as far as the walk below cares (see KindCache.h). The kinds are
+// classes derived from Component without virtual inheritance, so a static_cast reaches them.
+enum ComponentKind : unsigned { kTransformKind = 1, kGraphicKind = 2, kGroupKind = 4, kMaskKind = 8, kRectKind = 16 };
+unsigned ClassifyForWalk(const Component* c) {
+  return (dynamic_cast<const Transform*>(c) ? kTransformKind : 0u) | (dynamic_cast<const RectTransform*>(c) ? kRectKind : 0u) |
+         (dynamic_cast<const Graphic*>(c) ? kGraphicKind : 0u) |
+         (dynamic_cast<const CanvasGroup*>(c) ? kGroupKind : 0u) | (dynamic_cast<const RectMask2D*>(c) ? kMaskKind : 0u);
+}
+unsigned KindOf(const Component* c) { return KindCache<ClassifyForWalk>::Of(c); }
+
 struct Walker {
   bool forDrawing;
   std::vector<CanvasGraphic>& out;
 
-  void Walk(Object& o, const Affine2D& parent, float alpha, bool blocks, std::optional<Rect> clip) {
+  // parentRect: the parent's rectangle ({} when it has none), so each object's layout is
+  // worked out once, from the rectangle its parent already has.
+  void Walk(Object& o, const Affine2D& parent, const Rect& parentRect, float alpha, bool blocks,
+            std::optional<Rect> clip) {
     if (!o.activeSelf() || o.IsDestroyed()) return;
-    Transform* t = o.GetComponent<Transform>();
-    const Affine2D m = t ? parent * t->LocalMatrix() : parent;
-    for (CanvasGroup* g : o.GetComponents<CanvasGroup>()) {
-      if (!g->enabled()) continue;
-      if (g->ignoreParentGroups) {
-        alpha = 1;
-        blocks = true;
+    const auto& components = ComponentAccess::Components(o);
+    unsigned kinds = 0;
+    Transform* t = nullptr;
+    RectTransform* rt = nullptr;
+    for (const auto& sp : components) {
+      if (sp->IsDestroyed()) continue;
+      const unsigned k = KindOf(sp.get());
+      kinds |= k;
+      if ((k & kTransformKind) && !t) {
+        t = static_cast<Transform*>(sp.get());
+        if (k & kRectKind) rt = static_cast<RectTransform*>(sp.get());
       }
-      alpha *= g->alpha;
-      blocks = blocks && g->blocksRaycasts;
     }
-    if (forDrawing && alpha <= 0) return;
-    auto* rt = dynamic_cast<RectTransform*>(t);
-    for (Graphic* g : o.GetComponents<Graphic>()) {
-      if (!g->enabled()) continue;
-      CanvasGraphic cg;
-      cg.graphic = g;
-      cg.localToScreen = m;
-      cg.alpha = alpha;
-      cg.blocksRaycasts = blocks;
-      cg.clip = clip;
-      cg.screenBounds = rt ? ScreenBounds(m, rt->rect()) : Rect{};
-      out.push_back(cg);
+    const Rect ownRect = rt ? rt->RectIn(parentRect) : Rect{};
+    Affine2D local = Affine2D::Identity();
+    if (rt) {
+      const Vector3 p = rt->LocalPositionIn(parentRect);
+      const Vector3 s = rt->localScale();
+      local = Affine2D::TRS({p.x, p.y}, rt->localRotation(), {s.x, s.y});
+    } else if (t) {
+      local = t->LocalMatrix();
     }
-    if (rt)
-      for (RectMask2D* mask : o.GetComponents<RectMask2D>())
-        if (mask->enabled()) {
-          const Rect b = ScreenBounds(m, rt->rect());
-          clip = clip ? Intersect(*clip, b) : b;
+    const Affine2D m = t ? parent * local : parent;
+    if (kinds & kGroupKind)
+      for (const auto& sp : components) {
+        if (sp->IsDestroyed() || !(KindOf(sp.get()) & kGroupKind)) continue;
+        auto* g = static_cast<CanvasGroup*>(sp.get());
+        if (!g->enabled()) continue;
+        if (g->ignoreParentGroups) {
+          alpha = 1;
+          blocks = true;
         }
-    for (size_t i = 0; i < o.ChildCount(); ++i) Walk(*o.GetChild(i), m, alpha, blocks, clip);
+        alpha *= g->alpha;
+        blocks = blocks && g->blocksRaycasts;
+      }
+    if (forDrawing && alpha <= 0) return;
+    if (kinds & kGraphicKind)
+      for (const auto& sp : components) {
+        if (sp->IsDestroyed() || !(KindOf(sp.get()) & kGraphicKind)) continue;
+        auto* g = static_cast<Graphic*>(sp.get());
+        if (!g->enabled()) continue;
+        CanvasGraphic cg;
+        cg.graphic = g;
+        cg.localToScreen = m;
+        cg.alpha = alpha;
+        cg.blocksRaycasts = blocks;
+        cg.clip = clip;
+        cg.screenBounds = rt ? ScreenBounds(m, ownRect) : Rect{};
+        out.push_back(cg);
+      }
+    if (rt && (kinds & kMaskKind))
+      for (const auto& sp : components) {
+        if (sp->IsDestroyed() || !(KindOf(sp.get()) & kMaskKind) || !sp->enabled()) continue;
+        const Rect b = ScreenBounds(m, ownRect);
+        clip = clip ? Intersect(*clip, b) : b;
+      }
+    for (size_t i = 0; i < o.ChildCount(); ++i) Walk(*o.GetChild(i), m, ownRect, alpha, blocks, clip);
   }
 };
 
@@ -174,8 +226,11 @@ void CollectCanvasGraphics(Canvas& canvas, const Affine2D& worldToScreen, bool f
     alpha = s.alpha;
     blocks = s.blocksRaycasts;
   }
+  Rect parentRect;
+  if (root.parent())
+    if (RectTransform* prt = RectTransform::Find(*root.parent())) parentRect = prt->rect();
   Walker w{forDrawing, out};
-  w.Walk(root, parent, alpha, blocks, std::nullopt);
+  w.Walk(root, parent, parentRect, alpha, blocks, std::nullopt);
 }
 
 }  // namespace engine

@@ -53,6 +53,7 @@ class Canvas : public Component {
   void UpdateRootRect();
   // Root canvases (active, enabled) in drawing order within each mode.
   static std::vector<Canvas*> RootCanvases();
+  ~Canvas() override;  // leaves the list RootCanvases reads
   long creationIndex() const { return creationIndex_; }
 
  protected:

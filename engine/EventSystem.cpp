@@ -78,6 +78,11 @@ std::vector<RaycastResult> EventSystem::RaycastScreenPoint(Vector2 p) {
       const CanvasGraphic& cg = *it;
       Graphic* g = cg.graphic;
       if (!g->raycastTarget || !cg.blocksRaycasts) continue;
+      // Box prefilter: the screen box of the rectangle's corners holds every point of it.
+      constexpr float kSlack = 1e-3f;
+      const Rect& sb = cg.screenBounds;
+      if (p.x < sb.xMin() - kSlack || p.x > sb.xMax() + kSlack || p.y < sb.yMin() - kSlack || p.y > sb.yMax() + kSlack)
+        continue;
       if (cg.clip && !(p.x >= cg.clip->xMin() && p.x <= cg.clip->xMax() && p.y >= cg.clip->yMin() && p.y <= cg.clip->yMax()))
         continue;
       if (std::fabs(cg.localToScreen.Determinant()) < 1e-12f) continue;

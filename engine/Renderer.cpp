@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cwchar>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -143,8 +144,13 @@ void Renderer::DrawTriangles(const RenderVertex* vertices, int vertexCount, cons
   batchBlended_ = blended;
   const int base = static_cast<int>(xy_.size() / 2);
   const float h = static_cast<float>(height_);
-  xy_.reserve(xy_.size() + 2 * vertexCount);
-  colors_.reserve(colors_.size() + vertexCount);
+  // Grow geometrically: an exact reserve per call would copy the whole batch each time.
+  auto grow = [](auto& v, size_t more) {
+    if (v.size() + more > v.capacity()) v.reserve(std::max(v.capacity() * 2, v.size() + more));
+  };
+  grow(xy_, 2 * static_cast<size_t>(vertexCount));
+  grow(colors_, static_cast<size_t>(vertexCount));
+  if (texture) grow(uv_, 2 * static_cast<size_t>(vertexCount));
   for (int i = 0; i < vertexCount; ++i) {
     const RenderVertex& v = vertices[i];
     xy_.push_back(v.x);
@@ -155,7 +161,7 @@ void Renderer::DrawTriangles(const RenderVertex* vertices, int vertexCount, cons
       uv_.push_back(v.v);  // rows are uploaded bottom first, so v maps straight through
     }
   }
-  indices_.reserve(indices_.size() + indexCount);
+  grow(indices_, static_cast<size_t>(indexCount));
   for (int i = 0; i < indexCount; ++i) {
     const int k = indices[i];
     if (k < 0 || k >= vertexCount) Misuse("Renderer::DrawTriangles: index out of range");
@@ -199,6 +205,17 @@ void Renderer::Flush() {
   batchTexture_.reset();
 }
 
+static_assert(sizeof(wchar_t) == sizeof(Uint32), "the span fill writes pixels with wmemset");
+
+namespace {
+// ceil for coordinates of a picture (well inside the int range): a cast and a compare,
+// where std::ceil costs a library call without SSE4.1.
+inline int CeilToInt(float v) {
+  const int i = static_cast<int>(v);
+  return i + (v > static_cast<float>(i) ? 1 : 0);
+}
+}  // namespace
+
 bool Renderer::FillOpaqueSpans() {
   const size_t tris = indices_.size() / 3;
   for (size_t t = 0; t < tris; ++t) {
@@ -229,8 +246,8 @@ bool Renderer::FillOpaqueSpans() {
     if (!(v[2].y > v[0].y)) continue;  // flat (or not a number)
     const Color32 c = colors_[static_cast<size_t>(indices_[3 * t])];
     const Uint32 value = (Uint32{c.a} << 24) | (Uint32{c.r} << 16) | (Uint32{c.g} << 8) | Uint32{c.b};
-    const int yStart = std::max(y0Limit, static_cast<int>(std::ceil(v[0].y - 0.5f)));
-    const int yEnd = std::min(y1Limit, static_cast<int>(std::ceil(v[2].y - 0.5f)));
+    const int yStart = std::max(y0Limit, CeilToInt(v[0].y - 0.5f));
+    const int yEnd = std::min(y1Limit, CeilToInt(v[2].y - 0.5f));
     // Edges are stepped from their upper end with a slope worked out once, so two
     // triangles sharing an edge agree on every row and leave no gap between them.
     const float sLong = (v[2].x - v[0].x) / (v[2].y - v[0].y);
@@ -241,11 +258,17 @@ bool Renderer::FillOpaqueSpans() {
       const float xa = v[0].x + (yc - v[0].y) * sLong;
       const float xb = (yc < v[1].y) ? v[0].x + (yc - v[0].y) * sTop : v[1].x + (yc - v[1].y) * sBottom;
       const float xl = std::min(xa, xb), xr = std::max(xa, xb);
-      const int x0 = std::max(x0Limit, static_cast<int>(std::ceil(xl - 0.5f)));
-      const int x1 = std::min(x1Limit, static_cast<int>(std::ceil(xr - 0.5f)));
+      const int x0 = std::max(x0Limit, CeilToInt(xl - 0.5f));
+      const int x1 = std::min(x1Limit, CeilToInt(xr - 0.5f));
       if (x0 >= x1) continue;
       Uint32* row = reinterpret_cast<Uint32*>(base + static_cast<size_t>(y) * static_cast<size_t>(pitch));
-      std::fill(row + x0, row + x1, value);
+      // Most runs of a map's coastline are a few pixels; long runs (sea, inland) go to
+      // glibc's vectorised 32-bit fill, which std::fill of a Uint32 run is not at -O2.
+      if (x1 - x0 <= 16) {
+        for (int x = x0; x < x1; ++x) row[x] = value;
+      } else {
+        std::wmemset(reinterpret_cast<wchar_t*>(row + x0), static_cast<wchar_t>(value), static_cast<size_t>(x1 - x0));
+      }
     }
   }
   return true;

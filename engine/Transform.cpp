@@ -1,5 +1,7 @@
 #include "engine/Transform.h"
 
+#include "engine/KindCache.h"
+
 #include <cassert>
 #include <cstdio>
 #include <cstdlib>
@@ -39,9 +41,36 @@ Affine2D Affine2D::Inverse() const {
   return r;
 }
 
+// ---- Lookups -----------------------------------------------------------------------
+namespace {
+
+// Whether a component is a Transform (1) or a RectTransform (3): placements are worked
+// out up the parent chain several times per graphic and frame (see KindCache.h).
+unsigned ClassifyTransform(const Component* c) {
+  return dynamic_cast<const RectTransform*>(c) ? 3u : dynamic_cast<const Transform*>(c) ? 1u : 0u;
+}
+unsigned TransformKindOf(const Component* c) { return KindCache<ClassifyTransform>::Of(c); }
+
+}  // namespace
+
+Transform* Transform::Find(const Object& object) {
+  for (const auto& c : ComponentAccess::Components(object))
+    if (!c->IsDestroyed() && TransformKindOf(c.get()))
+      return static_cast<Transform*>(c.get());  // Transform derives from Component without virtual inheritance
+  return nullptr;
+}
+
+RectTransform* RectTransform::Find(const Object& object) {
+  for (const auto& c : ComponentAccess::Components(object))
+    if (!c->IsDestroyed())
+      if (const unsigned kind = TransformKindOf(c.get()))
+        return kind == 3 ? static_cast<RectTransform*>(c.get()) : nullptr;
+  return nullptr;
+}
+
 // ---- Transform ---------------------------------------------------------------------
 Transform& Transform::Of(Object& object) {
-  if (auto* t = object.GetComponent<Transform>()) return *t;
+  if (auto* t = Find(object)) return *t;
   return *object.AddComponent<Transform>();
 }
 
@@ -52,7 +81,7 @@ Affine2D Transform::LocalMatrix() const {
 
 Transform* Transform::parentTransform() const {
   Object* p = gameObject().parent();
-  return p ? p->GetComponent<Transform>() : nullptr;
+  return p ? Find(*p) : nullptr;
 }
 
 Affine2D Transform::LocalToWorld() const {
@@ -113,7 +142,7 @@ Vector3 Transform::InverseTransformPoint(const Vector3& world) const {
 
 Transform* Transform::GetChild(int index) const {
   if (index < 0 || index >= childCount()) Misuse("Transform::GetChild: index out of range");
-  return gameObject().GetChild(static_cast<size_t>(index))->GetComponent<Transform>();
+  return Find(*gameObject().GetChild(static_cast<size_t>(index)));
 }
 
 void Transform::SetParent(Transform* parent, bool worldPositionStays) {
@@ -140,8 +169,8 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
 
 // ---- RectTransform -----------------------------------------------------------------
 RectTransform& RectTransform::Of(Object& object) {
-  if (auto* t = object.GetComponent<Transform>()) {
-    auto* r = dynamic_cast<RectTransform*>(t);
+  if (Transform::Find(object)) {
+    auto* r = Find(object);
     if (!r) Misuse("RectTransform::Of: the object already has a plain Transform");
     return *r;
   }
@@ -151,19 +180,21 @@ RectTransform& RectTransform::Of(Object& object) {
 Rect RectTransform::ParentRect() const {
   Object* p = gameObject().parent();
   if (!p) return {};
-  auto* pr = dynamic_cast<RectTransform*>(p->GetComponent<Transform>());
+  auto* pr = Find(*p);
   return pr ? pr->rect() : Rect{};
 }
 
-Rect RectTransform::rect() const {
-  const Rect pr = ParentRect();
+Rect RectTransform::rect() const { return RectIn(ParentRect()); }
+
+Rect RectTransform::RectIn(const Rect& pr) const {
   const Vector2 span{pr.width * (anchorMax_.x - anchorMin_.x), pr.height * (anchorMax_.y - anchorMin_.y)};
   const Vector2 size = span + sizeDelta_;
   return {-pivot_.x * size.x, -pivot_.y * size.y, size.x, size.y};
 }
 
-Vector3 RectTransform::localPosition() const {
-  const Rect pr = ParentRect();
+Vector3 RectTransform::localPosition() const { return LocalPositionIn(ParentRect()); }
+
+Vector3 RectTransform::LocalPositionIn(const Rect& pr) const {
   const Vector2 amin{pr.x + pr.width * anchorMin_.x, pr.y + pr.height * anchorMin_.y};
   const Vector2 amax{pr.x + pr.width * anchorMax_.x, pr.y + pr.height * anchorMax_.y};
   const Vector2 ref = amin + (amax - amin) * pivot_;

@@ -53,6 +53,8 @@ class Transform : public Component {
  public:
   // The object's transform; adds a plain Transform to an object that has none.
   static Transform& Of(Object& object);
+  // The object's transform, or none (a cheap lookup: it runs up parent chains per frame).
+  static Transform* Find(const Object& object);
 
   // ---- Local placement (relative to the parent's transform)
   virtual Vector3 localPosition() const { return localPosition_; }
@@ -97,6 +99,8 @@ class RectTransform : public Transform {
  public:
   // The object's RectTransform; adds one to an object that has no transform yet.
   static RectTransform& Of(Object& object);
+  // The object's RectTransform, or none (also when its transform is a plain one).
+  static RectTransform* Find(const Object& object);
 
   // ---- Layout against the parent's rectangle
   Vector2 anchorMin() const { return anchorMin_; }
@@ -131,6 +135,11 @@ class RectTransform : public Transform {
   std::array<Vector3, 4> GetLocalCorners() const;
   // True when the world point lies in the rectangle (edges included).
   bool ContainsWorldPoint(Vector2 world) const;
+
+  // rect() and localPosition() against a given parent rectangle (what a walk down the
+  // hierarchy already has, so it need not work the parents out again).
+  Rect RectIn(const Rect& parentRect) const;
+  Vector3 LocalPositionIn(const Rect& parentRect) const;
 
   // ---- Local position is derived from the anchors; setting it moves the anchored position
   Vector3 localPosition() const override;

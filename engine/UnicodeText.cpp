@@ -11,37 +11,25 @@ namespace engine {
 namespace {
 
 std::u16string ToUtf16(std::string_view utf8) {
-  std::u16string out;
-  out.reserve(utf8.size());
-  const auto* s = reinterpret_cast<const uint8_t*>(utf8.data());
-  const int32_t length = utf8.size() > static_cast<size_t>(INT32_MAX) ? INT32_MAX : static_cast<int32_t>(utf8.size());
-  int32_t i = 0;
-  while (i < length) {
-    UChar32 c = 0;
-    U8_NEXT(s, i, length, c);
-    if (c < 0) c = 0xFFFD;
-    if (c <= 0xFFFF) {
-      out.push_back(static_cast<char16_t>(c));
-    } else {
-      out.push_back(static_cast<char16_t>(U16_LEAD(c)));
-      out.push_back(static_cast<char16_t>(U16_TRAIL(c)));
-    }
-  }
+  if (utf8.size() > static_cast<size_t>(INT32_MAX / 2)) utf8 = utf8.substr(0, INT32_MAX / 2);
+  // A UTF-8 text never has more UTF-16 units than bytes.
+  std::u16string out(utf8.size(), u'\0');
+  int32_t length = 0;
+  UErrorCode status = U_ZERO_ERROR;
+  u_strFromUTF8WithSub(reinterpret_cast<UChar*>(out.data()), static_cast<int32_t>(out.size()), &length, utf8.data(),
+                       static_cast<int32_t>(utf8.size()), 0xFFFD, nullptr, &status);
+  out.resize(U_FAILURE(status) ? 0 : static_cast<size_t>(length));
   return out;
 }
 
 std::string ToUtf8(const char16_t* s, int32_t length) {
-  std::string out;
-  out.reserve(static_cast<size_t>(length));
-  for (int32_t i = 0; i < length;) {
-    UChar32 c = 0;
-    U16_NEXT(s, i, length, c);
-    if (U_IS_SURROGATE(c)) c = 0xFFFD;
-    uint8_t buf[4];
-    int32_t n = 0;
-    U8_APPEND_UNSAFE(buf, n, c);
-    out.append(reinterpret_cast<const char*>(buf), static_cast<size_t>(n));
-  }
+  // At most three bytes per unit (a surrogate pair, two units, takes four).
+  std::string out(static_cast<size_t>(length) * 3, '\0');
+  int32_t written = 0;
+  UErrorCode status = U_ZERO_ERROR;
+  u_strToUTF8WithSub(out.data(), static_cast<int32_t>(out.size()), &written, reinterpret_cast<const UChar*>(s), length,
+                     0xFFFD, nullptr, &status);
+  out.resize(U_FAILURE(status) ? 0 : static_cast<size_t>(written));
   return out;
 }
 

@@ -80,6 +80,56 @@ bool LocallyInside(const Ring& r, int a, Vector2 m) {
   return !(cr(toA, d) > 0 && cr(d, toB) > 0);
 }
 
+// The live nodes of a ring in a uniform grid over their box, for box queries.
+class NodeGrid {
+ public:
+  NodeGrid(const Ring& ring, int start) {
+    std::vector<int> nodes;
+    int n = start;
+    do {
+      nodes.push_back(n);
+      n = ring.next[n];
+    } while (n != start);
+    x0_ = y0_ = std::numeric_limits<float>::max();
+    float x1 = -x0_, y1 = -y0_;
+    for (int node : nodes) {
+      const Vector2 p = ring.P(node);
+      x0_ = std::min(x0_, p.x), y0_ = std::min(y0_, p.y), x1 = std::max(x1, p.x), y1 = std::max(y1, p.y);
+    }
+    const double w = std::max(1e-9, static_cast<double>(x1) - x0_), h = std::max(1e-9, static_cast<double>(y1) - y0_);
+    const double count = static_cast<double>(nodes.size());
+    nx_ = std::clamp(static_cast<int>(std::sqrt(count * w / h)), 1, 1024);
+    ny_ = std::clamp(static_cast<int>(count / nx_), 1, 1024);
+    sx_ = nx_ / w, sy_ = ny_ / h;
+    start_.assign(static_cast<size_t>(nx_) * ny_ + 1, 0);
+    for (int node : nodes) ++start_[Cell(ring.P(node)) + 1];
+    for (size_t i = 1; i < start_.size(); ++i) start_[i] += start_[i - 1];
+    items_.resize(nodes.size());
+    std::vector<int> fill(start_.begin(), start_.end() - 1);
+    for (int node : nodes) items_[static_cast<size_t>(fill[Cell(ring.P(node))]++)] = node;
+  }
+  // Calls f(node) for the nodes in the cells that the box touches, until f answers false.
+  template <class F>
+  void ForEachIn(float xa, float ya, float xb, float yb, F&& f) const {
+    const int cx0 = Col(xa), cx1 = Col(xb), cy0 = Row(ya), cy1 = Row(yb);
+    for (int cy = cy0; cy <= cy1; ++cy)
+      for (int cx = cx0; cx <= cx1; ++cx) {
+        const size_t c = static_cast<size_t>(cy) * nx_ + cx;
+        for (int i = start_[c]; i < start_[c + 1]; ++i)
+          if (!f(items_[static_cast<size_t>(i)])) return;
+      }
+  }
+
+ private:
+  int Col(float x) const { return std::clamp(static_cast<int>((x - x0_) * sx_), 0, nx_ - 1); }
+  int Row(float y) const { return std::clamp(static_cast<int>((y - y0_) * sy_), 0, ny_ - 1); }
+  size_t Cell(Vector2 p) const { return static_cast<size_t>(Row(p.y)) * nx_ + Col(p.x); }
+  float x0_, y0_;
+  double sx_ = 1, sy_ = 1;
+  int nx_ = 1, ny_ = 1;
+  std::vector<int> start_, items_;
+};
+
 // Lawson flips towards a Delaunay triangulation of the same outline: ear clipping leaves
 // long slivers, and a sliver costs a renderer its whole bounding box in pixel tests.
 // An inner edge is flipped when the quad around it is convex and the far corner lies in
@@ -256,17 +306,29 @@ bool TriangulatePolygon(const ShapePolygon& polygon, ShapeMesh& out) {
       n = ring.next[n];
     } while (n != start);
   }
+  // The ear test asks which ring points lie in a candidate triangle. A uniform grid of the
+  // ring's nodes (about one per cell) answers from the cells the triangle's box covers, so
+  // a coastline of thousands of points does not cost a full ring walk per candidate.
+  NodeGrid grid(ring, start);
+  std::vector<bool> removed(ring.point.size(), false);
   auto isEar = [&](int b) {
     const int a = ring.prev[b], c = ring.next[b];
     const Vector2 pa = ring.P(a), pb = ring.P(b), pc = ring.P(c);
     if (Cross(pa, pb, pc) <= 0) return false;  // reflex or flat
-    for (int p = ring.next[c]; p != a; p = ring.next[p]) {
-      const Vector2 pp = ring.P(p);
-      if ((pp.x == pa.x && pp.y == pa.y) || (pp.x == pb.x && pp.y == pb.y) || (pp.x == pc.x && pp.y == pc.y)) continue;
-      if (Cross(ring.P(ring.prev[p]), pp, ring.P(ring.next[p])) > 0) continue;  // only reflex points can intrude
-      if (PointInTriangle(pa, pb, pc, pp)) return false;
-    }
-    return true;
+    bool intruded = false;
+    grid.ForEachIn(std::min({pa.x, pb.x, pc.x}), std::min({pa.y, pb.y, pc.y}), std::max({pa.x, pb.x, pc.x}),
+                   std::max({pa.y, pb.y, pc.y}), [&](int p) {
+                     if (removed[static_cast<size_t>(p)] || p == a || p == b || p == c) return true;
+                     const Vector2 pp = ring.P(p);
+                     if ((pp.x == pa.x && pp.y == pa.y) || (pp.x == pb.x && pp.y == pb.y) ||
+                         (pp.x == pc.x && pp.y == pc.y))
+                       return true;
+                     if (Cross(ring.P(ring.prev[p]), pp, ring.P(ring.next[p])) > 0) return true;  // only reflex points can intrude
+                     if (!PointInTriangle(pa, pb, pc, pp)) return true;
+                     intruded = true;
+                     return false;
+                   });
+    return !intruded;
   };
   int node = start, stop = start;
   while (remaining > 3) {
@@ -274,6 +336,7 @@ bool TriangulatePolygon(const ShapePolygon& polygon, ShapeMesh& out) {
       emit(ring.prev[node], node, ring.next[node]);
       const int nx = ring.next[node];
       ring.Remove(node);
+      removed[static_cast<size_t>(node)] = true;
       --remaining;
       node = stop = nx;
       continue;
@@ -294,6 +357,7 @@ bool TriangulatePolygon(const ShapePolygon& polygon, ShapeMesh& out) {
     if (pick >= 0) {
       const int nx = ring.next[pick];
       ring.Remove(pick);
+      removed[static_cast<size_t>(pick)] = true;
       --remaining;
       node = stop = nx;
       continue;
@@ -310,6 +374,7 @@ bool TriangulatePolygon(const ShapePolygon& polygon, ShapeMesh& out) {
     emit(ring.prev[pick], pick, ring.next[pick]);
     const int nx = ring.next[pick];
     ring.Remove(pick);
+      removed[static_cast<size_t>(pick)] = true;
     --remaining;
     node = stop = nx;
   }

@@ -48,7 +48,7 @@ void MapBackGroundController::OnToggleValueChange(bool) {
     ChangeDefaultCountriesColour().Raise(CurrentToggle.CountryColor);
     return;
   }
-  // No switch on: a group in the middle of moving its "on", or a bar switched off by hand.
+  // No switch on (every switch off on the way to the first, or by hand): keep the scheme.
 }
 
 void MapBackGroundController::SaveToggleState() {

@@ -11,9 +11,10 @@
 //
 // Lifecycle: on its first run (Start) CurrentToggle is the store's scheme, each switch of
 // mapToggles is set on exactly when its Id is the current one and OnToggleValueChange is
-// attached to it, then the colours are raised once. While no switch is on (a toggle group
-// passes through that state while it moves its "on"), CurrentToggle stays and nothing is
-// raised. Destroying the component drops its handlers (they are owned by it). Nothing
+// attached to it, then the colours are raised once. A switch handing over to another
+// raises the colours once for the old switch's "off" and once for the new one's "on", both
+// with the new scheme. While no switch is on (SetDefaultToggle in a group that allows it,
+// or a bar switched off by hand), CurrentToggle stays and nothing is raised. Destroying the component drops its handlers (they are owned by it). Nothing
 // here writes to the log.
 #pragma once
 

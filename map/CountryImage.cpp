@@ -1,0 +1,70 @@
+#include "map/CountryImage.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace GLD {
+
+namespace {
+
+// The Image's mapping of the shape's bounds onto the rectangle.
+engine::Affine2D ShapeToLocal(const engine::VectorShape& shape, const engine::Rect& r) {
+  const engine::Rect& b = shape.bounds();
+  const float sx = b.width > 0 ? r.width / b.width : 0;
+  const float sy = b.height > 0 ? r.height / b.height : 0;
+  return {sx, 0, 0, sy, r.x - b.x * sx, r.y - b.y * sy};
+}
+
+}  // namespace
+
+void CountryImage::SetColor(const engine::Color& c) {
+  engine::Image::SetColor(c);
+  outlineColor = engine::Color(c.r * borderShade, c.g * borderShade, c.b * borderShade, c.a);
+}
+
+float CountryImage::BorderWidthFor(float pixelsPerUnit) const {
+  if (pixelsPerUnit <= 0 || borderPixels <= 0) return 0;
+  const float wanted = borderPixels / pixelsPerUnit;
+  return std::clamp(std::exp2(std::round(std::log2(wanted))), 1.0f / 256, 8.0f);
+}
+
+void CountryImage::PrepareDetail(float pixelsPerUnit) const {
+  if (pixelsPerUnit <= 0) return;
+  const float width = BorderWidthFor(pixelsPerUnit);
+  for (const engine::VectorShape* part : {shape.get(), decor.get()}) {
+    if (!part) continue;
+    part->FillForTolerance(fillTolerancePixels / pixelsPerUnit);
+    if (width > 0) part->OutlineForTolerance(width, borderTolerancePixels / pixelsPerUnit);
+  }
+}
+
+void CountryImage::Draw(engine::DrawContext& ctx) {
+  if (!shape) {
+    engine::Image::Draw(ctx);
+    return;
+  }
+  const engine::Affine2D shapeToScreen = ctx.localToScreen * ShapeToLocal(*shape, rectTransform().rect());
+  const float pixelsPerUnit = std::sqrt(std::fabs(shapeToScreen.Determinant()));
+  outlineWidth = BorderWidthFor(pixelsPerUnit);
+  const float fillTolerance = pixelsPerUnit > 0 ? fillTolerancePixels / pixelsPerUnit : 0;
+  const float borderTolerance = pixelsPerUnit > 0 ? borderTolerancePixels / pixelsPerUnit : 0;
+  const engine::Color32 fill = DrawColor(ctx.alpha);
+  engine::Color oc = outlineColor;
+  oc.a *= ctx.alpha;
+  const engine::Color32 border(oc);
+  const engine::Affine2D saved = ctx.localToScreen;
+  ctx.localToScreen = shapeToScreen;
+  for (const engine::VectorShape* part : {shape.get(), decor.get()}) {
+    if (!part) continue;
+    const engine::ShapeMesh& f = part->FillForTolerance(fillTolerance);
+    ctx.Draw(f.vertices.data(), static_cast<int>(f.vertices.size()), f.indices.data(), static_cast<int>(f.indices.size()),
+             fill);
+    if (outlineWidth <= 0) continue;
+    const engine::ShapeMesh& o = part->OutlineForTolerance(outlineWidth, borderTolerance);
+    ctx.Draw(o.vertices.data(), static_cast<int>(o.vertices.size()), o.indices.data(), static_cast<int>(o.indices.size()),
+             border);
+  }
+  ctx.localToScreen = saved;
+}
+
+}  // namespace GLD

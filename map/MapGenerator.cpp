@@ -1,0 +1,44 @@
+#include "map/MapGenerator.h"
+
+#include "engine/Statics.h"
+
+namespace {
+
+struct GeneratorFlags {
+  bool map = false;
+  bool statics = false;
+};
+GeneratorFlags& Flags() {
+  static GeneratorFlags f;
+  return f;
+}
+GL_STATIC_RESET([] { Flags() = GeneratorFlags{}; });
+
+}  // namespace
+
+bool MapGenerator::inited() { return Flags().map; }
+
+void MapGenerator::Awake() {
+  if (currentObject) {
+    Flags().map = true;
+    engine::Object::DontDestroyOnLoad(currentObject.get());
+    return;
+  }
+  if (Flags().map) return;
+  engine::Object* made = engine::Object::Instantiate(map, nullptr);
+  engine::Object::DontDestroyOnLoad(made);
+  clone_ = made;
+  Flags().map = true;
+}
+
+bool StaticObjectController::inited() { return Flags().statics; }
+
+void StaticObjectController::Awake() {
+  if (Flags().statics) {
+    gameObject().SetActive(false);
+    return;
+  }
+  Flags().statics = true;
+  if (!currentObject) engine::Object::Instantiate(objects, &gameObject(), "Static Objects");
+  engine::Object::DontDestroyOnLoad(&gameObject());
+}

@@ -1,0 +1,115 @@
+#include "map/MapShapes.h"
+
+#include <functional>
+#include <map>
+#include <utility>
+
+#include "engine/JsonNode.h"
+#include "engine/Log.h"
+#include "engine/Resources.h"
+
+namespace GLD {
+
+namespace {
+
+const char* kPrefix = "MapShapes: ";
+
+bool ReadBox(const engine::JsonNode& node, engine::Rect& out) {
+  if (!node.IsArray() || node.Count() != 4) return false;
+  for (std::size_t i = 0; i < 4; ++i)
+    if (!node[i].IsNumber()) return false;
+  out = engine::Rect::MinMaxRect(node[0].AsFloat(), node[1].AsFloat(), node[2].AsFloat(), node[3].AsFloat());
+  return out.width >= 0 && out.height >= 0;
+}
+
+// A ring is a flat list x0, y0, x1, y1, ... of at least three points.
+bool ReadRing(const engine::JsonNode& node, std::vector<engine::Vector2>& out) {
+  if (!node.IsArray() || node.Count() % 2 != 0 || node.Count() < 6) return false;
+  out.clear();
+  out.reserve(node.Count() / 2);
+  for (std::size_t i = 0; i < node.Count(); i += 2) {
+    const engine::JsonNode x = node[i], y = node[i + 1];
+    if (!x.IsNumber() || !y.IsNumber()) return false;
+    out.push_back({x.AsFloat(), y.AsFloat()});
+  }
+  return true;
+}
+
+// A list of polygons, each a list of rings (outline first, then holes).
+bool ReadPolygons(const engine::JsonNode& node, std::vector<engine::ShapePolygon>& out) {
+  if (!node.IsArray()) return false;
+  for (std::size_t p = 0; p < node.Count(); ++p) {
+    const engine::JsonNode rings = node[p];
+    if (!rings.IsArray() || rings.Count() == 0) return false;
+    engine::ShapePolygon polygon;
+    if (!ReadRing(rings[0], polygon.outer)) return false;
+    for (std::size_t r = 1; r < rings.Count(); ++r) {
+      std::vector<engine::Vector2> hole;
+      if (!ReadRing(rings[r], hole)) return false;
+      polygon.holes.push_back(std::move(hole));
+    }
+    out.push_back(std::move(polygon));
+  }
+  return true;
+}
+
+}  // namespace
+
+const CountryShape* MapShapes::Find(std::string_view key) const {
+  for (const CountryShape& c : countries)
+    if (c.key == key) return &c;
+  return nullptr;
+}
+
+std::shared_ptr<const MapShapes> MapShapes::Parse(std::string_view text, const std::string& where) {
+  // Kept for the process (see the header): the shapes are immutable data, keyed by content.
+  static std::map<std::size_t, std::pair<std::string, std::shared_ptr<const MapShapes>>> loaded;
+  const std::size_t hash = std::hash<std::string_view>{}(text);
+  if (auto it = loaded.find(hash); it != loaded.end() && it->second.first == text) return it->second.second;
+
+  std::string error;
+  const engine::JsonNode root = engine::JsonNode::Parse(text, &error);
+  if (root.IsMissing()) {
+    engine::Debug::LogError(kPrefix + where + " is not JSON: " + error);
+    return nullptr;
+  }
+  auto shapes = std::make_shared<MapShapes>();
+  const engine::JsonNode list = root["countries"];
+  if (root["format"].AsInt() != 1 || !ReadBox(root["frame"], shapes->frame) || !list.IsArray()) {
+    engine::Debug::LogError(kPrefix + where + " is not the shapes format 1 (format, frame, countries)");
+    return nullptr;
+  }
+  if (!ReadBox(root["bounds"], shapes->bounds)) shapes->bounds = shapes->frame;
+  shapes->countries.reserve(list.Count());
+  for (std::size_t i = 0; i < list.Count(); ++i) {
+    const engine::JsonNode entry = list[i];
+    CountryShape c;
+    c.key = entry["key"].Value();
+    std::vector<engine::ShapePolygon> land, decor;
+    if (c.key.empty() || !ReadBox(entry["box"], c.box) || !ReadPolygons(entry["shapes"], land) || land.empty() ||
+        (entry.HasMember("decor") && !ReadPolygons(entry["decor"], decor))) {
+      engine::Debug::LogError(kPrefix + where + ": country entry " + std::to_string(i) + " (\"" + c.key +
+                              "\") cannot be read; left out");
+      continue;
+    }
+    c.micro = entry["micro"].AsBool();
+    c.enclave = entry["enclave"].AsBool();
+    c.drawLast = entry["drawLast"].AsBool() || c.micro || c.enclave;
+    c.shape = engine::VectorShape::Create(std::move(land));
+    if (!decor.empty()) c.decor = engine::VectorShape::Create(std::move(decor));
+    shapes->countries.push_back(std::move(c));
+  }
+  loaded[hash] = {std::string(text), shapes};
+  return shapes;
+}
+
+std::shared_ptr<const MapShapes> MapShapes::Load(std::string_view resourcePath) {
+  auto asset = engine::Resources::LoadText(resourcePath);
+  if (!asset) {
+    engine::Debug::LogError(kPrefix + std::string("the resource \"") + std::string(resourcePath) + "\" is missing");
+    return nullptr;
+  }
+  return Parse(asset->Text(), "the resource \"" + std::string(resourcePath) + "\"");
+}
+
+}  // namespace GLD

@@ -1,0 +1,53 @@
+// MapShapes: the country shapes of the world map, read from the resource "map/shapes"
+// (the format is described in tools/README.md).
+//
+// Map units, y up, the whole map (the "frame") centred on the origin. Per country: its box
+// (the box of its tappable land, which is the country image's rectangle), the tappable
+// land as one vector shape, the far overseas parts ("decor": drawn in the country's
+// colour, never hit, outside the box) as another, and whether it is drawn last (micro-
+// states and enclaves, so they stay visible and tappable over their neighbours).
+//
+// Parsing and triangulating ~85 000 vertices takes a noticeable part of start-up, so a load
+// is kept for the rest of the process and shared: the same text gives the same shapes
+// (the shapes are immutable). A missing or unreadable resource, or a country entry that
+// cannot be read, logs one error line (prefix "MapShapes: ") and leaves that part out.
+// Main thread only.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/Math.h"
+#include "engine/VectorShape.h"
+
+namespace GLD {
+
+struct CountryShape {
+  std::string key;
+  engine::Rect box;                             // map units: the tappable land's box
+  bool micro = false;                           // land below a circle of radius 1.5, drawn as one
+  bool enclave = false;                         // inside another country's outline
+  bool drawLast = false;                        // micro or enclave
+  std::shared_ptr<engine::VectorShape> shape;   // tappable land, map units
+  std::shared_ptr<engine::VectorShape> decor;   // far overseas parts, map units; none when it has none
+};
+
+class MapShapes {
+ public:
+  engine::Rect frame;   // the whole map (84 N to 60 S, 180 W to 180 E)
+  engine::Rect bounds;  // everything drawn (a little past the frame across 180 degrees)
+  std::vector<CountryShape> countries;  // in file (catalogue) order
+
+  // The country with that key, or none.
+  const CountryShape* Find(std::string_view key) const;
+
+  // The shapes of the resource at `resourcePath`; null (logged) when it is missing or is
+  // not the format. Shared: see the banner.
+  static std::shared_ptr<const MapShapes> Load(std::string_view resourcePath = "map/shapes");
+  // The same from a text (tests).
+  static std::shared_ptr<const MapShapes> Parse(std::string_view text, const std::string& where = "text");
+};
+
+}  // namespace GLD
