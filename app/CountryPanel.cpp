@@ -3,6 +3,7 @@
 #include <cmath>
 #include <vector>
 
+#include "app/PhotoStrip.h"
 #include "app/UiParts.h"
 #include "engine/Canvas.h"
 #include "engine/ColorPicker.h"
@@ -184,7 +185,7 @@ CountryInfoPanelController* BuildCountryPanel(Object& screenCanvas) {
   Object* picker = TopLeft(colours, "ColorPicker", 110, 0, 350, 260);
   controller->colorPicker = picker->AddComponent<engine::ColorPicker>();
 
-  TopLeft(layout, "PhotoStrip", 40, 372, 1220, 72);  // the photo strip's place (joins with the photos)
+  controller->photoController = BuildPhotoStrip(*TopLeft(layout, "PhotoStrip", 40, 372, 1220, 72));
 
   Object* close = ui::Rect(layout, "CloseButton", {1, 1}, {1, 1}, {1, 1}, {-24, -24}, {76, 76});
   auto* closeButton = AddButton(close, kSoft);

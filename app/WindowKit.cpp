@@ -3,6 +3,7 @@
 #include <cmath>
 #include <vector>
 
+#include "app/SettingsShare.h"
 #include "app/UiParts.h"
 #include "engine/Audio.h"
 #include "engine/Log.h"
@@ -81,6 +82,8 @@ std::shared_ptr<WindowData> LoadWindowData() {
       auto data = std::make_shared<WindowData>();
       data->error = ErrorWindowTemplate();
       data->loader = LoaderTemplate();
+      data->settings = SettingsWindowTemplate();
+      data->share = ShareWindowTemplate();
       return data;
     });
   }

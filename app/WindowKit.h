@@ -23,8 +23,8 @@ engine::Prefab ErrorWindowTemplate();
 // the root) with its spinning "loader".
 engine::Prefab LoaderTemplate();
 
-// The table of the app's window templates (error and loader for now; the others empty
-// until their windows exist), the shared data asset at kWindowDataPath.
+// The table of the app's window templates (error, loader, settings and share; the others
+// empty until their windows exist), the shared data asset at kWindowDataPath.
 std::shared_ptr<WindowData> LoadWindowData();
 
 // Builds the kit into the active scene: SceneCanvas on `screenCanvas`, the object

@@ -243,6 +243,38 @@ std::shared_ptr<Texture2D> Gallery::LoadImageAtPath(const std::string& path, int
   return texture;
 }
 
+std::shared_ptr<Texture2D> Gallery::LoadImageAtPath(
+    const std::string& path, const std::function<ImageDecodeOptions(int width, int height)>& decodeFor,
+    ImageInfo* stored) {
+  auto fail = [&](const std::string& why) -> std::shared_ptr<Texture2D> {
+    Debug::LogError("Gallery: cannot load the image at " + path + ": " + why);
+    return nullptr;
+  };
+  if (stored) *stored = ImageInfo{};
+  std::error_code ec;
+  if (path.empty()) return fail("no path");
+  if (!fs::is_regular_file(path, ec)) return fail(fs::exists(path, ec) ? "not a file" : "no such file");
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return fail("cannot be read");
+  std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  // The header at full size gives the stored size; the limit is judged at the chosen scale.
+  ImageInfo header = ImageCodec::ReadInfo(bytes);
+  if (header.width <= 0 || header.height <= 0) {
+    if (stored) *stored = header;
+    return fail(header.error);
+  }
+  const ImageDecodeOptions options = decodeFor ? decodeFor(header.width, header.height) : ImageDecodeOptions{};
+  ImageInfo chosen = ImageCodec::ReadInfo(bytes, options);
+  if (stored) *stored = chosen;
+  if (!chosen.ok()) return fail(chosen.error);
+  DecodedImage image = ImageCodec::Decode(bytes, options);
+  if (!image.ok()) return fail(image.error);
+  auto texture = std::make_shared<Texture2D>(image.width, image.height);
+  texture->SetPixels32(image.pixels);
+  texture->Apply();
+  return texture;
+}
+
 // ---------------------------------------------------------------------------- saving
 
 bool Gallery::SaveImageToAlbum(std::span<const std::uint8_t> bytes, const std::string& album,

@@ -36,6 +36,8 @@
 namespace engine {
 
 class Texture2D;
+struct ImageDecodeOptions;
+struct ImageInfo;
 
 class Gallery {
  public:
@@ -73,6 +75,15 @@ class Gallery {
   // "Gallery: cannot load the image at <path>: <reason>", when it cannot be read or
   // decoded or is above the decoded-size limit.
   static std::shared_ptr<Texture2D> LoadImageAtPath(const std::string& path, int maxSize = -1);
+  // The same, decoded at a scale chosen from the stored size before any pixel is read:
+  // `decodeFor(width, height)` names the size the decoded picture must still cover, so a
+  // JPEG is decoded at the smallest of the scales 1, 1/2, 1/4, 1/8 that does (a PNG
+  // whole), and the decoded-size limit applies at that scale. `stored` (when given)
+  // receives the header's facts, the stored size included, also when the load fails
+  // after the header was read. Null, logged as above, on failure.
+  static std::shared_ptr<Texture2D> LoadImageAtPath(
+      const std::string& path, const std::function<ImageDecodeOptions(int width, int height)>& decodeFor,
+      ImageInfo* stored = nullptr);
 
   // ---- Saving
   // True when the bytes are in place; false, logged, otherwise (refused names, I/O).

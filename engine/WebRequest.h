@@ -71,6 +71,11 @@ class WebRequest {
   static void PollAll();               // the frame loop calls this once a frame
   static std::size_t RunningCount();   // sent and not done
 
+  // --- Addresses
+  // "file://" + the path percent-encoded (every byte but A-Z a-z 0-9 - . _ ~ and '/'),
+  // so a path with blanks, '#', '%' or '?' reads back as the same file.
+  static std::string FileUrl(std::string_view absolutePath);
+
   // --- Results
   bool IsDone() const { return state_ == State::Done; }
   float Progress() const;            // received / announced length, 0..1; 1 once done

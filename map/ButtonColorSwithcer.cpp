@@ -3,8 +3,8 @@
 namespace GLD::UI {
 
 bool ButtonColorSwithcer::IsNightThemeOn() const {
-  const engine::Toggle* toggle = themeToggle.get();
-  return toggle && toggle->isOn();
+  const ThemeSwitcher* switcher = themeSwitcher.get();
+  return switcher && switcher->isNightThemeActive();
 }
 
 void ButtonColorSwithcer::SetStatus(bool status) {

@@ -5,8 +5,8 @@
 // colours otherwise, then gives the back image, the text and the icon their selected
 // (status true) or default colour. A part that is not set is skipped.
 //
-// The theme switch of the settings joins later; until then the scene may hand its
-// toggle to `themeToggle` (on = night), and with none the day colours apply.
+// `themeSwitcher` is the map scene's theme switch (its toggle on = night); with none the
+// day colours apply.
 #pragma once
 
 #include "engine/Color.h"
@@ -14,13 +14,14 @@
 #include "engine/Object.h"
 #include "engine/Selectable.h"
 #include "engine/Text.h"
+#include "map/ThemeSwitcher.h"
 
 namespace GLD::UI {
 
 class ButtonColorSwithcer : public engine::Component {
  public:
   // ---- Parts (scene data)
-  engine::Ref<engine::Toggle> themeToggle;  // the theme switch's toggle; on = night; none: day
+  engine::Ref<ThemeSwitcher> themeSwitcher;  // the theme switch; none: day
   engine::Ref<engine::Image> imageBack;
   engine::Ref<engine::Text> text;
   engine::Ref<engine::Image> icon;
@@ -40,7 +41,7 @@ class ButtonColorSwithcer : public engine::Component {
   engine::Color IconColorSelectedNight;
 
   void SetStatus(bool status);
-  bool IsNightThemeOn() const;  // the theme toggle is on
+  bool IsNightThemeOn() const;  // the theme switch's toggle is on
 };
 
 }  // namespace GLD::UI

@@ -61,7 +61,10 @@ void CountryInfoPanelController::ChangeView(const std::string& country) {
   Load(country);                                                       // 4
   ChangeNotesState(currentCountryData->HasNotes);                      // 5
   view->UpdateButtons(*currentCountryData);                            // 6
-  // 7: the photo strip takes the country here once it exists.
+  if (GLD::UI::PhotoController* strip = photoController.get()) {  // 7
+    strip->SetCountryData(currentCountryData);
+    strip->Init();
+  }
   const std::string flagKey = currentCountryData->IsColorDefaultKey();  // 8
   const bool ownColour = engine::PlayerPrefs::GetInt(flagKey, 0) != 0;
   if (engine::ColorPicker* picker = colorPicker.get())

@@ -18,8 +18,7 @@
 //   4. Load: marks reloaded from the stored preferences, the name looked up in
 //      "translates" for the device language, flag, name and stored notes set;
 //   5. the notes area opens when HasNotes; 6. the buttons update;
-//   7. the photo strip is given the country (it joins with the photos; skipped while
-//      there is none);
+//   7. the photo strip is given the country and initialised (skipped without a strip);
 //   8. the picker is set to the country's own colour (own-colour flag not 0) or to the
 //      scheme's country colour; its report runs ApplyColor at once (stored, flag 1, map
 //      recoloured, buttons); for a flag-0 country the flag is then written back to 0.
@@ -39,6 +38,7 @@
 #include "engine/Object.h"
 #include "map/CountryData.h"
 #include "map/CountryInfoLayoutSetter.h"
+#include "map/PhotoController.h"
 
 namespace GLD::CountryDisplay {
 
@@ -50,6 +50,7 @@ class CountryInfoPanelController : public engine::Component {
   engine::Ref<engine::Object> NoteButton;      // shown while the notes area is closed
   engine::Ref<engine::Object> NoteButtonPlug;  // shown while it is open
   engine::Ref<engine::ColorPicker> colorPicker;
+  engine::Ref<GLD::UI::PhotoController> photoController;  // the photo strip
 
   // ---- State
   std::shared_ptr<CountryData> currentCountryData;  // the country on show (set on opening)

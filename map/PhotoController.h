@@ -1,24 +1,114 @@
-// PhotoController: the country panel's photo strip. For now only its static naming rules,
-// which the store's clear-all shares: the country id and the photo-count preference key.
-// The strip itself (thumbnails, loading, deletion) joins this type with the photo feature.
+// PhotoController: the country panel's photo strip. It shows the photos of the country on
+// show as thumbnails made from their SMALL files, adds one after each gallery pick and
+// deletes a photo with its files (ImagePicking::ImageDownloader on the same object does
+// the files). The number of photos of a country is the preference "COUNTRY_{0}_PHOTO_NUM"
+// (0 when missing), written with an explicit save on every change.
+//
+// Scene data, set before the component is created (a template or scene build):
+// `transformToPlace` holds the thumbnails and nothing else, because a thumbnail's child
+// position there is its position in the row pool; `photoPrefab` is the thumbnail
+// template (a GLD::UI::PhotoViewController on its root); the two panels show the empty
+// and the filled look.
+//
+// Lifecycle: created (Awake) it takes the ImageDownloader of its object (the row pool is
+// made at its first use, under transformToPlace as set by then); at its first run
+// (Start) it subscribes to both ImageDownloader events, and unsubscribes when destroyed.
+// Disabled (the panel closes) it hides every row; the rows stay for reuse.
+//
+// Init (the panel calls it after SetCountryData, each time it shows a country):
+//   - a load under way is stopped (the busy overlay goes off) and every row is hidden, so
+//     a row of the country shown before can never delete this country's files;
+//   - PhotoLastId = 0, LoadPhotos starts (its first step at once: overlay on, the count
+//     read), the look follows the count, the layout is rebuilt;
+//   - LoadPhotos reads the SMALL files one after another through file:// requests (each
+//     on a later frame); a file that cannot be read or decoded logs the warning
+//     "error on <address>" and shows no thumbnail; at the end the overlay goes off, only
+//     a run of failed files at the end is dropped from the count, and every row without
+//     a thumbnail is hidden.
+// A pick that completes adds a thumbnail on a later frame (its PhotoID is the old count)
+// and then raises the count; a failed pick opens the error window; a cancel does nothing.
+//
+// Main thread only.
 #pragma once
 
+#include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
+
+#include "engine/Object.h"
+#include "engine/Routine.h"
+#include "engine/Texture.h"
+#include "engine/Transform.h"
+#include "map/CountryData.h"
+#include "map/ImageDownloader.h"
+#include "map/SearchPool.h"
 
 namespace GLD::UI {
 
-class PhotoController {
+class PhotoController : public engine::Component {
  public:
   static constexpr int MAX_DIGITS_IN_CHAR_CODE = 1000;
   static constexpr const char* photoNumKey = "COUNTRY_{0}_PHOTO_NUM";
 
+  // ---- Naming rules (the store's clear-all uses them too)
   // The country's numeric id: over the key's UTF-16 units c, a = (a + c) x 1000 in 32-bit
   // two's complement (wrapping), then a / 1000 truncated toward zero. "A" gives 65, "AB"
   // 65066, "USA" wraps to -816280; "" gives 0. Malformed UTF-8 counts as U+FFFD.
   static int GetCountryId(std::string_view key);
   // "COUNTRY_{0}_PHOTO_NUM" with the id in decimal (a negative id keeps its sign).
   static std::string GetCountryPrefsKey(int id);
+
+  // ---- Scene data
+  std::shared_ptr<CountryData> currentCountryData;       // the country shown; set before Init
+  engine::Ref<engine::Transform> transformToPlace;       // the thumbnails' layout parent
+  engine::Prefab photoPrefab;                            // the thumbnail template
+  engine::Ref<engine::Object> zeroPhotoesPanel;          // shown when the count is 0 or less
+  engine::Ref<engine::Object> somePhotoesPanel;          // shown when the count is above 0
+  engine::Ref<ImagePicking::ImageDownloader> imageDownloader;  // taken from its own object
+
+  // ---- State
+  int PhotoLastId = 0;              // thumbnails placed since Init and not deleted
+  std::vector<int> emptyFileImages;  // indices whose SMALL file failed in the current load
+
+  // ---- Reading
+  int CountryId() const;    // GetCountryId of the country's key (0 without a country)
+  int GetPhotoNum() const;  // the count preference of CountryId
+  int newPhotoId() const { return GetPhotoNum(); }
+  GLD::Search::SearchPool& pool();  // the row pool (made on first use under transformToPlace)
+
+  // ---- Operations
+  void SetCountryData(std::shared_ptr<CountryData> data) { currentCountryData = std::move(data); }
+  void Init();  // see banner
+  // Deletes photo `id`, whose thumbnail stands at child position `buttonIndex`: its files
+  // go and the later ones move down, that row goes last (child and pool) and inactive,
+  // later thumbnails' PhotoIDs drop by one, the count drops by one.
+  void DeletePhoto(int id, int buttonIndex);
+  void OpenPhoto(int id) { (void)id; }  // offered to the scene's bindings; does nothing
+
+  bool IsLoading() const { return load_.IsRunning(); }
+
+ protected:
+  void Awake() override;
+  void Start() override;
+  void OnDisable() override;
+  void OnDestroy() override;
+
+ private:
+  void IncreasePhotoNum();
+  void DecreasePhotoNum();
+  void checkPhotoAmount();
+  void CreateNewPhotoButton(std::shared_ptr<engine::Texture2D> texture, int photoIndex);
+  void RebuildLayout();
+  engine::Routine LoadPhotos();
+  engine::Routine NewButtonFromGallery();
+  void OnGalleryUploadComplete();
+  void OnGalleryUploadError();
+
+  std::optional<GLD::Search::SearchPool> pool_;
+  engine::RoutineHandle load_;
+  bool subscribed_ = false;
 };
 
 }  // namespace GLD::UI

@@ -258,11 +258,13 @@ TEST_F(PanelTest, ClearNotesOnAVisitedCountryKeepsTheMarkAndLeavesTheList) {
 }
 
 TEST_F(PanelTest, NightThemeGivesASelectedMarkTheSelectedNightColours) {
-  Object* theme = Object::Create("ThemeToggle");
+  Object* theme = Object::Create("ThemeSwitcher");
   auto* toggle = theme->AddComponent<engine::Toggle>();
   toggle->SetIsOnWithoutNotify(true);
-  View().Visited->themeToggle = toggle;
-  View().WhantHere->themeToggle = toggle;
+  auto* switcher = theme->AddComponent<GLD::UI::ThemeSwitcher>();
+  switcher->themeToggle = toggle;
+  View().Visited->themeSwitcher = switcher;
+  View().WhantHere->themeSwitcher = switcher;
   TapCountry("FR");
   Pointer::Tap(at::Visited);
   const GLD::UI::ButtonColorSwithcer& v = *View().Visited;

@@ -1,0 +1,8 @@
+#include "ads/Kotik.h"
+
+#include "engine/Log.h"
+
+void Kotik::Show() {
+  engine::Debug::Log("Kotik Show");
+  // Disarmed: nothing more until the pacing exists.
+}

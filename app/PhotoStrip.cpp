@@ -1,0 +1,77 @@
+#include "app/PhotoStrip.h"
+
+#include "app/UiParts.h"
+#include "core/WordId.h"
+#include "engine/Graphic.h"
+#include "engine/Layout.h"
+#include "engine/Selectable.h"
+#include "map/AddPhotoButton.h"
+#include "map/ImageDownloader.h"
+#include "map/PhotoViewController.h"
+
+namespace app {
+
+namespace {
+
+using engine::Color;
+using engine::Object;
+using engine::TextAnchor;
+
+const Color kInk{0.13f, 0.15f, 0.2f, 1};
+const Color kSoft{0.9f, 0.91f, 0.93f, 1};
+const Color kDelete{0.85f, 0.25f, 0.22f, 1};
+
+}  // namespace
+
+engine::Prefab PhotoThumbnailTemplate() {
+  return {"PhotoThumbnail", [](Object& root) {
+            engine::RectTransform::Of(root).SetSizeDelta({kThumbnailSize, kThumbnailSize});
+            auto* view = root.AddComponent<GLD::UI::PhotoViewController>();
+            Object* picture = ui::Fill(&root, "Photo");
+            auto* image = ui::AddImage(picture, Color::white);
+            image->preserveAspect = true;
+            view->photo = image;
+            Object* del = ui::Rect(&root, "DeleteButton", {1, 1}, {1, 1}, {1, 1}, {0, 0}, {28, 28});
+            ui::AddImage(del, kDelete);
+            auto* button = del->AddComponent<engine::Button>();
+            ui::Label(del, "Text", "×", 22, TextAnchor::MiddleCenter, Color::white);
+            view->deleteButton = button;
+            button->onClick.Add(view, view, [view] { view->DeleteClick(); });
+          }};
+}
+
+GLD::UI::PhotoController* BuildPhotoStrip(Object& place) {
+  place.AddComponent<ImagePicking::ImageDownloader>();
+  // The rows' parent exists before the controller, so its pool finds it whatever the
+  // build (scene or plain calls).
+  Object* some = ui::Rect(&place, "somePhotoesPanel", {0, 0}, {1, 1}, {0, 0.5f}, {kThumbnailSize + 16, 0},
+                          {-(kThumbnailSize + 16), 0});
+  Object* content = ui::Fill(some, "Content");
+  auto* row = content->AddComponent<engine::HorizontalLayoutGroup>();
+  row->spacing = 12;
+  row->childControlWidth = row->childControlHeight = false;
+  row->childForceExpandWidth = row->childForceExpandHeight = false;
+  row->childAlignment = 3;  // middle-left
+  Object* none = ui::Rect(&place, "zeroPhotoesPanel", {0, 0}, {1, 1}, {0, 0.5f}, {kThumbnailSize + 16, 0},
+                          {-(kThumbnailSize + 16), 0});
+  ui::WordLabel(none, "Text", Localization::NoPhotos, 28, TextAnchor::MiddleLeft, kInk);
+
+  auto* controller = place.AddComponent<GLD::UI::PhotoController>();
+  controller->transformToPlace = &engine::RectTransform::Of(*content);
+  controller->photoPrefab = PhotoThumbnailTemplate();
+  controller->somePhotoesPanel = some;
+  controller->zeroPhotoesPanel = none;
+  controller->imageDownloader = place.GetComponent<ImagePicking::ImageDownloader>();
+
+  Object* add = ui::Rect(&place, "AddPhotoButton", {0, 0.5f}, {0, 0.5f}, {0, 0.5f}, {0, 0},
+                         {kThumbnailSize, kThumbnailSize});
+  ui::AddImage(add, kSoft);
+  ui::Label(add, "Text", "+", 44, TextAnchor::MiddleCenter, kInk);
+  auto* addButton = add->AddComponent<GLD::UI::AddPhotoButton>();
+  addButton->photoButton = add->AddComponent<engine::Button>();
+  addButton->photoController = controller;
+  addButton->imageDownloader = controller->imageDownloader;
+  return controller;
+}
+
+}  // namespace app

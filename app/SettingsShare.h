@@ -1,0 +1,62 @@
+// SettingsShare: the settings and share windows' templates, the app's audio mixer, and
+// the map scene's parts of settings, sound, theme and sharing.
+//
+// How the map scene composes it: after BuildCountryPanel and BuildWindowKit on its screen
+// canvas, it calls BuildSettingsAndShare(screenCanvas, view), then
+// FollowTheme(panel, *parts.themeSwitcher). The windows' templates are in the window
+// kit's table (LoadWindowData). `view` frames the whole world map for the share camera
+// (its world position, z included, and half the height it must show); the map scene
+// knows its own map's extent.
+#pragma once
+
+#include <memory>
+
+#include "engine/Audio.h"
+#include "engine/Math.h"
+#include "engine/Object.h"
+#include "map/CountryInfoPanelController.h"
+#include "map/ShareController.h"
+#include "map/SoundController.h"
+#include "map/ThemeSwitcher.h"
+
+namespace app {
+
+inline constexpr const char* kMixerPath = "DataAssets/MainMixer";
+// Object names a script or test can find.
+inline constexpr const char* kSettingsButtonName = "SettingsButton";
+inline constexpr const char* kShareButtonName = "ShareButton";
+inline constexpr const char* kThemeToggleName = "ThemeToggle";
+
+// The app's mixer (one shared asset): "General" under the master group and "Music" under
+// "General", their volumes exposed as "GeneralVol" and "MusicVol" (0 dB at start).
+std::shared_ptr<engine::AudioMixer> MainMixer();
+
+// The settings window: a modal dim layer, a box with the two sound switches (general
+// sounds, music) and a close button. SettingsPanel and an animator on the root.
+engine::Prefab SettingsWindowTemplate();
+// The share window: a modal dim layer, a box with the line, a "Share" button
+// (GLD::UI::ShareButton) and a close button. SharePanel and an animator on the root.
+engine::Prefab ShareWindowTemplate();
+
+struct ShareView {
+  engine::Vector3 cameraPosition{0, 0, -10};
+  float orthographicSize = 5.4f;
+};
+
+struct SettingsShareParts {
+  Sound::SoundController* soundController = nullptr;
+  GLD::UI::ThemeSwitcher* themeSwitcher = nullptr;
+  ShareController* shareController = nullptr;
+};
+
+// Builds into the active scene: the sound controller over MainMixer (the click sound's
+// source goes to "General"), the sound player with one child per SoundType, the share
+// controller with its camera (off) and its canvas (drawn only by that camera), and, in
+// the screen canvas's top-right corner, the share and settings buttons and the night
+// theme's toggle with its ThemeSwitcher.
+SettingsShareParts BuildSettingsAndShare(engine::Object& screenCanvas, const ShareView& view = {});
+
+// The panel follows the theme: its mark buttons' looks and its background.
+void FollowTheme(GLD::CountryDisplay::CountryInfoPanelController& panel, GLD::UI::ThemeSwitcher& switcher);
+
+}  // namespace app

@@ -1,0 +1,20 @@
+#include "map/AddPhotoButton.h"
+
+namespace GLD::UI {
+
+void AddPhotoButton::Start() {
+  if (!photoButton) return;
+  photoButton->onClick.Add(this, &AddPhotoButton::AddPhoto);
+  listenedTo_ = photoButton;
+}
+
+void AddPhotoButton::OnDestroy() {
+  if (listenedTo_) listenedTo_->onClick.Remove(this, &AddPhotoButton::AddPhoto);
+}
+
+void AddPhotoButton::AddPhoto() {
+  if (!imageDownloader || !photoController) return;
+  imageDownloader->StartGalleryUpload(photoController->CountryId(), photoController->GetPhotoNum());
+}
+
+}  // namespace GLD::UI

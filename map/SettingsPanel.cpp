@@ -1,0 +1,40 @@
+#include "map/SettingsPanel.h"
+
+#include "ads/Kotik.h"
+#include "engine/Animator.h"
+#include "map/UISoundPlayer.h"
+#include "map/WindowContract.h"
+
+void SettingsPanel::Open() {
+  WindowContract::Open<SettingsPanel>(&WindowData::settings, "SettingsPanel", "settings", nullptr,
+                                      WindowContract::Registration::RightAfter);
+}
+
+void SettingsPanel::Close() {
+  WindowContract::Close<SettingsPanel>(nullptr, [](SettingsPanel& window) { window.Dismiss(); });
+}
+
+void SettingsPanel::Awake() {
+  if (auto* animator = GetComponent<engine::Animator>()) animator->SetTrigger("Reveal");
+}
+
+void SettingsPanel::Dismiss() {
+  Kotik::Show();
+  if (auto* animator = GetComponent<engine::Animator>()) animator->SetTrigger("Hide");
+  StartRoutine(DestroyAfterHide());
+}
+
+engine::Routine SettingsPanel::DestroyAfterHide() {
+  co_await engine::WaitForSeconds(kHideSeconds);
+  engine::Object::Destroy(&gameObject());
+}
+
+void SettingsButton::OnClick() {
+  UISoundPlayer::Play();
+  SettingsPanel::Open();
+}
+
+void SettingsCloseButton::OnClick() {
+  UISoundPlayer::Play();
+  SettingsPanel::Close();
+}
