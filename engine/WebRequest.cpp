@@ -319,22 +319,7 @@ std::string WebRequest::ResponseHeader(std::string_view name) const {
   return {};
 }
 
-std::string WebRequest::FileUrl(std::string_view absolutePath) {
-  static const char* hex = "0123456789ABCDEF";
-  std::string url = "file://";
-  for (unsigned char c : absolutePath) {
-    const bool keep = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' ||
-                      c == '.' || c == '_' || c == '~' || c == '/';
-    if (keep) {
-      url += static_cast<char>(c);
-    } else {
-      url += '%';
-      url += hex[c >> 4];
-      url += hex[c & 0xF];
-    }
-  }
-  return url;
-}
+std::string WebRequest::FileUrl(std::string_view absolutePath) { return engine::FileUrl(absolutePath); }
 
 Wait WaitFor(std::shared_ptr<WebRequest> request) {
   if (!request) {

@@ -72,8 +72,8 @@ class WebRequest {
   static std::size_t RunningCount();   // sent and not done
 
   // --- Addresses
-  // "file://" + the path percent-encoded (every byte but A-Z a-z 0-9 - . _ ~ and '/'),
-  // so a path with blanks, '#', '%' or '?' reads back as the same file.
+  // engine::FileUrl (FileUtil.h): "file://" + the path percent-encoded, so a path with
+  // blanks, '#', '%' or '?' reads back as the same file.
   static std::string FileUrl(std::string_view absolutePath);
 
   // --- Results
