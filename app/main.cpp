@@ -1,15 +1,21 @@
 // The app binary: reads the command line, sets up the engine's folders and preferences,
-// starts the build order at index 0 and runs frames until the app quits or --frames ends.
+// opens the host (a window, or headless with --headless), starts the build order at index 0
+// and runs frames until the app quits, the window closes or --frames ends; --input plays a
+// script of input events, --screenshot writes the last frame.
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "app/CommandLine.h"
+#include "app/ScriptedInput.h"
 #include "app/Scenes.h"
 #include "engine/DataFolder.h"
 #include "engine/Device.h"
+#include "engine/Host.h"
+#include "engine/InputScript.h"
 #include "engine/Log.h"
 #include "engine/PlayerPrefs.h"
 #include "engine/Resources.h"
@@ -55,21 +61,42 @@ int main(int argc, char** argv) {
       return 2;
     }
   }
+  std::unique_ptr<app::ScriptedInput> script;
+  if (!opt.inputFile.empty()) {
+    engine::InputScript::ParseResult events = engine::InputScript::LoadFile(opt.inputFile);
+    if (!events.ok()) {
+      std::fprintf(stderr, "globeledger: %s\n", events.error.c_str());
+      return 2;
+    }
+    script = std::make_unique<app::ScriptedInput>(std::move(events.events));
+  }
   engine::Debug::SetLogFile(engine::DataFolder::Path() + "/Player.log");
   engine::Resources::SetRoot(assets + "/Resources");
   engine::StreamingAssets::SetRoot(assets + "/StreamingAssets");
   engine::PlayerPrefs::Open(engine::DataFolder::Path() + "/prefs.sqlite");
 
+  engine::HostOptions host;
+  host.backend = opt.headless ? engine::HostBackend::Headless : engine::HostBackend::Window;
+  if (!engine::Host::Open(host)) {
+    std::fprintf(stderr, "globeledger: the %s host could not start (see the log; --headless runs without a display)\n",
+                 opt.headless ? "headless" : "window");
+    return 1;
+  }
+  if (!opt.screenshotFile.empty()) engine::Host::SetCaptureFrames(true);
+
   app::RegisterScenes();
   engine::SceneManager::LoadScene(0);
-  const double step = 1.0 / 60.0;
   for (long frame = 0; opt.frames < 0 || frame < opt.frames; ++frame) {
-    engine::World::Step(step);
+    if (script) script->DeliverFrame();
+    if (!engine::Host::Frame()) break;  // the window was closed
     if (engine::Application::IsQuitRequested()) break;
   }
+  const bool shot = opt.screenshotFile.empty() || engine::Host::SaveScreenshot(opt.screenshotFile);
   engine::World::Quit();
+  engine::Host::Close();
   // A run that ends in an error (a broken configuration file) stores nothing.
-  const int exitCode = engine::Application::IsQuitRequested() ? engine::Application::QuitExitCode() : 0;
+  int exitCode = engine::Application::IsQuitRequested() ? engine::Application::QuitExitCode() : 0;
   if (exitCode == 0) engine::PlayerPrefs::Close();
+  if (exitCode == 0 && !shot) exitCode = 1;
   return exitCode;
 }
