@@ -1,6 +1,7 @@
 #include "app/Scenes.h"
 
 #include "app/DataScene.h"
+#include "app/MapScene.h"
 #include "core/CustomResourcesManager.h"
 #include "core/CustomResourcesManagerAssetBundles.h"
 #include "engine/Object.h"
@@ -25,7 +26,11 @@ void RegisterScenes() {
   engine::SceneManager::SetBuildOrder({
       {"SceneCustomCode", BuildSceneCustomCode},
       {app::kDataSceneName, app::BuildDataScene},
-      {"SceneMap", [] {}},
+      {app::kMapSceneName, [] {
+         // The parts of the map scene, in order; each subsystem that shows something on
+         // the map joins here.
+         app::BuildMapScene({app::BuildSchemeBar});
+       }},
   });
 }
 

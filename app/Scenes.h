@@ -3,7 +3,7 @@
 //   0 "SceneCustomCode"  the start-up scene: the bootstrapper (CustomCode::CustomResourcesManager)
 //   1 "SceneData"        the user data store, the word lists' controller and LoadOnInit, which
 //                        moves on once the store has loaded
-//   2 "SceneMap"         the world map
+//   2 "SceneMap"         the world map with its scene parts (app/MapScene.h)
 #pragma once
 
 namespace app {

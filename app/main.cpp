@@ -51,6 +51,10 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "globeledger: '%s' holds no Resources/ and StreamingAssets/\n", assets.c_str());
     return 2;
   }
+  // On a desktop the app shows a landscape 1280 x 720 screen unless the device settings
+  // name another (a phone's 1080 x 1920, say).
+  engine::Device::SetScreenSize(1280, 720);
+  engine::Device::SetOrientation(engine::ScreenOrientation::LandscapeLeft);
   if (!opt.settingsFile.empty()) {
     if (std::string error = engine::Device::LoadSettings(opt.settingsFile); !error.empty()) {
       std::fprintf(stderr, "globeledger: %s\n", error.c_str());
@@ -66,7 +70,7 @@ int main(int argc, char** argv) {
   host.backend = opt.headless ? engine::HostBackend::Headless : engine::HostBackend::Window;
   host.frames = opt.frames;
   host.screenshotFile = opt.screenshotFile;
-  // Headless, the picture is the device's screen; a window shows it scaled to fit a desktop.
+  // The picture is the device's screen; a window shows a tall one scaled to fit a desktop.
   host.width = engine::Device::ScreenWidth();
   host.height = engine::Device::ScreenHeight();
   if (!opt.headless && host.height > 900) {

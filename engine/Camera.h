@@ -41,6 +41,8 @@ struct Plane {
   bool Raycast(const Ray& ray, float& enter) const;
 };
 
+// SolidColor: clears to backgroundColor first. Depth: a first screen camera starts from
+// black. Nothing: draws over whatever the target holds.
 enum class CameraClearFlags { SolidColor, Depth, Nothing };
 
 class Camera : public Component {

@@ -62,7 +62,8 @@ std::vector<RaycastResult> EventSystem::RaycastScreenPoint(Vector2 p) {
     return a->creationIndex() > b->creationIndex();
   });
   std::vector<RaycastResult> results;
-  std::vector<CanvasGraphic> graphics;
+  static std::vector<CanvasGraphic> graphics;  // reused: no allocation per raycast
+  graphics.clear();
   for (Canvas* c : canvases) {
     Affine2D w2s = Affine2D::Identity();
     if (c->renderMode == RenderMode::WorldSpace) {

@@ -13,6 +13,7 @@
 #include "engine/InputScript.h"
 #include "engine/Log.h"
 #include "engine/Screen.h"
+#include "engine/ScriptedInput.h"
 #include "engine/Time.h"
 #include "engine/World.h"
 
@@ -20,29 +21,10 @@ namespace engine {
 
 namespace {
 
-// Script pointers become touches: the app is a phone app, and the first finger also
-// moves the mouse, so both kinds of reader see the gesture.
-class InputInjectSink final : public InputSink {
- public:
-  void PointerDown(float x, float y, int id) override { Input::InjectTouch(id, TouchPhase::Began, {x, y}); }
-  void PointerMove(float x, float y, int id) override { Input::InjectTouch(id, TouchPhase::Moved, {x, y}); }
-  void PointerUp(float x, float y, int id) override { Input::InjectTouch(id, TouchPhase::Ended, {x, y}); }
-  void Wheel(float delta) override { Input::InjectWheel(delta); }
-  void Text(const std::string& text) override { Input::InjectText(text); }
-  void Key(const std::string& name) override {
-    const KeyCode key = KeyCodeFromName(name);
-    if (key == KeyCode::None) return;
-    Input::InjectKey(key, true);
-    Input::InjectKey(key, false);
-  }
-};
-
 struct Services {
   GuiImGui imgui;
-  InputInjectSink inputSink;
   std::unique_ptr<GuiInputSink> guiSink;
-  InputSinkList sinks;
-  std::unique_ptr<InputScriptPlayer> player;
+  std::unique_ptr<ScriptedInput> script;
 };
 std::unique_ptr<Services> gServices;
 
@@ -83,14 +65,11 @@ std::string HostServices::Install(const std::string& inputScriptFile) {
   RegisterImagePickerNatives();
 
   if (!script.empty()) {
-    auto height = [] { return static_cast<float>(Screen::height()); };
-    s.guiSink = std::make_unique<GuiInputSink>(height);
-    s.sinks.Add(s.inputSink);
-    s.sinks.Add(*s.guiSink);
-    s.player = std::make_unique<InputScriptPlayer>(std::move(script), s.sinks, height);
+    s.guiSink = std::make_unique<GuiInputSink>([] { return static_cast<float>(Screen::height()); });
+    s.script = std::make_unique<ScriptedInput>(std::move(script), s.guiSink.get());
     // Before the host reads Input, so what is due at frame N shows in frame N.
     World::AddSystemBefore(World::Phase::FrameStart, "host.input", kScriptSystem, [] {
-      if (gServices && gServices->player) gServices->player->DeliverDue(Time::frameCount());
+      if (gServices && gServices->script) gServices->script->DeliverFrame(Time::frameCount());
     });
   }
   return {};

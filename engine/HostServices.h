@@ -6,8 +6,8 @@
 //   - a window: the gallery's chooser for picks and SDL audio output; headless: scripted
 //     picks and silence;
 //   - the image-picker natives of the phone's side (Gallery.h);
-//   - an input script (InputScript.h), replayed from frame 1 into Input as touches (the
-//     first finger also drives the mouse, as on a phone) and into the immediate-mode GUI.
+//   - an input script (InputScript.h), replayed from frame 1 into Input (ScriptedInput.h:
+//     one pointer is the mouse, several are fingers) and into the immediate-mode GUI.
 // Uninstall (before Host::Close) takes all of it away again. Main thread only.
 #pragma once
 

@@ -1,6 +1,7 @@
 #include "engine/Resources.h"
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <optional>
 #include <system_error>
@@ -40,6 +41,12 @@ struct State {
   // Keyed by the asked path ("Localization/EN"): later loads skip the folder scan.
   std::unordered_map<std::string, std::shared_ptr<TextAsset>> byPath;
   std::unordered_map<std::string, DataEntry> data;
+  // Asset names per folder, with the folder's modification time when they were read.
+  struct Listing {
+    fs::file_time_type stamp;
+    std::vector<std::string> names;
+  };
+  std::unordered_map<std::string, Listing> listings;
 };
 
 State& S() {
@@ -52,6 +59,7 @@ GL_STATIC_RESET([] {
   s.root = DefaultRoot();
   s.byFile.clear();
   s.byPath.clear();
+  s.listings.clear();
   for (auto& [path, entry] : s.data) entry.instance.reset();
 });
 
@@ -69,8 +77,16 @@ bool IsAssetFile(const fs::directory_entry& entry) {
   return !name.empty() && name.front() != '.' && entry.path().has_extension();
 }
 
-// Asset file names directly inside `dir`, in byte order.
+// Asset file names directly inside `dir`, in byte order. A folder's names are kept while
+// its modification time stays the same (a load of each of a hundred flags would otherwise
+// read the whole folder each time), but only once the folder has been still for a few
+// seconds: a change within the time stamp's granularity must not go unseen.
 std::vector<std::string> AssetFiles(const fs::path& dir) {
+  std::error_code stampError;
+  const fs::file_time_type stamp = fs::last_write_time(dir, stampError);
+  auto& listings = S().listings;
+  if (!stampError)
+    if (auto it = listings.find(dir.string()); it != listings.end() && it->second.stamp == stamp) return it->second.names;
   std::vector<std::string> names;
   std::error_code ec;
   fs::directory_iterator it(dir, ec), end;
@@ -78,6 +94,8 @@ std::vector<std::string> AssetFiles(const fs::path& dir) {
     if (IsAssetFile(*it)) names.push_back(it->path().filename().string());
   }
   std::sort(names.begin(), names.end());
+  if (!stampError && fs::file_time_type::clock::now() - stamp > std::chrono::seconds(3))
+    listings[dir.string()] = {stamp, names};
   return names;
 }
 
@@ -109,6 +127,7 @@ void Resources::SetRoot(const std::string& dir) {
   s.root = dir;
   s.byFile.clear();
   s.byPath.clear();
+  s.listings.clear();
 }
 
 const std::string& Resources::Root() { return S().root; }

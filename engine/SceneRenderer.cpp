@@ -60,7 +60,9 @@ void SceneRenderer::RenderScreen(Renderer& renderer) {
   bool any = false;
   for (Camera* cam : Camera::allCameras()) {
     if (cam->targetTexture) continue;
-    if (!any && cam->clearFlags != CameraClearFlags::SolidColor) renderer.Clear(Color::black);
+    // The first camera starts from black unless it clears itself, or keeps the picture as
+    // it is (Nothing: what it draws covers the whole view).
+    if (!any && cam->clearFlags == CameraClearFlags::Depth) renderer.Clear(Color::black);
     any = true;
     RenderCamera(*cam, renderer);
   }

@@ -3,8 +3,10 @@
 // A screen frame, in order: every active camera without a target texture, by depth
 // (each clears as its clear flags say, then draws the world-space canvases it sees and
 // the screen-space-camera canvases bound to it), then the overlay canvases by sorting
-// order. With no such camera the frame is first cleared to black. Graphics whose
-// rectangle lies off the picture are skipped.
+// order. With no such camera, or when the first one clears only depth, the frame is
+// first cleared to black; a first camera that clears Nothing keeps the picture as it is
+// (for a scene whose world covers every view, so no pixel is written twice). Graphics
+// whose rectangle lies off the picture are skipped.
 #pragma once
 
 #include "engine/Camera.h"

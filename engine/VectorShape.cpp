@@ -398,13 +398,15 @@ std::shared_ptr<VectorShape> VectorShape::FromRing(std::vector<Vector2> ring) {
 VectorShape::VectorShape(std::vector<ShapePolygon> polygons) : polygons_(std::move(polygons)) {
   float x0 = std::numeric_limits<float>::max(), y0 = x0, x1 = -x0, y1 = -x0;
   for (const auto& poly : polygons_) {
+    float px0 = std::numeric_limits<float>::max(), py0 = px0, px1 = -px0, py1 = -px0;
     for (const Vector2& p : poly.outer) {
-      x0 = std::min(x0, p.x);
-      y0 = std::min(y0, p.y);
-      x1 = std::max(x1, p.x);
-      y1 = std::max(y1, p.y);
+      px0 = std::min(px0, p.x);
+      py0 = std::min(py0, p.y);
+      px1 = std::max(px1, p.x);
+      py1 = std::max(py1, p.y);
     }
-    TriangulatePolygon(poly, fill_);
+    polygonBounds_.push_back(px0 <= px1 ? Rect::MinMaxRect(px0, py0, px1, py1) : Rect{});
+    x0 = std::min(x0, px0), y0 = std::min(y0, py0), x1 = std::max(x1, px1), y1 = std::max(y1, py1);
   }
   bounds_ = x0 <= x1 ? Rect::MinMaxRect(x0, y0, x1, y1) : Rect{};
   // Below a tenth of the mean point spacing, simplifying removes next to nothing.
@@ -416,6 +418,14 @@ VectorShape::VectorShape(std::vector<ShapePolygon> polygons) : polygons_(std::mo
     points += poly.outer.size();
   }
   minSpacing_ = points ? static_cast<float>(perimeter / static_cast<double>(points)) * 0.1f : 0;
+}
+
+const ShapeMesh& VectorShape::fill() const {
+  if (!filled_) {
+    filled_ = true;
+    for (const auto& poly : polygons_) TriangulatePolygon(poly, fill_);
+  }
+  return fill_;
 }
 
 bool VectorShape::Contains(Vector2 p) const {
@@ -430,7 +440,11 @@ bool VectorShape::Contains(Vector2 p) const {
       }
     }
   };
-  for (const auto& poly : polygons_) {
+  for (size_t k = 0; k < polygons_.size(); ++k) {
+    // A polygon's holes lie inside its outline: outside the outline's box it counts nothing.
+    const Rect& b = polygonBounds_[k];
+    if (p.x < b.xMin() || p.x > b.xMax() || p.y < b.yMin() || p.y > b.yMax()) continue;
+    const auto& poly = polygons_[k];
     if (poly.outer.size() >= 3) ring(poly.outer);
     for (const auto& h : poly.holes)
       if (h.size() >= 3) ring(h);
@@ -541,7 +555,7 @@ const VectorShape::Level& VectorShape::LevelFor(float tolerance) const {
 
 const ShapeMesh& VectorShape::FillForTolerance(float tolerance) const {
   const Level& l = LevelFor(tolerance);
-  return l.exact ? fill_ : l.fill;
+  return l.exact ? fill() : l.fill;
 }
 
 namespace {

@@ -5,8 +5,9 @@
 //   are lists of points (closed implicitly; orientation does not matter, it is fixed on
 //   creation). Coordinates are the shape's own; an Image that shows the shape stretches
 //   the shape's bounds over its rectangle, as a sprite is stretched.
-// - The fill is triangulated on creation (ear clipping, holes bridged into their outer
-//   ring first), so drawing is a copy of the triangles and nothing else. Triangles
+// - The fill is triangulated on first use (ear clipping, holes bridged into their outer
+//   ring first) and kept, so drawing is a copy of the triangles and nothing else; a shape
+//   only ever drawn at a coarser level of detail never pays for its exact mesh. Triangles
 //   refer to the ring points themselves: the fill adds no vertices.
 // - Outlines are built on first use for a width (in shape units) and kept.
 // - Levels of detail: for a picture where one shape unit is small on screen, the rings
@@ -15,7 +16,7 @@
 //   stays within about a third of a pixel, so a whole-world view draws a few triangles
 //   per pixel of coastline instead of dozens. Hit tests always use the exact rings.
 // - Contains is the even-odd rule over every ring (holes included) after a bounding-box
-//   test: a point in a hole is outside, a point in an island inside a hole is inside. It
+//   test (of the shape, then of each polygon's outline): a point in a hole is outside, a point in an island inside a hole is inside. It
 //   stands for the alpha hit test of an image: outside the shape is "transparent".
 // - Immutable after creation, so one shape can be shared by many images.
 #pragma once
@@ -52,9 +53,9 @@ class VectorShape {
   static std::shared_ptr<VectorShape> FromRing(std::vector<Vector2> ring);
 
   const Rect& bounds() const { return bounds_; }
-  const ShapeMesh& fill() const { return fill_; }
+  const ShapeMesh& fill() const;  // the exact mesh (built on first use)
   const std::vector<ShapePolygon>& polygons() const { return polygons_; }
-  size_t vertexCount() const { return fill_.vertices.size(); }
+  size_t vertexCount() const { return fill().vertices.size(); }
 
   // Strip around every ring, `width` wide centred on the ring line (mitred corners).
   const ShapeMesh& Outline(float width) const;
@@ -71,8 +72,10 @@ class VectorShape {
 
  private:
   std::vector<ShapePolygon> polygons_;
+  std::vector<Rect> polygonBounds_;  // of each polygon's outline, for Contains
   Rect bounds_;
-  ShapeMesh fill_;
+  mutable ShapeMesh fill_;
+  mutable bool filled_ = false;
   struct Level {
     std::vector<ShapePolygon> polygons;
     ShapeMesh fill;

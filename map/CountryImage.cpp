@@ -34,8 +34,9 @@ void CountryImage::PrepareDetail(float pixelsPerUnit) const {
   for (const engine::VectorShape* part : {shape.get(), decor.get()}) {
     if (!part) continue;
     part->FillForTolerance(fillTolerancePixels / pixelsPerUnit);
-    if (width > 0) part->OutlineForTolerance(width, borderTolerancePixels / pixelsPerUnit);
+    if (width > 0 && !borders) part->OutlineForTolerance(width, borderTolerancePixels / pixelsPerUnit);
   }
+  if (width > 0 && borders) borders->Mesh(width, borderTolerancePixels / pixelsPerUnit);
 }
 
 void CountryImage::Draw(engine::DrawContext& ctx) {
@@ -54,16 +55,16 @@ void CountryImage::Draw(engine::DrawContext& ctx) {
   const engine::Color32 border(oc);
   const engine::Affine2D saved = ctx.localToScreen;
   ctx.localToScreen = shapeToScreen;
+  auto draw = [&](const engine::ShapeMesh& m, engine::Color32 colour) {
+    ctx.Draw(m.vertices.data(), static_cast<int>(m.vertices.size()), m.indices.data(), static_cast<int>(m.indices.size()),
+             colour);
+  };
   for (const engine::VectorShape* part : {shape.get(), decor.get()}) {
     if (!part) continue;
-    const engine::ShapeMesh& f = part->FillForTolerance(fillTolerance);
-    ctx.Draw(f.vertices.data(), static_cast<int>(f.vertices.size()), f.indices.data(), static_cast<int>(f.indices.size()),
-             fill);
-    if (outlineWidth <= 0) continue;
-    const engine::ShapeMesh& o = part->OutlineForTolerance(outlineWidth, borderTolerance);
-    ctx.Draw(o.vertices.data(), static_cast<int>(o.vertices.size()), o.indices.data(), static_cast<int>(o.indices.size()),
-             border);
+    draw(part->FillForTolerance(fillTolerance), fill);
+    if (outlineWidth > 0 && !borders) draw(part->OutlineForTolerance(outlineWidth, borderTolerance), border);
   }
+  if (outlineWidth > 0 && borders && !borders->empty()) draw(borders->Mesh(outlineWidth, borderTolerance), border);
   ctx.localToScreen = saved;
 }
 

@@ -1,7 +1,8 @@
 // CountryImage: the image of one country on the world map: an engine Image showing the
 // country's tappable land (its `shape`), plus its far overseas parts (`decor`) in the same
 // colour, with a thin border a shade darker than the fill so that neighbours of one
-// colour stay apart.
+// colour stay apart (its border lines, BorderLines.h: each shared border is drawn once,
+// by the country drawn later, and coastlines not at all).
 //
 // - `shape` and `decor` share one coordinate system (map units); the shape's bounds are
 //   stretched over the rectangle as an Image does, and decor follows the same mapping, so
@@ -17,12 +18,16 @@
 
 #include "engine/Graphic.h"
 #include "engine/VectorShape.h"
+#include "map/BorderLines.h"
 
 namespace GLD {
 
 class CountryImage : public engine::Image {
  public:
   std::shared_ptr<engine::VectorShape> decor;  // far parts, in `shape`'s units; none when none
+  // The border lines to draw, in `shape`'s units; without them the whole outline of shape
+  // and decor is drawn.
+  std::shared_ptr<const BorderLines> borders;
   float borderPixels = 1.0f;                   // border width on screen
   float borderShade = 0.82f;                   // border rgb = fill rgb x this
   // How far the drawn outlines may stray from the exact ones, in screen pixels (the shapes

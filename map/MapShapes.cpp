@@ -99,6 +99,27 @@ std::shared_ptr<const MapShapes> MapShapes::Parse(std::string_view text, const s
     if (!decor.empty()) c.decor = engine::VectorShape::Create(std::move(decor));
     shapes->countries.push_back(std::move(c));
   }
+  // Borders, found over the whole map in drawing order.
+  std::vector<size_t> order;
+  for (int pass = 0; pass < 2; ++pass)
+    for (size_t i = 0; i < shapes->countries.size(); ++i)
+      if (shapes->countries[i].drawLast == (pass == 1)) order.push_back(i);
+  std::vector<BorderInput> inputs;
+  for (size_t i : order) {
+    const CountryShape& c = shapes->countries[i];
+    BorderInput in;
+    in.drawsWholeOutline = c.drawLast;
+    for (const engine::VectorShape* part : {c.shape.get(), c.decor.get()}) {
+      if (!part) continue;
+      for (const engine::ShapePolygon& p : part->polygons()) {
+        in.rings.push_back(p.outer);
+        for (const auto& h : p.holes) in.rings.push_back(h);
+      }
+    }
+    inputs.push_back(std::move(in));
+  }
+  const auto borders = BuildBorderLines(inputs);
+  for (size_t k = 0; k < order.size(); ++k) shapes->countries[order[k]].borders = borders[k];
   loaded[hash] = {std::string(text), shapes};
   return shapes;
 }

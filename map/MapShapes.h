@@ -5,7 +5,9 @@
 // (the box of its tappable land, which is the country image's rectangle), the tappable
 // land as one vector shape, the far overseas parts ("decor": drawn in the country's
 // colour, never hit, outside the box) as another, and whether it is drawn last (micro-
-// states and enclaves, so they stay visible and tappable over their neighbours).
+// states and enclaves, so they stay visible and tappable over their neighbours), and the
+// border lines it draws over its fill. Drawing order: the countries that are not drawn
+// last in file order, then those that are, in file order.
 //
 // Parsing and triangulating ~85 000 vertices takes a noticeable part of start-up, so a load
 // is kept for the rest of the process and shared: the same text gives the same shapes
@@ -21,6 +23,7 @@
 
 #include "engine/Math.h"
 #include "engine/VectorShape.h"
+#include "map/BorderLines.h"
 
 namespace GLD {
 
@@ -32,6 +35,7 @@ struct CountryShape {
   bool drawLast = false;                        // micro or enclave
   std::shared_ptr<engine::VectorShape> shape;   // tappable land, map units
   std::shared_ptr<engine::VectorShape> decor;   // far overseas parts, map units; none when it has none
+  std::shared_ptr<const BorderLines> borders;   // the border lines this country draws (BorderLines.h)
 };
 
 class MapShapes {

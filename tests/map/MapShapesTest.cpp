@@ -66,6 +66,11 @@ TEST_F(MapShapesTest, TheAppsShapesCoverEachCountrysLandInCatalogueOrder) {
   EXPECT_EQ(shapes->Find("DE")->decor, nullptr);
   for (const char* key : {"LS", "SM", "VA", "MC"}) EXPECT_TRUE(shapes->Find(key)->drawLast) << key;
   EXPECT_FALSE(shapes->Find("ZA")->drawLast);
+  // Borders: islands draw none, a land with neighbours some, an enclave its whole outline.
+  for (const char* island : {"IS", "AU", "JP"}) EXPECT_TRUE(shapes->Find(island)->borders->empty()) << island;
+  EXPECT_FALSE(shapes->Find("FR")->borders->empty());
+  ASSERT_EQ(shapes->Find("LS")->borders->lines().size(), 1u);
+  EXPECT_EQ(shapes->Find("LS")->borders->lines()[0].front(), shapes->Find("LS")->borders->lines()[0].back());
   // Lesotho is a hole in South Africa: not South Africa's land.
   EXPECT_FALSE(shapes->Find("ZA")->shape->Contains({100.27f, -190.35f}));
   EXPECT_TRUE(shapes->Find("LS")->shape->Contains({100.27f, -190.35f}));

@@ -1,0 +1,125 @@
+#include "app/MapTemplate.h"
+
+#include <string>
+#include <vector>
+
+#include "engine/Camera.h"
+#include "engine/Canvas.h"
+#include "engine/Log.h"
+#include "map/BackgroundChanger.h"
+#include "map/CameraController.h"
+#include "map/CountryDataHolderAndHandler.h"
+#include "map/CountryDetailPreloader.h"
+#include "map/CountryImage.h"
+#include "map/DataBase.h"
+#include "map/MapShapes.h"
+
+namespace app {
+
+using engine::Object;
+using engine::RectTransform;
+using engine::Vector2;
+
+namespace {
+
+const char* kPrefix = "MapTemplate: ";
+
+RectTransform& CentredRect(Object& o, Vector2 size) {
+  RectTransform& rt = RectTransform::Of(o);
+  rt.SetAnchors({0.5f, 0.5f}, {0.5f, 0.5f});
+  rt.SetPivot({0.5f, 0.5f});
+  rt.SetSizeDelta(size);
+  rt.SetAnchoredPosition({0, 0});
+  return rt;
+}
+
+void AddCountry(Object& background, const GLD::CountryShape& shape, std::shared_ptr<GLD::CountryData> record) {
+  Object* o = Object::Create(shape.key, &background);
+  RectTransform& rt = RectTransform::Of(*o);
+  // Anchored at the background's centre, which is the map's origin; hung from the
+  // top-left corner, as the camera's fly-to expects.
+  rt.SetAnchors({0.5f, 0.5f}, {0.5f, 0.5f});
+  rt.SetPivot({0, 1});
+  rt.SetSizeDelta(shape.box.size());
+  rt.SetAnchoredPosition({shape.box.xMin(), shape.box.yMax()});
+  auto* image = o->AddComponent<GLD::CountryImage>();
+  image->shape = shape.shape;
+  image->decor = shape.decor;
+  image->borders = shape.borders;
+  image->SetColor(engine::Color::white);
+  image->alphaHitTestMinimumThreshold = 0.5f;
+  auto* holder = o->AddComponent<GLD::CountryDataHolderAndHandler>();
+  holder->_Data = std::move(record);
+}
+
+void BuildMap(Object& root) {
+  auto* canvas = root.AddComponent<engine::Canvas>();
+  canvas->renderMode = engine::RenderMode::WorldSpace;
+  auto shapes = GLD::MapShapes::Load("map/shapes");
+  const engine::Rect frame = shapes ? shapes->frame : engine::Rect(-640, -325.79f, 1280, 651.58f);
+  RectTransform& rootRect = CentredRect(root, frame.size());
+  rootRect.SetLocalPosition({0, 0, kMapDepth});
+
+  Object* background = Object::Create("Background", &root);
+  CentredRect(*background, {kBackgroundSide, kBackgroundSide});
+  auto* backImage = background->AddComponent<engine::Image>();
+  backImage->raycastTarget = true;
+  auto* changer = background->AddComponent<GLD::BackgroundChanger>();
+  changer->image = backImage;
+  auto* camera = background->AddComponent<Controllers::CameraController>();
+
+  Object* walkable = Object::Create("Walkable", background);
+  RectTransform& walk = CentredRect(*walkable, frame.size());
+  walk.SetAnchoredPosition(frame.center());
+  camera->WalkableCanvas = &walk;
+
+  GLD::DataBase* store = GLD::DataBase::Instance();
+  if (!shapes) return;  // logged by the loader
+  if (!store) {
+    engine::Debug::LogError(std::string(kPrefix) + "no user data store: the map has no countries");
+    return;
+  }
+  std::vector<std::string> missing;
+  std::vector<const GLD::CountryShape*> last;
+  for (const GLD::CountryDictionary& entry : store->Data) {
+    const GLD::CountryShape* shape = shapes->Find(entry.key);
+    if (!shape) {
+      missing.push_back(entry.key);
+      continue;
+    }
+    if (shape->drawLast) {
+      last.push_back(shape);
+      continue;
+    }
+    AddCountry(*background, *shape, entry.data);
+  }
+  for (const GLD::CountryShape* shape : last) AddCountry(*background, *shape, store->GetCountryData(shape->key));
+  auto* preloader = root.AddComponent<GLD::CountryDetailPreloader>();
+  preloader->minZoom = camera->MinZoom;
+  preloader->maxZoom = camera->MaxZoom;
+  if (!missing.empty()) {
+    std::string keys;
+    for (const std::string& k : missing) keys += (keys.empty() ? "" : " ") + k;
+    engine::Debug::LogError(std::string(kPrefix) + "no shape for " + keys + "; left off the map");
+  }
+}
+
+void BuildStaticObjects(Object& root) {
+  Object* o = Object::Create("Main Camera", &root);
+  auto* camera = o->AddComponent<engine::Camera>();
+  camera->orthographic = true;
+  camera->orthographicSize = kMapMaxZoom;
+  camera->nearClipPlane = 0.3f;
+  camera->farClipPlane = 1000;
+  // The map's background covers every view, so nothing is cleared before it is drawn.
+  camera->clearFlags = engine::CameraClearFlags::Nothing;
+  camera->backgroundColor = engine::Color(0.8196079f, 0.9607844f, 1.0f, 1.0f);
+  camera->transform().SetLocalPosition({0, 0, 0});
+}
+
+}  // namespace
+
+engine::Prefab MapTemplate() { return {"Map", BuildMap}; }
+engine::Prefab StaticObjectsTemplate() { return {"Static Objects", BuildStaticObjects}; }
+
+}  // namespace app

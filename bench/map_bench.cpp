@@ -1,0 +1,234 @@
+// The world map's figures, over the app's own data (run by hand, not in CI):
+//   (a) BM_MapFrame            one frame of the whole map at 1920 x 1080 in the software
+//                              renderer (the scene as the app shows it: map and scheme bar)
+//       BM_WindowPanAndZoom    10 s of scripted pan and zoom in a window at 60 frames a
+//                              second: frames whose interval exceeds 1.5 periods count as
+//                              dropped (skipped without a display)
+//   (b) BM_TapHitTest          what a tap costs the event system: the raycast over every
+//                              country (box prefilter, then point in shape), at places on
+//                              land, in holes and at open sea
+//   (c) BM_StartToFirstMapFrame  the app as a child process, headless, fresh data folder,
+//                              `--frames kFirstMapFrame` (the frame that first draws the
+//                              map, pinned by tests/app/MapRunTest.cpp): wall time and
+//                              maximum resident size (wait4)
+//
+//   ./build/bench/map_bench --benchmark_repetitions=5 --benchmark_report_aggregates_only=true
+#include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "../tests/app/MapRunFrames.h"
+#include "app/MapScene.h"
+#include "app/Scenes.h"
+#include "engine/Camera.h"
+#include "engine/DataFolder.h"
+#include "engine/EventSystem.h"
+#include "engine/Host.h"
+#include "engine/Input.h"
+#include "engine/Object.h"
+#include "engine/PlayerPrefs.h"
+#include "engine/Renderer.h"
+#include "engine/Resources.h"
+#include "engine/SceneManager.h"
+#include "engine/SceneRenderer.h"
+#include "engine/Screen.h"
+#include "engine/StreamingAssets.h"
+#include "engine/World.h"
+
+extern char** environ;
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace engine;
+
+fs::path Scratch(const std::string& name) {
+  fs::path p = fs::temp_directory_path() / ("gl-map-bench-" + std::to_string(::getpid()) + "-" + name);
+  fs::remove_all(p);
+  fs::create_directories(p);
+  return p;
+}
+
+Camera* MapCamera() {
+  Object* statics = Object::Find("Static Objects");
+  return statics ? statics->GetComponentInChildren<Camera>() : nullptr;
+}
+
+// The app's scenes from the data scene on, in a host of the given kind, until the map is
+// on screen. False when the host cannot open.
+bool StartMap(HostBackend backend, int width, int height, const fs::path& dir) {
+  World::Reset();
+  Resources::SetRoot(std::string(GL_ASSETS_DIR) + "/Resources");
+  StreamingAssets::SetRoot(std::string(GL_ASSETS_DIR) + "/StreamingAssets");
+  DataFolder::SetRoot((dir / "data").string());
+  PlayerPrefs::Open((dir / "prefs.sqlite").string());
+  HostOptions o;
+  o.backend = backend;
+  o.width = width;
+  o.height = height;
+  if (!Host::Open(o)) return false;
+  app::RegisterScenes();
+  SceneManager::LoadScene(1);
+  for (int i = 0; i < 30 && SceneManager::GetActiveScene().name != app::kMapSceneName; ++i) Host::Frame();
+  Host::Frame();
+  Host::Frame();
+  return MapCamera() != nullptr;
+}
+
+void StopMap() {
+  World::Quit();
+  Host::Close();
+  PlayerPrefs::Close();
+  World::Reset();
+}
+
+// ---- (a) ---------------------------------------------------------------------------
+void BM_MapFrame(benchmark::State& state) {
+  const fs::path dir = Scratch("frame");
+  if (!StartMap(HostBackend::Headless, 1920, 1080, dir)) {
+    state.SkipWithError("the headless host did not start");
+    return;
+  }
+  Renderer& r = *Host::renderer();
+  SceneRenderer::RenderScreen(r);
+  r.Flush();
+  for (auto _ : state) {
+    SceneRenderer::RenderScreen(r);
+    r.Flush();
+    benchmark::ClobberMemory();
+  }
+  StopMap();
+  fs::remove_all(dir);
+}
+BENCHMARK(BM_MapFrame)->Unit(benchmark::kMillisecond);
+
+void BM_WindowPanAndZoom(benchmark::State& state) {
+  if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) {
+    state.SkipWithError("no display");
+    return;
+  }
+  const fs::path dir = Scratch("window");
+  if (!StartMap(HostBackend::Window, 1280, 720, dir)) {
+    state.SkipWithError("the window host did not start");
+    StopMap();
+    return;
+  }
+  long dropped = 0, frames = 0;
+  double worst = 0;
+  for (auto _ : state) {
+    dropped = frames = 0;
+    worst = 0;
+    const double period = 1.0 / 60;
+    const Vector2 centre{640, 360};
+    auto last = std::chrono::steady_clock::now();
+    for (int f = 0; f < 600; ++f) {
+      // Two seconds per phase: pan right, zoom in, pan up, zoom out, pan left and down.
+      const int phase = (f / 120) % 5;
+      const float k = static_cast<float>(f % 120) / 120.0f;
+      if (f % 120 == 0) {
+        Input::InjectMouseMove(centre);
+        Input::InjectMouseButton(0, phase == 0 || phase == 2 || phase == 4);
+      }
+      if (phase == 1 || phase == 3) {
+        Input::InjectWheel(phase == 1 ? 0.2f : -0.2f);
+      } else {
+        const Vector2 dirn = phase == 0 ? Vector2(1, 0) : phase == 2 ? Vector2(0, 1) : Vector2(-0.7f, -0.7f);
+        Input::InjectMouseMove(centre + dirn * (200 * k));
+      }
+      if (f % 120 == 119) Input::InjectMouseButton(0, false);
+      if (!Host::Frame()) break;
+      const auto now = std::chrono::steady_clock::now();
+      const double interval = std::chrono::duration<double>(now - last).count();
+      last = now;
+      if (f > 0) {
+        ++frames;
+        worst = std::max(worst, interval);
+        if (interval > 1.5 * period) { ++dropped; if (std::getenv("MAP_BENCH_VERBOSE")) std::fprintf(stderr, "frame %d: %.1f ms\n", f, interval * 1000); }
+      }
+    }
+  }
+  state.counters["frames"] = static_cast<double>(frames);
+  state.counters["dropped"] = static_cast<double>(dropped);
+  state.counters["worst_ms"] = worst * 1000;
+  StopMap();
+  fs::remove_all(dir);
+}
+BENCHMARK(BM_WindowPanAndZoom)->Unit(benchmark::kSecond)->Iterations(1);
+
+// ---- (b) ---------------------------------------------------------------------------
+void BM_TapHitTest(benchmark::State& state) {
+  const fs::path dir = Scratch("hit");
+  if (!StartMap(HostBackend::Headless, 1920, 1080, dir)) {
+    state.SkipWithError("the headless host did not start");
+    return;
+  }
+  Camera* cam = MapCamera();
+  // France, Lesotho (a hole in South Africa), San Marino (over Italy), a bay in France's
+  // box, the open Atlantic, Russia's Far East.
+  const Vector2 places[] = {{8.89f, 96.37f}, {100.27f, -190.35f}, {44.27f, 85.09f},
+                            {-10.67f, 91.93f}, {-106.67f, 27.96f}, {500, 200}};
+  std::vector<Vector2> points;
+  for (const Vector2& p : places) points.push_back(Vector2(cam->WorldToScreenPoint({p.x, p.y, 10})));
+  size_t i = 0, hits = 0;
+  for (auto _ : state) {
+    auto results = EventSystem::RaycastScreenPoint(points[i++ % points.size()]);
+    hits += results.size();
+    benchmark::DoNotOptimize(results.data());
+  }
+  state.counters["hits"] = static_cast<double>(hits) / static_cast<double>(state.iterations());
+  StopMap();
+  fs::remove_all(dir);
+}
+BENCHMARK(BM_TapHitTest)->Unit(benchmark::kMicrosecond);
+
+// ---- (c) ---------------------------------------------------------------------------
+// The app binary of this build: build/globeledger, beside this binary's folder.
+std::string AppBinary() { return (fs::canonical("/proc/self/exe").parent_path().parent_path() / "globeledger").string(); }
+
+void BM_StartToFirstMapFrame(benchmark::State& state) {
+  double rssMb = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    const fs::path dir = Scratch("start");
+    std::vector<std::string> args = {AppBinary(), "--headless", "--frames", std::to_string(maprun::kFirstMapFrame),
+                                     "--data", (dir / "data").string()};
+    std::vector<char*> argv;
+    for (auto& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+    state.ResumeTiming();
+    pid_t pid = 0;
+    if (posix_spawn(&pid, args[0].c_str(), &actions, nullptr, argv.data(), environ) != 0) {
+      state.SkipWithError("cannot start the app");
+      break;
+    }
+    int status = 0;
+    rusage usage{};
+    ::wait4(pid, &status, 0, &usage);
+    state.PauseTiming();
+    posix_spawn_file_actions_destroy(&actions);
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) state.SkipWithError("the app failed");
+    rssMb = std::max(rssMb, static_cast<double>(usage.ru_maxrss) / 1024.0);
+    fs::remove_all(dir);
+    state.ResumeTiming();
+  }
+  state.counters["max_rss_MB"] = rssMb;
+}
+BENCHMARK(BM_StartToFirstMapFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+}  // namespace
+
+BENCHMARK_MAIN();

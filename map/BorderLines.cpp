@@ -1,0 +1,159 @@
+#include "map/BorderLines.h"
+
+#include <climits>
+#include <cmath>
+#include <cstdint>
+#include <algorithm>
+
+namespace GLD {
+
+using engine::Vector2;
+
+namespace {
+
+// The map's coordinates have two decimals; below that, simplifying changes nothing.
+constexpr float kFinestTolerance = 0.005f;
+
+// Douglas-Peucker over one polyline, end points kept.
+std::vector<Vector2> Simplify(const std::vector<Vector2>& line, float tolerance) {
+  if (line.size() < 3) return line;
+  std::vector<bool> keep(line.size(), false);
+  keep.front() = keep.back() = true;
+  std::vector<std::pair<size_t, size_t>> stack{{0, line.size() - 1}};
+  const float tol2 = tolerance * tolerance;
+  while (!stack.empty()) {
+    const auto [a, b] = stack.back();
+    stack.pop_back();
+    if (b <= a + 1) continue;
+    const Vector2 pa = line[a], ab = line[b] - pa;
+    const float len2 = ab.sqrMagnitude();
+    float worst = -1;
+    size_t at = a;
+    for (size_t i = a + 1; i < b; ++i) {
+      const Vector2 ap = line[i] - pa;
+      float d2;
+      if (len2 <= 0) {
+        d2 = ap.sqrMagnitude();
+      } else {
+        const float cross = ab.x * ap.y - ab.y * ap.x;
+        d2 = cross * cross / len2;
+      }
+      if (d2 > worst) worst = d2, at = i;
+    }
+    if (worst > tol2) {
+      keep[at] = true;
+      stack.push_back({a, at});
+      stack.push_back({at, b});
+    }
+  }
+  std::vector<Vector2> out;
+  for (size_t i = 0; i < line.size(); ++i)
+    if (keep[i]) out.push_back(line[i]);
+  return out;
+}
+
+// The map's points have two decimals: a point is its coordinates in hundredths.
+std::uint64_t PointKey(Vector2 p) {
+  auto hundredths = [](float v) {
+    return static_cast<std::uint32_t>(static_cast<std::int32_t>(v * 100.0f + (v >= 0 ? 0.5f : -0.5f)));
+  };
+  return (std::uint64_t{hundredths(p.x)} << 32) | hundredths(p.y);
+}
+
+// One edge of one country's ring, by its end points (either direction).
+struct Edge {
+  std::uint64_t a, b;  // a <= b
+  int country;
+  std::uint32_t id;    // position in the walk over every ring
+};
+
+}  // namespace
+
+const engine::ShapeMesh& BorderLines::Mesh(float width, float tolerance) const {
+  const int level = tolerance < kFinestTolerance ? INT_MIN : static_cast<int>(std::floor(std::log2(tolerance)));
+  const auto key = std::make_pair(width, level);
+  if (auto it = meshes_.find(key); it != meshes_.end()) return it->second;
+  engine::ShapeMesh& mesh = meshes_[key];
+  const float half = width * 0.5f;
+  for (const auto& original : lines_) {
+    const std::vector<Vector2> line = level == INT_MIN ? original : Simplify(original, std::exp2(static_cast<float>(level)));
+    for (size_t i = 0; i + 1 < line.size(); ++i) {
+      const Vector2 a = line[i], b = line[i + 1];
+      const Vector2 along = (b - a).normalized() * half;
+      if (along == Vector2::zero) continue;
+      const Vector2 across{-along.y, along.x};
+      const Vector2 a0 = a - along, b0 = b + along;
+      const int base = static_cast<int>(mesh.vertices.size());
+      mesh.vertices.insert(mesh.vertices.end(), {a0 - across, b0 - across, b0 + across, a0 + across});
+      mesh.indices.insert(mesh.indices.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
+    }
+  }
+  return mesh;
+}
+
+std::vector<std::shared_ptr<const BorderLines>> BuildBorderLines(const std::vector<BorderInput>& countries) {
+  // Every edge once per ring it is in, sorted so the uses of one edge lie together; an
+  // edge is drawn by the last country that has it, when another country has it too.
+  std::vector<Edge> edges;
+  for (int c = 0; c < static_cast<int>(countries.size()); ++c)
+    for (const auto& ring : countries[static_cast<size_t>(c)].rings)
+      for (size_t i = 0; i < ring.size(); ++i) {
+        std::uint64_t a = PointKey(ring[i]), b = PointKey(ring[(i + 1) % ring.size()]);
+        if (b < a) std::swap(a, b);
+        edges.push_back({a, b, c, static_cast<std::uint32_t>(edges.size())});
+      }
+  std::vector<Edge> sorted = edges;
+  std::sort(sorted.begin(), sorted.end(), [](const Edge& x, const Edge& y) {
+    return x.a != y.a ? x.a < y.a : x.b != y.b ? x.b < y.b : x.country < y.country;
+  });
+  std::vector<int> drawer(edges.size(), -1);  // by id: the country that draws the edge, or -1
+  for (size_t i = 0; i < sorted.size();) {
+    size_t j = i + 1;
+    while (j < sorted.size() && sorted[j].a == sorted[i].a && sorted[j].b == sorted[i].b) ++j;
+    if (sorted[j - 1].country != sorted[i].country)  // shared by two countries or more
+      for (size_t k = i; k < j; ++k) drawer[sorted[k].id] = sorted[j - 1].country;
+    i = j;
+  }
+  std::vector<std::shared_ptr<const BorderLines>> out;
+  out.reserve(countries.size());
+  std::uint32_t id = 0;
+  for (int c = 0; c < static_cast<int>(countries.size()); ++c) {
+    const BorderInput& country = countries[static_cast<size_t>(c)];
+    std::vector<std::vector<Vector2>> lines;
+    for (const auto& ring : country.rings) {
+      const size_t n = ring.size();
+      std::vector<bool> drawn(n);
+      size_t count = 0;
+      for (size_t i = 0; i < n; ++i, ++id) {
+        drawn[i] = country.drawsWholeOutline || drawer[id] == c;
+        count += drawn[i] ? 1 : 0;
+      }
+      if (n < 2 || count == 0) continue;
+      if (count == n) {  // the whole ring, closed
+        std::vector<Vector2> line(ring.begin(), ring.end());
+        line.push_back(ring.front());
+        lines.push_back(std::move(line));
+        continue;
+      }
+      // Runs of drawn edges, starting after an edge that is not drawn so no run wraps.
+      size_t start = 0;
+      while (drawn[start]) ++start;
+      std::vector<Vector2> line;
+      for (size_t k = 1; k <= n; ++k) {
+        const size_t i = (start + k) % n;
+        if (drawn[i]) {
+          if (line.empty()) line.push_back(ring[i]);
+          line.push_back(ring[(i + 1) % n]);
+        } else if (!line.empty()) {
+          lines.push_back(std::move(line));
+          line.clear();
+        }
+      }
+      if (!line.empty()) lines.push_back(std::move(line));
+    }
+    out.push_back(std::make_shared<const BorderLines>(std::move(lines)));
+  }
+  return out;
+}
+
+}  // namespace GLD

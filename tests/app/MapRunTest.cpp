@@ -1,0 +1,140 @@
+// The map through whole runs: the frame that first draws the map (pinned for the start-up
+// benchmark), the README's scripted tap on France (in this process, to watch the signal and
+// the camera, and through the app binary's screenshot), and a short run in a real window
+// when a display exists (the test script runs the tests under a virtual X server).
+#include <gtest/gtest.h>
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "MapRunFrames.h"
+#include "MapSceneSupport.h"
+#include "engine/ScriptedInput.h"
+#include "engine/ImageCodec.h"
+#include "engine/InputScript.h"
+#include "map/MapShapes.h"
+
+extern char** environ;
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace maptest;
+using engine::Color32;
+
+const std::string kExamples = std::string(GL_ASSETS_DIR) + "/../examples";
+const Color32 kFirstRunCountry{134, 183, 124, 255};
+
+engine::DecodedImage ReadPng(const std::string& file) {
+  std::ifstream in(file, std::ios::binary);
+  const std::string bytes((std::istreambuf_iterator<char>(in)), {});
+  return engine::ImageCodec::Decode(
+      std::span<const std::uint8_t>(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()));
+}
+Color32 At(const engine::DecodedImage& image, int x, int yUp) {
+  return image.pixels[static_cast<size_t>(yUp) * image.width + x];
+}
+// France's middle on the whole-world view of a 1280 x 720 picture (size 370 about the origin).
+constexpr int kFranceX = 648, kFranceYUp = 453;
+
+class MapRunTest : public testsupport::EngineTest {
+ protected:
+  // Runs the app binary to its end with a fresh data folder; its exit status, or -1.
+  int RunApp(std::vector<std::string> extra) {
+    std::vector<std::string> args = {GL_APP_BINARY, "--data", dir / "data"};
+    args.insert(args.end(), extra.begin(), extra.end());
+    std::vector<char*> argv;
+    for (auto& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    const std::string err = dir / "stderr.txt";
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    pid_t pid = 0;
+    const int rc = posix_spawn(&pid, GL_APP_BINARY, &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    if (rc != 0) return -1;
+    int status = 0;
+    if (waitpid(pid, &status, 0) != pid || !WIFEXITED(status)) return -1;
+    fs::remove_all(dir / "data");
+    return WEXITSTATUS(status);
+  }
+  testsupport::ScratchDir dir;
+};
+
+TEST_F(MapRunTest, AFreshHeadlessRunFirstDrawsTheMapInItsPinnedFrame) {
+  const std::string shot = dir / "first.png";
+  ASSERT_EQ(RunApp({"--headless", "--frames", std::to_string(maprun::kFirstMapFrame), "--screenshot", shot}), 0);
+  engine::DecodedImage image = ReadPng(shot);
+  ASSERT_TRUE(image.ok()) << image.error;
+  EXPECT_EQ(At(image, kFranceX, kFranceYUp), kFirstRunCountry);
+
+  const std::string before = dir / "before.png";
+  ASSERT_EQ(RunApp({"--headless", "--frames", std::to_string(maprun::kFirstMapFrame - 1), "--screenshot", before}), 0);
+  image = ReadPng(before);
+  ASSERT_TRUE(image.ok()) << image.error;
+  EXPECT_NE(At(image, kFranceX, kFranceYUp), kFirstRunCountry);
+}
+
+TEST_F(MapRunTest, TheScriptedTapOnFranceAnnouncesItAndFliesTheCameraThere) {
+  // As the app binary runs it (app/main.cpp), in this process.
+  engine::Resources::SetRoot(std::string(GL_ASSETS_DIR) + "/Resources");
+  engine::StreamingAssets::SetRoot(std::string(GL_ASSETS_DIR) + "/StreamingAssets");
+  engine::DataFolder::SetRoot(dir / "data");
+  engine::PlayerPrefs::Open(dir / "prefs.sqlite");
+  engine::InputScript::ParseResult script = engine::InputScript::LoadFile(kExamples + "/tap-france.txt");
+  ASSERT_TRUE(script.ok()) << script.error;
+  engine::ScriptedInput input(std::move(script.events));
+  ASSERT_TRUE(engine::Host::Open({}));
+  app::RegisterScenes();
+  engine::SceneManager::LoadScene(0);
+  std::vector<std::string> shown;
+  bool subscribed = false;
+  for (int frame = 0; frame < 150; ++frame) {
+    input.DeliverFrame();
+    engine::Host::Frame();
+    if (!subscribed && GLD::DataBase::IsInited()) {
+      GLD::CountryDataHolderAndHandler::CountryToShow().Add(
+          std::function<void(const std::string&)>([&](const std::string& key) { shown.push_back(key); }));
+      subscribed = true;
+    }
+  }
+  EXPECT_EQ(shown, std::vector<std::string>{"FR"});
+  engine::Camera* cam = MapCamera();
+  ASSERT_NE(cam, nullptr);
+  const engine::Rect box = GLD::MapShapes::Load()->Find("FR")->box;
+  EXPECT_EQ(cam->orthographicSize, 40);
+  EXPECT_NEAR(cam->transform().position().x, box.center().x, 0.05);
+  EXPECT_NEAR(cam->transform().position().y + cam->orthographicSize * 0.5f, box.center().y, 0.05);
+  engine::World::Quit();
+  engine::Host::Close();
+  engine::PlayerPrefs::Close();
+
+  // The README's command: the screenshot shows France in the middle at three quarters up.
+  const std::string shot = dir / "france.png";
+  ASSERT_EQ(RunApp({"--headless", "--frames", "150", "--input", kExamples + "/tap-france.txt", "--screenshot", shot}), 0);
+  engine::DecodedImage image = ReadPng(shot);
+  ASSERT_TRUE(image.ok()) << image.error;
+  EXPECT_EQ(At(image, 640, 540), kFirstRunCountry);
+}
+
+TEST_F(MapRunTest, TheAppOpensAWindowOnTheWholeMapWhereADisplayExists) {
+  if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) GTEST_SKIP() << "no display";
+  const std::string shot = dir / "window.png";
+  ASSERT_EQ(RunApp({"--frames", "90", "--input", kExamples + "/pan-and-zoom.txt", "--screenshot", shot}), 0);
+  engine::DecodedImage image = ReadPng(shot);
+  ASSERT_TRUE(image.ok()) << image.error;
+  EXPECT_GT(image.width, 0);
+}
+
+}  // namespace
