@@ -100,7 +100,8 @@ void BuildSchemeBar(MapScene& scene) {
   std::vector<GLD::UI::ToggleId> schemes = LoadSchemes();
   constexpr float kSwitch = 44, kGap = 8, kPad = 8;
   const float width = kPad * 2 + kSwitch * static_cast<float>(schemes.size()) + kGap * static_cast<float>(schemes.size() - 1);
-  Object* bar = MakeRect(&scene.screenCanvas->gameObject(), "SchemeBar", {1, 1}, {1, 1}, {-12, -12},
+  // Bottom right: the top of the screen holds the search, the overview and the app's buttons.
+  Object* bar = MakeRect(&scene.screenCanvas->gameObject(), "SchemeBar", {1, 0}, {1, 0}, {-12, 12},
                          {width, kSwitch + kPad * 2});
   // Opaque: a blended image is drawn by the slow general path of the software renderer.
   bar->AddComponent<engine::Image>()->SetColor(engine::Color(0.97f, 0.97f, 0.97f, 1));

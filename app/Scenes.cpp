@@ -1,9 +1,16 @@
 #include "app/Scenes.h"
 
+#include "app/ButtonLoggerHotSpot.h"
+#include "app/CountryPanel.h"
 #include "app/DataScene.h"
 #include "app/MapScene.h"
+#include "app/SearchTemplates.h"
+#include "app/SettingsShare.h"
+#include "app/WindowKit.h"
+#include "core/AlertView.h"
 #include "core/CustomResourcesManager.h"
 #include "core/CustomResourcesManagerAssetBundles.h"
+#include "engine/Canvas.h"
 #include "engine/Object.h"
 #include "engine/SceneManager.h"
 
@@ -14,6 +21,32 @@ namespace {
 // The bootstrapper with the start-up scene's settings (its defaults serve this app).
 void BuildSceneCustomCode() {
   engine::Object::Create("CustomResourcesManager")->AddComponent<CustomCode::CustomResourcesManager>();
+}
+
+// The app's own controls and windows: search, the visited and wanted overview, the
+// country panel, the window kit with its pop-ups, settings, sound, theme and share, and
+// the log console's hot spot. They are laid out against 1920 x 1080 on a canvas of their
+// own, drawn over the map scene's canvas (the scheme bar), so pop-ups lie over everything.
+void BuildAppControls(MapScene&) {
+  engine::Object* canvasObject = engine::Object::Create("AppCanvas");
+  auto* canvas = canvasObject->AddComponent<engine::Canvas>();
+  canvas->renderMode = engine::RenderMode::ScreenSpaceOverlay;
+  auto* scaler = canvasObject->AddComponent<engine::CanvasScaler>();
+  scaler->uiScaleMode = engine::CanvasScaler::ScaleMode::ScaleWithScreenSize;
+  scaler->referenceResolution = {1920, 1080};
+  scaler->matchWidthOrHeight = 0.5f;
+
+  BuildSearchBar(*canvasObject);
+  BuildUserDataOverview(*canvasObject);
+  // Before the panel, so the open panel lies over the corner buttons; the share camera
+  // frames the whole map (1280 x 651.6 map units about the origin) in a 16:9 picture.
+  SettingsShareParts parts = BuildSettingsAndShare(*canvasObject, ShareView{{0, 0, 0}, 362.0f});
+  GLD::CountryDisplay::CountryInfoPanelController* panel = BuildCountryPanel(*canvasObject);
+  BuildWindowKit(*canvasObject);
+  if (panel && parts.themeSwitcher) FollowTheme(*panel, *parts.themeSwitcher);
+  BuildButtonLoggerHotSpot(*canvasObject, ScreenCorner::BottomLeft);
+  // The no-connection notice, on a root object above the pop-ups.
+  AlertView::Build();
 }
 
 }  // namespace
@@ -29,7 +62,7 @@ void RegisterScenes() {
       {app::kMapSceneName, [] {
          // The parts of the map scene, in order; each subsystem that shows something on
          // the map joins here.
-         app::BuildMapScene({app::BuildSchemeBar});
+         app::BuildMapScene({app::BuildSchemeBar, BuildAppControls});
        }},
   });
 }

@@ -95,9 +95,10 @@ void SoundSwitch(Object* box, const std::string& name, float y, Localization::Wo
   controller->switcher = button;
 }
 
-// A text button of the top-right bar, `index` places from the corner.
+// A text button of the column in the bottom-right corner, `index` places up from the
+// scheme bar below it (the top edge holds the search and the overview).
 Object* BarButton(Object& canvas, const char* name, int index, Localization::WordId word) {
-  Object* o = ui::Rect(&canvas, name, {1, 1}, {1, 1}, {1, 1}, {-24 - 244.0f * static_cast<float>(index), -24}, {220, 76});
+  Object* o = ui::Rect(&canvas, name, {1, 0}, {1, 0}, {1, 0}, {-24, 124 + 92.0f * static_cast<float>(index)}, {220, 76});
   ui::AddImage(o, kSoft);
   ui::WordLabel(o, "Text", word, 28, TextAnchor::MiddleCenter, kInk);
   return o;

@@ -33,8 +33,14 @@ bool IsBelow(const Object* o, const Object* ancestor) {
 TEST_F(MapSceneTest, TheBuilderMakesTheMapTheCameraAndTheBarOnceAndBindsTheCamera) {
   StartMap();
   EXPECT_EQ(engine::SceneManager::GetActiveScene().buildIndex, 2);
-  // The scene's own roots; the StaticObjectController's object survives scene loads.
-  EXPECT_EQ(RootNames(), (std::vector<std::string>{"MapGenerator", "Canvas", "EventSystem", "MapSceneBinder"}));
+  // The scene's own roots, with the app's parts between the canvas and the event system;
+  // the StaticObjectController's object survives scene loads.
+  const std::vector<std::string> roots = RootNames();
+  ASSERT_GE(roots.size(), 4u);
+  EXPECT_EQ(roots[0], "MapGenerator");
+  EXPECT_EQ(roots[1], "Canvas");
+  EXPECT_EQ(roots[roots.size() - 2], "EventSystem");
+  EXPECT_EQ(roots.back(), "MapSceneBinder");
   ASSERT_NE(Object::Find("StaticObjectController"), nullptr);
   EXPECT_TRUE(Object::Find("StaticObjectController")->SurvivesSceneLoads());
   Object* map = Object::Find("Map(Clone)");
@@ -54,7 +60,11 @@ TEST_F(MapSceneTest, TheBuilderMakesTheMapTheCameraAndTheBarOnceAndBindsTheCamer
   engine::SceneManager::LoadScene(2);
   Step(2);
   EXPECT_EQ(Object::FindObjectsOfType<Controllers::CameraController>().size(), 1u);
-  EXPECT_EQ(Object::FindObjectsOfType<engine::Camera>().size(), 1u);
+  // One map camera; the share camera (off until a share) is the scene's other one.
+  size_t mapCameras = 0;
+  for (engine::Camera* c : Object::FindObjectsOfType<engine::Camera>())
+    if (c->gameObject().SurvivesSceneLoads()) ++mapCameras;
+  EXPECT_EQ(mapCameras, 1u);
   EXPECT_EQ(Object::Find("Map(Clone)"), map);
   EXPECT_EQ(camera(), cam);
   EXPECT_EQ(controller()->mainCamera.get(), cam);
