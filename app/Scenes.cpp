@@ -41,10 +41,12 @@ void BuildAppControls(MapScene&) {
   // Before the panel, so the open panel lies over the corner buttons; the share camera
   // frames the whole map (1280 x 651.6 map units about the origin) in a 16:9 picture.
   SettingsShareParts parts = BuildSettingsAndShare(*canvasObject, ShareView{{0, 0, 0}, 362.0f});
+  // The console's hot spot in the one free corner, under the panel, which covers it (and
+  // its photo button there) only while it is open.
+  BuildButtonLoggerHotSpot(*canvasObject, ScreenCorner::BottomLeft);
   GLD::CountryDisplay::CountryInfoPanelController* panel = BuildCountryPanel(*canvasObject);
   BuildWindowKit(*canvasObject);
   if (panel && parts.themeSwitcher) FollowTheme(*panel, *parts.themeSwitcher);
-  BuildButtonLoggerHotSpot(*canvasObject, ScreenCorner::BottomLeft);
   // The no-connection notice, on a root object above the pop-ups.
   AlertView::Build();
 }
