@@ -3,6 +3,7 @@
 #include <cmath>
 #include <vector>
 
+#include "app/Palette.h"
 #include "app/PhotoStrip.h"
 #include "app/UiParts.h"
 #include "engine/Canvas.h"
@@ -29,10 +30,10 @@ using GLD::CountryDisplay::CountryInfoPanelController;
 using GLD::UI::ButtonColorSwithcer;
 
 const Color kPanel{0.98f, 0.98f, 0.97f, 1};
-const Color kInk{0.13f, 0.15f, 0.2f, 1};
-const Color kSoft{0.9f, 0.91f, 0.93f, 1};
-const Color kAccent{0.2f, 0.47f, 0.85f, 1};
-const Color kDelete{0.85f, 0.25f, 0.22f, 1};
+using palette::kInk;
+using palette::kSoft;
+using palette::kAccent;
+using palette::kDelete;
 
 constexpr float kPanelHeight = 460;
 constexpr float kNotesWidth = 640;

@@ -1,5 +1,6 @@
 #include "app/PhotoStrip.h"
 
+#include "app/Palette.h"
 #include "app/UiParts.h"
 #include "core/WordId.h"
 #include "engine/Graphic.h"
@@ -17,9 +18,9 @@ using engine::Color;
 using engine::Object;
 using engine::TextAnchor;
 
-const Color kInk{0.13f, 0.15f, 0.2f, 1};
-const Color kSoft{0.9f, 0.91f, 0.93f, 1};
-const Color kDelete{0.85f, 0.25f, 0.22f, 1};
+using palette::kInk;
+using palette::kSoft;
+using palette::kDelete;
 
 }  // namespace
 

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "app/Palette.h"
 #include "app/UiParts.h"
 #include "core/WordId.h"
 #include "engine/Animator.h"
@@ -26,12 +27,12 @@ using engine::Object;
 using engine::TextAnchor;
 using engine::Vector2;
 
-const Color kDim{0, 0, 0, 0.55f};
+using palette::kDim;
 const Color kBoxDay{1, 1, 1, 1};
 const Color kBoxNight{0.12f, 0.13f, 0.16f, 1};
-const Color kInk{0.13f, 0.15f, 0.2f, 1};
-const Color kSoft{0.9f, 0.91f, 0.93f, 1};
-const Color kAccent{0.2f, 0.47f, 0.85f, 1};
+using palette::kInk;
+using palette::kSoft;
+using palette::kAccent;
 const Color kOn{0.22f, 0.62f, 0.35f, 1};
 const Color kOff{0.6f, 0.62f, 0.66f, 1};
 

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <vector>
 
+#include "app/Palette.h"
 #include "app/SettingsShare.h"
 #include "app/UiParts.h"
 #include "engine/Audio.h"
@@ -25,10 +26,10 @@ using engine::Object;
 using engine::TextAnchor;
 using engine::Vector2;
 
-const Color kDim{0, 0, 0, 0.55f};
-const Color kBox{1, 1, 1, 1};
-const Color kInk{0.13f, 0.15f, 0.2f, 1};
-const Color kAccent{0.2f, 0.47f, 0.85f, 1};
+using palette::kDim;
+using palette::kBox;
+using palette::kInk;
+using palette::kAccent;
 
 // Three quarters of a ring, in the unit square: the spinner's look.
 std::shared_ptr<engine::VectorShape> SpinnerShape() {
