@@ -301,7 +301,7 @@ struct Parser {
 
 struct Line {
   size_t begin = 0, end = 0;  // items [begin, end)
-  float width = 0;            // pixels, trailing blanks excluded
+  float width = 0;            // pixels (a wrapped line ends before its blank)
   int ascent = 0, height = 0;
 };
 
@@ -320,12 +320,11 @@ std::vector<Line> BreakLines(const std::vector<Item>& items, float maxWidthPx, b
   size_t lastBreak = SIZE_MAX;  // index of the first item after a blank
   auto finish = [&](size_t end, size_t nextBegin) {
     cur.end = end;
-    float w = 0, trimmed = 0;
-    for (size_t k = cur.begin; k < cur.end; ++k) {
-      w += Advance(items, k);
-      if (items[k].cp != U' ' && items[k].cp != U'\t') trimmed = w;
-    }
-    cur.width = trimmed;
+    // A line broken at a blank already ends before it; blanks that end a text or a line
+    // break stay in the width, so "I have visited " keeps its space before what follows.
+    float w = 0;
+    for (size_t k = cur.begin; k < cur.end; ++k) w += Advance(items, k);
+    cur.width = w;
     lines.push_back(cur);
     cur = Line{};
     cur.begin = nextBegin;

@@ -111,4 +111,17 @@ TEST_F(TextRender, WrappingBreaksAtBlanksAndTruncatesLinesThatDoNotFit) {
   EXPECT_EQ(f->atlas(), atlas);
 }
 
+// Texts set side by side (the share sentence's three pieces) keep the blank that ends one.
+TEST_F(TextRender, ABlankEndingATextCountsInItsWidthButNotAtAWrap) {
+  engine::TextSettings s;
+  s.fontSize = 20;
+  const float word = engine::TextGenerator::PreferredSize("visited", s).x;
+  const float withBlank = engine::TextGenerator::PreferredSize("visited ", s).x;
+  EXPECT_GT(withBlank, word + 2);
+  // Wrapped at the blank, the first line ends before it: its width is the word's.
+  s.horizontalOverflow = engine::HorizontalWrapMode::Wrap;
+  const auto layout = engine::TextGenerator::Layout("visited again", s, engine::Rect(0, 0, word + 4, 200));
+  EXPECT_LE(layout.width, word + 4);
+}
+
 }  // namespace
