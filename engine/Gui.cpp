@@ -539,25 +539,30 @@ bool ApplyEdits(std::uint64_t id, std::string& text, int maxLength) {
 
 // ---- Layout building ------------------------------------------------------------------
 
-LayoutRoot& CurrentRoot() {
+// Gives container `c` a vertical layout root filling `origin` + `size`.
+void OpenLayoutRoot(Container& c, Vector2 origin, Vector2 size) {
   auto& p = P();
+  LayoutRoot r;
+  r.origin = origin;
+  r.size = size;
+  r.clip = c.clip;
+  LayoutNode root;
+  root.type = LayoutNode::Type::Vertical;
+  root.layer = c.layer;
+  p.nodes.push_back(root);
+  r.node = static_cast<int>(p.nodes.size() - 1);
+  r.stack.push_back(r.node);
+  p.roots.push_back(r);
+  c.root = static_cast<int>(p.roots.size() - 1);
+}
+
+LayoutRoot& CurrentRoot() {
   Container& c = Top();
   if (c.root < 0) {
-    LayoutRoot r;
     const Rect content = c.padding.Remove(Rect(0, 0, c.size.x, c.size.y));
-    r.origin = c.origin + content.position();
-    r.size = content.size();
-    r.clip = c.clip;
-    LayoutNode root;
-    root.type = LayoutNode::Type::Vertical;
-    root.layer = c.layer;
-    p.nodes.push_back(root);
-    r.node = static_cast<int>(p.nodes.size() - 1);
-    r.stack.push_back(r.node);
-    p.roots.push_back(r);
-    c.root = static_cast<int>(p.roots.size() - 1);
+    OpenLayoutRoot(c, c.origin + content.position(), content.size());
   }
-  return p.roots[static_cast<size_t>(c.root)];
+  return P().roots[static_cast<size_t>(c.root)];
 }
 
 int AddNode(LayoutNode node) {
@@ -1288,19 +1293,8 @@ Rect WindowImpl(int id, const Rect& clientRect, const GUI::WindowFunction& fn, c
   PushContainer(c);
   AddItem(GuiControlKind::Window, Fnv("window:" + std::to_string(id)), rect, title, style);
   if (layout) {
-    LayoutRoot r;
     const Rect content = style.padding.Remove(Rect(0, 0, rect.width, rect.height));
-    r.origin = rect.position() + content.position();
-    r.size = content.size();
-    r.clip = Top().clip;
-    LayoutNode root;
-    root.type = LayoutNode::Type::Vertical;
-    root.layer = Top().layer;
-    p.nodes.push_back(root);
-    r.node = static_cast<int>(p.nodes.size() - 1);
-    r.stack.push_back(r.node);
-    p.roots.push_back(r);
-    Top().root = static_cast<int>(p.roots.size() - 1);
+    OpenLayoutRoot(Top(), rect.position() + content.position(), content.size());
   }
   // The window function runs with the window's own coordinates; GUI colours it changes
   // stay changed, as they would.
@@ -1536,7 +1530,6 @@ void GUILayout::BeginArea(const Rect& screenRect) { BeginArea(screenRect, GUICon
 void GUILayout::BeginArea(const Rect& screenRect, const GUIContent& content, const GUIStyle& style) {
   RequirePass("GUILayout.BeginArea");
   if (!P().active) return;
-  auto& p = P();
   const Rect screen = ToScreen(screenRect);
   if (style.normal.background || !content.text.empty() || content.image)
     AddItem(GuiControlKind::Box, MakeId(Top().windowId, GuiControlKind::Box, content.text), screen, content, style);
@@ -1547,19 +1540,8 @@ void GUILayout::BeginArea(const Rect& screenRect, const GUIContent& content, con
   c.size = screen.size();
   c.screenRect = screen;
   c.padding = RectOffset();
-  LayoutRoot r;
   const Rect inner = style.padding.Remove(Rect(0, 0, screen.width, screen.height));
-  r.origin = screen.position() + inner.position();
-  r.size = inner.size();
-  r.clip = c.clip;
-  LayoutNode root;
-  root.type = LayoutNode::Type::Vertical;
-  root.layer = c.layer;
-  p.nodes.push_back(root);
-  r.node = static_cast<int>(p.nodes.size() - 1);
-  r.stack.push_back(r.node);
-  p.roots.push_back(r);
-  c.root = static_cast<int>(p.roots.size() - 1);
+  OpenLayoutRoot(c, screen.position() + inner.position(), inner.size());
   PushContainer(c);
 }
 
