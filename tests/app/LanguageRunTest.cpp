@@ -13,6 +13,7 @@
 
 #include "engine/PlayerPrefs.h"
 #include "support/EngineFixture.h"
+#include "support/RunApp.h"
 #include "support/ScratchDir.h"
 
 extern char** environ;
@@ -25,22 +26,7 @@ class LanguageRunTest : public testsupport::EngineTest {
   int RunApp(const std::string& systemLanguage) {
     const std::string settings = dir / "device.json";
     dir.Put("device.json", "{\"systemLanguage\": \"" + systemLanguage + "\"}");
-    std::vector<std::string> args = {GL_APP_BINARY, "--headless", "--frames", "30", "--data", dir / "data",
-                                     "--settings", settings};
-    std::vector<char*> argv;
-    for (auto& a : args) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-    pid_t pid = 0;
-    const int rc = posix_spawn(&pid, GL_APP_BINARY, &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    if (rc != 0) return -1;
-    int status = 0;
-    if (waitpid(pid, &status, 0) != pid || !WIFEXITED(status)) return -1;
-    return WEXITSTATUS(status);
+    return testsupport::RunAppBinary({"--headless", "--frames", "30", "--data", dir / "data", "--settings", settings});
   }
   // The stored language of the data folder (-1 when none is stored).
   int StoredLanguage() {

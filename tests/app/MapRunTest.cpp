@@ -18,6 +18,7 @@
 
 #include "MapRunFrames.h"
 #include "MapSceneSupport.h"
+#include "support/RunApp.h"
 #include "engine/ScriptedInput.h"
 #include "engine/ImageCodec.h"
 #include "engine/InputScript.h"
@@ -50,24 +51,11 @@ class MapRunTest : public testsupport::EngineTest {
  protected:
   // Runs the app binary to its end with a fresh data folder; its exit status, or -1.
   int RunApp(std::vector<std::string> extra) {
-    std::vector<std::string> args = {GL_APP_BINARY, "--data", dir / "data"};
+    std::vector<std::string> args = {"--data", dir / "data"};
     args.insert(args.end(), extra.begin(), extra.end());
-    std::vector<char*> argv;
-    for (auto& a : args) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    const std::string err = dir / "stderr.txt";
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    pid_t pid = 0;
-    const int rc = posix_spawn(&pid, GL_APP_BINARY, &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    if (rc != 0) return -1;
-    int status = 0;
-    if (waitpid(pid, &status, 0) != pid || !WIFEXITED(status)) return -1;
-    fs::remove_all(dir / "data");
-    return WEXITSTATUS(status);
+    const int status = testsupport::RunAppBinary(args, dir / "stderr.txt");
+    if (status >= 0) fs::remove_all(dir / "data");
+    return status;
   }
   testsupport::ScratchDir dir;
 };

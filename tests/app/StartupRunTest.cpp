@@ -19,6 +19,7 @@
 
 #include "engine/PlayerPrefs.h"
 #include "support/EngineFixture.h"
+#include "support/RunApp.h"
 
 extern char** environ;
 
@@ -52,24 +53,12 @@ class StartupRunTest : public testsupport::EngineTest {
   // Runs the binary to its end; answers its exit status (-1 when it did not exit normally).
   int RunApp() {
     const std::string out = (root / "stderr.txt").string();
-    std::vector<std::string> args = {GL_APP_BINARY, "--headless", "--frames", "60", "--data", (root / "data").string(),
-                                     "--assets", (root / "assets").string()};
-    std::vector<char*> argv;
-    for (auto& a : args) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, 2, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    pid_t pid = 0;
-    const int rc = posix_spawn(&pid, GL_APP_BINARY, &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    if (rc != 0) return -1;
-    int status = 0;
-    if (waitpid(pid, &status, 0) != pid || !WIFEXITED(status)) return -1;
+    const int status = testsupport::RunAppBinary(
+        {"--headless", "--frames", "60", "--data", (root / "data").string(), "--assets", (root / "assets").string()}, out);
+    if (status < 0) return -1;
     stderrText = ReadFile(out);
     logText = ReadFile(root / "data" / "Player.log");
-    return WEXITSTATUS(status);
+    return status;
   }
 
   // Every stored preference row, as text.
