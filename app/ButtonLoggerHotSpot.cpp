@@ -9,13 +9,13 @@ namespace app {
 
 engine::Object* BuildButtonLoggerHotSpot(engine::Object& canvasObject, ScreenCorner corner, float size) {
   engine::Object* spot = engine::Object::Create("ButtonLogger", &canvasObject);
-  engine::RectTransform& rect = engine::RectTransform::Of(*spot);
+  engine::RectFrame& rect = engine::RectFrame::Of(*spot);
   const engine::Vector2 anchor(corner == ScreenCorner::TopRight || corner == ScreenCorner::BottomRight ? 1.0f : 0.0f,
                                corner == ScreenCorner::TopLeft || corner == ScreenCorner::TopRight ? 1.0f : 0.0f);
   rect.SetAnchors(anchor, anchor);
   rect.SetPivot(anchor);
-  rect.SetSizeDelta({size, size});
-  rect.SetAnchoredPosition({0, 0});
+  rect.SetExtraSize({size, size});
+  rect.SetOffset({0, 0});
   spot->AddComponent<engine::Image>();
   // A clicked hot spot shows no tint either.
   spot->AddComponent<engine::Button>()->transition = engine::Selectable::Transition::None;

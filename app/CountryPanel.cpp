@@ -99,19 +99,19 @@ ButtonColorSwithcer* MarkButton(Object* parent, const std::string& name, float x
 Object* BuildNotes(Object* layout, CountryInfoPanelController* controller, CountryInfoLayoutSetter* view) {
   Object* notes = TopLeft(layout, "NotePanel", 620, 110, kNotesWidth, kNotesHeight);
   ui::AddImage(notes, kSoft);
-  notes->AddComponent<engine::RectMask2D>();
+  notes->AddComponent<engine::RectClip>();
   auto* vertical = notes->AddComponent<engine::ScrollRect>();
   Object* vContent = ui::Fill(notes, "VerticalContent");
-  vertical->content = &engine::RectTransform::Of(*vContent);
+  vertical->content = &engine::RectFrame::Of(*vContent);
 
   Object* hView = ui::Fill(vContent, "HorizontalView");
-  engine::RectTransform::Of(*hView).SetPivot({0, 0.5f});  // content x 0 is the closed position
+  engine::RectFrame::Of(*hView).SetPivot({0, 0.5f});  // content x 0 is the closed position
   auto* horizontal = hView->AddComponent<engine::ScrollRect>();
   horizontal->inertia = false;  // the snap alone moves it after a release
   horizontal->movementType = engine::ScrollRect::MovementType::Clamped;
   Object* hContent = ui::Rect(hView, "HorizontalContent", {0, 0}, {0, 1}, {0, 0.5f}, {0, 0},
                               {kNotesWidth + kDeleteWidth, 0});
-  horizontal->content = &engine::RectTransform::Of(*hContent);
+  horizontal->content = &engine::RectFrame::Of(*hContent);
 
   Object* field = ui::Rect(hContent, "inputField", {0, 0}, {0, 1}, {0, 0.5f}, {0, 0}, {kNotesWidth, 0});
   ui::AddImage(field, Color::white);
@@ -137,7 +137,7 @@ Object* BuildNotes(Object* layout, CountryInfoPanelController* controller, Count
   swipe->horizontalRect = horizontal;
   swipe->verticalRect = vertical;
   swipe->inputField = input;
-  swipe->deleteButtonFeild = &engine::RectTransform::Of(*del);
+  swipe->deleteButtonFeild = &engine::RectFrame::Of(*del);
   return notes;
 }
 

@@ -19,7 +19,7 @@
 namespace app {
 
 using engine::Object;
-using engine::RectTransform;
+using engine::RectFrame;
 using engine::Vector2;
 
 namespace {
@@ -27,30 +27,30 @@ namespace {
 const char* kPrefix = "MapScene: ";
 
 // Hands the camera to the map once the build's objects are awake (the map and the camera
-// are made in the Awake of their generators, which come first in the scene).
+// are made in the OnCreated of their generators, which come first in the scene).
 class MapSceneBinder : public engine::Component {
  protected:
-  void Awake() override {
+  void OnCreated() override {
     Object* statics = Object::Find("Static Objects");
     engine::Camera* camera = statics ? statics->GetComponentInChildren<engine::Camera>() : nullptr;
-    auto* controller = Object::FindObjectOfType<Controllers::CameraController>();
+    auto* controller = Object::FindFirst<Controllers::CameraController>();
     if (!camera || !controller) {
       engine::Debug::LogError(std::string(kPrefix) + "the map or its camera is missing");
       return;
     }
     controller->mainCamera = camera;
-    if (auto* canvas = controller->GetComponentInParent<engine::Canvas>()) canvas->worldCamera = camera;
+    if (auto* canvas = controller->FindInParents<engine::Canvas>()) canvas->worldCamera = camera;
   }
 };
 
 Object* MakeRect(Object* parent, const std::string& name, Vector2 anchor, Vector2 pivot, Vector2 position,
                  Vector2 size) {
   Object* o = Object::Create(name, parent);
-  RectTransform& rt = RectTransform::Of(*o);
+  RectFrame& rt = RectFrame::Of(*o);
   rt.SetAnchors(anchor, anchor);
   rt.SetPivot(pivot);
-  rt.SetSizeDelta(size);
-  rt.SetAnchoredPosition(position);
+  rt.SetExtraSize(size);
+  rt.SetOffset(position);
   return o;
 }
 
@@ -118,12 +118,12 @@ void BuildSchemeBar(MapScene& scene) {
     Object* swatch = MakeRect(sw, "Swatch", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {kSwitch * 0.55f, kSwitch * 0.55f});
     auto* swatchImage = swatch->AddComponent<engine::Image>();
     swatchImage->SetColor(scheme.CountryColor);
-    swatchImage->raycastTarget = false;
+    swatchImage->takesPointer = false;
     Object* mark = MakeRect(sw, "Check", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {kSwitch, kSwitch});
     auto* markImage = mark->AddComponent<engine::Image>();
     markImage->shape = frame;
     markImage->SetColor(engine::Color(0.96f, 0.55f, 0.12f, 1));
-    markImage->raycastTarget = false;
+    markImage->takesPointer = false;
     toggle->graphic = markImage;
     toggle->SetGroup(group);
     scheme.Toggle = toggle;
@@ -142,8 +142,8 @@ void BuildMapScene(const std::vector<MapScenePart>& parts) {
   Object* canvasObject = Object::Create("Canvas");
   auto* canvas = canvasObject->AddComponent<engine::Canvas>();
   canvas->renderMode = engine::RenderMode::ScreenSpaceOverlay;
-  auto* scaler = canvasObject->AddComponent<engine::CanvasScaler>();
-  scaler->uiScaleMode = engine::CanvasScaler::ScaleMode::ScaleWithScreenSize;
+  auto* scaler = canvasObject->AddComponent<engine::CanvasScale>();
+  scaler->uiScaleMode = engine::CanvasScale::ScaleMode::ScaleWithScreenSize;
   scaler->referenceResolution = {1280, 720};
   scaler->matchWidthOrHeight = 0.5f;
 

@@ -28,8 +28,8 @@ namespace app {
 
 inline constexpr const char* kMapSceneName = "SceneMap";
 
-// What a scene part gets while the scene is being built (before any Awake runs: the map
-// and its camera do not exist yet; look them up in a component's Awake or Start).
+// What a scene part gets while the scene is being built (before any OnCreated runs: the map
+// and its camera do not exist yet; look them up in a component's OnCreated or Start).
 struct MapScene {
   engine::Canvas* screenCanvas = nullptr;  // parent of the part's controls and windows
 };

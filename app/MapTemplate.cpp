@@ -17,31 +17,31 @@
 namespace app {
 
 using engine::Object;
-using engine::RectTransform;
+using engine::RectFrame;
 using engine::Vector2;
 
 namespace {
 
 const char* kPrefix = "MapTemplate: ";
 
-RectTransform& CentredRect(Object& o, Vector2 size) {
-  RectTransform& rt = RectTransform::Of(o);
+RectFrame& CentredRect(Object& o, Vector2 size) {
+  RectFrame& rt = RectFrame::Of(o);
   rt.SetAnchors({0.5f, 0.5f}, {0.5f, 0.5f});
   rt.SetPivot({0.5f, 0.5f});
-  rt.SetSizeDelta(size);
-  rt.SetAnchoredPosition({0, 0});
+  rt.SetExtraSize(size);
+  rt.SetOffset({0, 0});
   return rt;
 }
 
 void AddCountry(Object& background, const GLD::CountryShape& shape, std::shared_ptr<GLD::CountryData> record) {
   Object* o = Object::Create(shape.key, &background);
-  RectTransform& rt = RectTransform::Of(*o);
+  RectFrame& rt = RectFrame::Of(*o);
   // Anchored at the background's centre, which is the map's origin; hung from the
   // top-left corner, as the camera's fly-to expects.
   rt.SetAnchors({0.5f, 0.5f}, {0.5f, 0.5f});
   rt.SetPivot({0, 1});
-  rt.SetSizeDelta(shape.box.size());
-  rt.SetAnchoredPosition({shape.box.xMin(), shape.box.yMax()});
+  rt.SetExtraSize(shape.box.size());
+  rt.SetOffset({shape.box.xMin(), shape.box.yMax()});
   auto* image = o->AddComponent<GLD::CountryImage>();
   image->shape = shape.shape;
   image->decor = shape.decor;
@@ -57,20 +57,20 @@ void BuildMap(Object& root) {
   canvas->renderMode = engine::RenderMode::WorldSpace;
   auto shapes = GLD::MapShapes::Load("map/shapes");
   const engine::Rect frame = shapes ? shapes->frame : engine::Rect(-640, -325.79f, 1280, 651.58f);
-  RectTransform& rootRect = CentredRect(root, frame.size());
+  RectFrame& rootRect = CentredRect(root, frame.size());
   rootRect.SetLocalPosition({0, 0, kMapDepth});
 
   Object* background = Object::Create("Background", &root);
   CentredRect(*background, {kBackgroundSide, kBackgroundSide});
   auto* backImage = background->AddComponent<engine::Image>();
-  backImage->raycastTarget = true;
+  backImage->takesPointer = true;
   auto* changer = background->AddComponent<GLD::BackgroundChanger>();
   changer->image = backImage;
   auto* camera = background->AddComponent<Controllers::CameraController>();
 
   Object* walkable = Object::Create("Walkable", background);
-  RectTransform& walk = CentredRect(*walkable, frame.size());
-  walk.SetAnchoredPosition(frame.center());
+  RectFrame& walk = CentredRect(*walkable, frame.size());
+  walk.SetOffset(frame.center());
   camera->WalkableCanvas = &walk;
 
   GLD::DataBase* store = GLD::DataBase::Instance();
@@ -119,7 +119,7 @@ void BuildStaticObjects(Object& root) {
 
 }  // namespace
 
-engine::Prefab MapTemplate() { return {"Map", BuildMap}; }
-engine::Prefab StaticObjectsTemplate() { return {"Static Objects", BuildStaticObjects}; }
+engine::Template MapTemplate() { return {"Map", BuildMap}; }
+engine::Template StaticObjectsTemplate() { return {"Static Objects", BuildStaticObjects}; }
 
 }  // namespace app

@@ -30,7 +30,7 @@ inline constexpr float kMapDepth = 10;       // the map's distance in front of t
 inline constexpr float kMapMaxZoom = 370;    // the camera controller's largest size
 inline constexpr float kBackgroundSide = 20000;  // larger than any view of the map
 
-engine::Prefab MapTemplate();
-engine::Prefab StaticObjectsTemplate();
+engine::Template MapTemplate();
+engine::Template StaticObjectsTemplate();
 
 }  // namespace app

@@ -24,9 +24,9 @@ using palette::kDelete;
 
 }  // namespace
 
-engine::Prefab PhotoThumbnailTemplate() {
+engine::Template PhotoThumbnailTemplate() {
   return {"PhotoThumbnail", [](Object& root) {
-            engine::RectTransform::Of(root).SetSizeDelta({kThumbnailSize, kThumbnailSize});
+            engine::RectFrame::Of(root).SetExtraSize({kThumbnailSize, kThumbnailSize});
             auto* view = root.AddComponent<GLD::UI::PhotoViewController>();
             Object* picture = ui::Fill(&root, "Photo");
             auto* image = ui::AddImage(picture, Color::white);
@@ -58,8 +58,8 @@ GLD::UI::PhotoController* BuildPhotoStrip(Object& place) {
   ui::WordLabel(none, "Text", Localization::NoPhotos, 28, TextAnchor::MiddleLeft, kInk);
 
   auto* controller = place.AddComponent<GLD::UI::PhotoController>();
-  controller->transformToPlace = &engine::RectTransform::Of(*content);
-  controller->photoPrefab = PhotoThumbnailTemplate();
+  controller->transformToPlace = &engine::RectFrame::Of(*content);
+  controller->photoTemplate = PhotoThumbnailTemplate();
   controller->somePhotoesPanel = some;
   controller->zeroPhotoesPanel = none;
   controller->imageDownloader = place.GetComponent<ImagePicking::ImageDownloader>();

@@ -16,7 +16,7 @@ inline constexpr float kThumbnailSize = 72;
 
 // One thumbnail: the picture (PhotoViewController's photo) and a small delete button in
 // its top-right corner bound to DeleteClick.
-engine::Prefab PhotoThumbnailTemplate();
+engine::Template PhotoThumbnailTemplate();
 
 // Builds the strip into `place` (ImageDownloader and PhotoController on it, scene data
 // set) and answers the controller.

@@ -31,8 +31,8 @@ void BuildAppControls(MapScene&) {
   engine::Object* canvasObject = engine::Object::Create("AppCanvas");
   auto* canvas = canvasObject->AddComponent<engine::Canvas>();
   canvas->renderMode = engine::RenderMode::ScreenSpaceOverlay;
-  auto* scaler = canvasObject->AddComponent<engine::CanvasScaler>();
-  scaler->uiScaleMode = engine::CanvasScaler::ScaleMode::ScaleWithScreenSize;
+  auto* scaler = canvasObject->AddComponent<engine::CanvasScale>();
+  scaler->uiScaleMode = engine::CanvasScale::ScaleMode::ScaleWithScreenSize;
   scaler->referenceResolution = {1920, 1080};
   scaler->matchWidthOrHeight = 0.5f;
 

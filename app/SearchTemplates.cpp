@@ -22,7 +22,7 @@ namespace {
 
 using engine::Color;
 using engine::Object;
-using engine::RectTransform;
+using engine::RectFrame;
 using engine::TextAnchor;
 using engine::Vector2;
 
@@ -35,28 +35,28 @@ const Color kAccent{0.16f, 0.45f, 0.78f, 1};
 Object* Rect(Object* parent, const std::string& name, Vector2 anchorMin, Vector2 anchorMax, Vector2 pivot,
              Vector2 position, Vector2 size) {
   Object* o = Object::Create(name, parent);
-  RectTransform& rt = RectTransform::Of(*o);
+  RectFrame& rt = RectFrame::Of(*o);
   rt.SetAnchors(anchorMin, anchorMax);
   rt.SetPivot(pivot);
-  rt.SetSizeDelta(size);
-  rt.SetAnchoredPosition(position);
+  rt.SetExtraSize(size);
+  rt.SetOffset(position);
   return o;
 }
 
 // Fills its parent, inset by (left, bottom) and (right, top).
 Object* Inset(Object* parent, const std::string& name, Vector2 lowerLeft, Vector2 upperRight) {
   Object* o = Object::Create(name, parent);
-  RectTransform& rt = RectTransform::Of(*o);
+  RectFrame& rt = RectFrame::Of(*o);
   rt.Stretch();
   rt.SetOffsetMin(lowerLeft);
   rt.SetOffsetMax({-upperRight.x, -upperRight.y});
   return o;
 }
 
-engine::Image* AddImage(Object* o, Color color, bool raycastTarget = true) {
+engine::Image* AddImage(Object* o, Color color, bool takesPointer = true) {
   auto* image = o->AddComponent<engine::Image>();
   image->SetColor(color);
-  image->raycastTarget = raycastTarget;
+  image->takesPointer = takesPointer;
   return image;
 }
 
@@ -65,7 +65,7 @@ engine::Text* AddText(Object* o, int fontSize, TextAnchor alignment, Color color
   text->fontSize = fontSize;
   text->alignment = alignment;
   text->SetColor(color);
-  text->raycastTarget = false;
+  text->takesPointer = false;
   text->horizontalOverflow = engine::HorizontalWrapMode::Overflow;
   return text;
 }
@@ -80,7 +80,7 @@ engine::Text* AddWord(Object* o, Localization::WordId id, int fontSize, TextAnch
 
 // A vertical list scrolling inside `view`, rows from the top; answers its content.
 Object* ScrollList(Object* view, float padding, float spacing) {
-  view->AddComponent<engine::RectMask2D>();
+  view->AddComponent<engine::RectClip>();
   auto* scroll = view->AddComponent<engine::ScrollRect>();
   scroll->horizontal = false;
   scroll->movementType = engine::ScrollRect::MovementType::Clamped;
@@ -92,7 +92,7 @@ Object* ScrollList(Object* view, float padding, float spacing) {
   layout->spacing = spacing;
   layout->childForceExpandHeight = false;
   content->AddComponent<engine::ContentSizeFitter>()->verticalFit = engine::ContentSizeFitter::FitMode::PreferredSize;
-  scroll->content = &RectTransform::Of(*content);
+  scroll->content = &RectFrame::Of(*content);
   return content;
 }
 
@@ -108,7 +108,7 @@ void DrawMagnifier(Object* button) {
   }
   ring->shape = engine::VectorShape::Create({{outer, {inner}}});
   Object* handle = Rect(button, "Handle", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {20, -20}, {30, 10});
-  RectTransform::Of(*handle).SetLocalRotation(-45);
+  RectFrame::Of(*handle).SetLocalRotation(-45);
   AddImage(handle, Color::white, false);
 }
 
@@ -117,9 +117,9 @@ void FillOverview(Object& root, Overview& o);
 
 }  // namespace
 
-engine::Prefab SearchRowTemplate() {
+engine::Template SearchRowTemplate() {
   return {"SearchRow", [](Object& root) {
-            RectTransform::Of(root).SetSizeDelta({0, kSearchRowHeight});
+            RectFrame::Of(root).SetExtraSize({0, kSearchRowHeight});
             root.AddComponent<engine::LayoutElement>()->preferredHeight = kSearchRowHeight;
             AddImage(&root, kRow);
             auto* button = root.AddComponent<engine::Button>();
@@ -139,14 +139,14 @@ engine::Prefab SearchRowTemplate() {
 SearchBar BuildSearchBar(Object& screenCanvas) {
   SearchBar bar;
   // Built as a template, so every component is created once its fields are set.
-  engine::Prefab prefab{kSearchBarName, [&bar](Object& root) { FillSearchBar(root, bar); }};
+  engine::Template prefab{kSearchBarName, [&bar](Object& root) { FillSearchBar(root, bar); }};
   Object::Instantiate(prefab, &screenCanvas, kSearchBarName);
   return bar;
 }
 
 Overview BuildUserDataOverview(Object& screenCanvas) {
   Overview o;
-  engine::Prefab prefab{kOverviewName, [&o](Object& root) { FillOverview(root, o); }};
+  engine::Template prefab{kOverviewName, [&o](Object& root) { FillOverview(root, o); }};
   Object::Instantiate(prefab, &screenCanvas, kOverviewName);
   return o;
 }
@@ -156,7 +156,7 @@ namespace {
 void FillSearchBar(Object& root, SearchBar& bar) {
   // The bar's right anchor slides; its left edge and height stay.
   bar.root = &root;
-  RectTransform& barRect = RectTransform::Of(*bar.root);
+  RectFrame& barRect = RectFrame::Of(*bar.root);
   barRect.SetAnchors({0, 1}, {kSearchClosedRight, 1});
   barRect.SetPivot({0, 1});
   barRect.SetOffsetMin({24, -124});
@@ -164,7 +164,7 @@ void FillSearchBar(Object& root, SearchBar& bar) {
   // The button and the field are clipped to the bar while it slides; the results below are not.
   Object* frame = Inset(bar.root, "Frame", {0, 0}, {0, 0});
   AddImage(frame, kPanel);
-  frame->AddComponent<engine::RectMask2D>();
+  frame->AddComponent<engine::RectClip>();
 
   Object* buttonObject = Rect(frame, kSearchButtonName, {0, 0.5f}, {0, 0.5f}, {0, 0.5f}, {6, 0}, {88, 88});
   AddImage(buttonObject, kAccent);
@@ -222,11 +222,11 @@ void FillSearchBar(Object& root, SearchBar& bar) {
 
 void FillOverview(Object& root, Overview& o) {
   o.root = &root;
-  RectTransform& rootRect = RectTransform::Of(root);
+  RectFrame& rootRect = RectFrame::Of(root);
   rootRect.SetAnchors({1, 1}, {1, 1});
   rootRect.SetPivot({1, 1});
-  rootRect.SetSizeDelta({560, 100});
-  rootRect.SetAnchoredPosition({-24, -24});
+  rootRect.SetExtraSize({560, 100});
+  rootRect.SetOffset({-24, -24});
 
   Object* buttonObject = Rect(o.root, kOverviewButtonName, {1, 1}, {1, 1}, {1, 1}, {0, 0}, {300, 100});
   AddImage(buttonObject, kAccent);
@@ -279,7 +279,7 @@ void FillOverview(Object& root, Overview& o) {
   o.panel->SetActive(false);
 
   o.openButton->onClick.Add(o.openButton, o.openButton, [panel = engine::Ref<Object>(o.panel)] {
-    if (panel) panel->SetActive(!panel->activeSelf());
+    if (panel) panel->SetActive(!panel->activeOwn());
   });
 }
 

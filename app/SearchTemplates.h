@@ -46,7 +46,7 @@ inline constexpr float kSearchClosedRight = 0;     // the bar's right anchor whe
 inline constexpr float kSearchOpenRight = 0.40f;  // ... and when open
 
 // One row of either list: a SearchResultCountryItem on a button filling the row.
-engine::Prefab SearchRowTemplate();
+engine::Template SearchRowTemplate();
 
 struct SearchBar {
   engine::Object* root = nullptr;

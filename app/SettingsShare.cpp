@@ -49,7 +49,7 @@ void AddWindowAnimator(Object& root) {
 Object* WindowBox(Object& root, Vector2 size) {
   Object* box = ui::Rect(&root, "Box", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, size);
   auto* image = ui::AddImage(box, kBoxDay);
-  if (auto* switcher = Object::FindObjectOfType<GLD::UI::ThemeSwitcher>()) {
+  if (auto* switcher = Object::FindFirst<GLD::UI::ThemeSwitcher>()) {
     auto* themed = box->AddComponent<GLD::UI::UIWiewController>();
     themed->currentGraphic = image;
     themed->defaultColor = kBoxDay;
@@ -121,9 +121,9 @@ std::shared_ptr<engine::AudioMixer> MainMixer() {
   return engine::Resources::LoadData<engine::AudioMixer>(kMixerPath);
 }
 
-engine::Prefab SettingsWindowTemplate() {
+engine::Template SettingsWindowTemplate() {
   return {"SettingsPanel", [](Object& root) {
-            engine::RectTransform::Of(root).Stretch();
+            engine::RectFrame::Of(root).Stretch();
             ui::AddImage(&root, kDim);  // modal
             AddWindowAnimator(root);
             root.AddComponent<SettingsPanel>();
@@ -136,9 +136,9 @@ engine::Prefab SettingsWindowTemplate() {
           }};
 }
 
-engine::Prefab ShareWindowTemplate() {
+engine::Template ShareWindowTemplate() {
   return {"SharePanel", [](Object& root) {
-            engine::RectTransform::Of(root).Stretch();
+            engine::RectFrame::Of(root).Stretch();
             ui::AddImage(&root, kDim);  // modal
             AddWindowAnimator(root);
             root.AddComponent<SharePanel>();
@@ -161,7 +161,7 @@ SettingsShareParts BuildSettingsAndShare(Object& screenCanvas, const ShareView& 
   // Sound: the groups over the mixer; the click sound plays through "General".
   parts.soundController = Object::Create("SoundController")->AddComponent<Sound::SoundController>();
   parts.soundController->audioMixer = mixer;
-  if (auto* click = Object::FindObjectOfType<UISoundPlayer>())
+  if (auto* click = Object::FindFirst<UISoundPlayer>())
     if (auto* source = click->GetComponent<engine::AudioSource>()) source->outputAudioMixerGroup = mixer->FindGroup("General");
   Object* player = Object::Create("SoundPlayer");
   static const char* const kSoundNames[] = {"Music", "Win", "Lose", "Tap", "TipAppear", "Error", "CardMove", "GiveCards"};
@@ -198,8 +198,8 @@ SettingsShareParts BuildSettingsAndShare(Object& screenCanvas, const ShareView& 
   auto* shareCanvas = sc->AddComponent<engine::Canvas>();
   shareCanvas->renderMode = engine::RenderMode::ScreenSpaceCamera;
   shareCanvas->worldCamera = camera;
-  auto* scaler = sc->AddComponent<engine::CanvasScaler>();
-  scaler->uiScaleMode = engine::CanvasScaler::ScaleMode::ScaleWithScreenSize;
+  auto* scaler = sc->AddComponent<engine::CanvasScale>();
+  scaler->uiScaleMode = engine::CanvasScale::ScaleMode::ScaleWithScreenSize;
   scaler->referenceResolution = {1920, 1080};
   Object* band = ui::Rect(sc, "Sentence", {0, 0}, {1, 0}, {0.5f, 0}, {0, 0}, {0, 120});
   ui::AddImage(band, Color(1, 1, 1, 0.85f), false);

@@ -33,10 +33,10 @@ std::shared_ptr<engine::AudioMixer> MainMixer();
 
 // The settings window: a modal dim layer, a box with the two sound switches (general
 // sounds, music) and a close button. SettingsPanel and an animator on the root.
-engine::Prefab SettingsWindowTemplate();
+engine::Template SettingsWindowTemplate();
 // The share window: a modal dim layer, a box with the line, a "Share" button
 // (GLD::UI::ShareButton) and a close button. SharePanel and an animator on the root.
-engine::Prefab ShareWindowTemplate();
+engine::Template ShareWindowTemplate();
 
 struct ShareView {
   engine::Vector3 cameraPosition{0, 0, -10};

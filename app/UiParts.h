@@ -19,25 +19,25 @@ inline engine::Object* Rect(engine::Object* parent, const std::string& name, eng
                             engine::Vector2 anchorMax, engine::Vector2 pivot, engine::Vector2 position,
                             engine::Vector2 size) {
   engine::Object* o = engine::Object::Create(name, parent);
-  engine::RectTransform& rt = engine::RectTransform::Of(*o);
+  engine::RectFrame& rt = engine::RectFrame::Of(*o);
   rt.SetAnchors(anchorMin, anchorMax);
   rt.SetPivot(pivot);
-  rt.SetSizeDelta(size);
-  rt.SetAnchoredPosition(position);
+  rt.SetExtraSize(size);
+  rt.SetOffset(position);
   return o;
 }
 
 // A child that fills its parent.
 inline engine::Object* Fill(engine::Object* parent, const std::string& name) {
   engine::Object* o = engine::Object::Create(name, parent);
-  engine::RectTransform::Of(*o).Stretch();
+  engine::RectFrame::Of(*o).Stretch();
   return o;
 }
 
-inline engine::Image* AddImage(engine::Object* o, engine::Color color, bool raycastTarget = true) {
+inline engine::Image* AddImage(engine::Object* o, engine::Color color, bool takesPointer = true) {
   auto* image = o->AddComponent<engine::Image>();
   image->SetColor(color);
-  image->raycastTarget = raycastTarget;
+  image->takesPointer = takesPointer;
   return image;
 }
 
@@ -45,7 +45,7 @@ inline engine::Image* AddImage(engine::Object* o, engine::Color color, bool rayc
 inline engine::Text* Label(engine::Object* parent, const std::string& name, const std::string& text, int fontSize,
                            engine::TextAnchor alignment, engine::Color color, float inset = 0) {
   engine::Object* o = engine::Object::Create(name, parent);
-  engine::RectTransform& rt = engine::RectTransform::Of(*o);
+  engine::RectFrame& rt = engine::RectFrame::Of(*o);
   rt.Stretch();
   rt.SetOffsetMin({inset, inset});
   rt.SetOffsetMax({-inset, -inset});
@@ -54,7 +54,7 @@ inline engine::Text* Label(engine::Object* parent, const std::string& name, cons
   label->fontSize = fontSize;
   label->alignment = alignment;
   label->SetColor(color);
-  label->raycastTarget = false;
+  label->takesPointer = false;
   return label;
 }
 

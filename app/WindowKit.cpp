@@ -49,9 +49,9 @@ std::shared_ptr<engine::VectorShape> SpinnerShape() {
 
 }  // namespace
 
-engine::Prefab ErrorWindowTemplate() {
+engine::Template ErrorWindowTemplate() {
   return {"ErrorScreen", [](Object& root) {
-            engine::RectTransform::Of(root).Stretch();
+            engine::RectFrame::Of(root).Stretch();
             ui::AddImage(&root, kDim);  // modal: the dim layer takes every pointer
             root.AddComponent<ErrorScreen>();
             Object* box = ui::Rect(&root, "Box", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {640, 320});
@@ -65,9 +65,9 @@ engine::Prefab ErrorWindowTemplate() {
           }};
 }
 
-engine::Prefab LoaderTemplate() {
+engine::Template LoaderTemplate() {
   return {"InappLoader", [](Object& root) {
-            engine::RectTransform::Of(root).Stretch();
+            engine::RectFrame::Of(root).Stretch();
             ui::AddImage(&root, kDim);  // blocks the pointer while busy
             auto* overlay = root.AddComponent<InappLoader>();
             Object* spinner = ui::Rect(&root, "loader", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {120, 120});

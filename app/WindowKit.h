@@ -18,10 +18,10 @@ inline constexpr const char* kClickSoundPath = "Sounds/click";  // Resources/Sou
 
 // The modal error window: a full-screen dim layer that takes every pointer, a box with
 // the message and an "OK" button (ErrorButton). ErrorScreen on the root.
-engine::Prefab ErrorWindowTemplate();
+engine::Template ErrorWindowTemplate();
 // The busy overlay: a full-screen dim layer that takes every pointer (InappLoader on
 // the root) with its spinning "loader".
-engine::Prefab LoaderTemplate();
+engine::Template LoaderTemplate();
 
 // The table of the app's window templates (error, loader, settings and share; the others
 // empty until their windows exist), the shared data asset at kWindowDataPath.

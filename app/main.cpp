@@ -13,7 +13,7 @@
 #include "engine/HostServices.h"
 #include "engine/Device.h"
 #include "engine/Log.h"
-#include "engine/PlayerPrefs.h"
+#include "engine/Prefs.h"
 #include "engine/Resources.h"
 #include "engine/SceneManager.h"
 #include "engine/StreamingAssets.h"
@@ -64,7 +64,7 @@ int main(int argc, char** argv) {
   engine::Debug::SetLogFile(engine::DataFolder::Path() + "/Player.log");
   engine::Resources::SetRoot(assets + "/Resources");
   engine::StreamingAssets::SetRoot(assets + "/StreamingAssets");
-  engine::PlayerPrefs::Open(engine::DataFolder::Path() + "/prefs.sqlite");
+  engine::Prefs::Open(engine::DataFolder::Path() + "/prefs.sqlite");
 
   engine::HostOptions host;
   host.backend = opt.headless ? engine::HostBackend::Headless : engine::HostBackend::Window;
@@ -99,6 +99,6 @@ int main(int argc, char** argv) {
   engine::HostServices::Uninstall();
   engine::Host::Close();
   // A run that ends in an error (a broken configuration file) stores nothing.
-  if (exitCode == 0) engine::PlayerPrefs::Close();
+  if (exitCode == 0) engine::Prefs::Close();
   return exitCode;
 }

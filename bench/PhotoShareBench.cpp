@@ -177,7 +177,7 @@ ShareController* BuildShareScene(bool borders) {
   const engine::JsonNode map = engine::JsonNode::Parse(text->Text());
   engine::Object* world = engine::Object::Create("Map");
   world->AddComponent<engine::Canvas>()->renderMode = engine::RenderMode::WorldSpace;
-  engine::RectTransform::Of(*world).SetSizeDelta({1280, 651.58f});
+  engine::RectFrame::Of(*world).SetExtraSize({1280, 651.58f});
   const engine::JsonNode countries = map["countries"];
   const engine::Color fills[] = {{0.53f, 0.72f, 0.49f, 1}, {0.95f, 0.77f, 0.36f, 1}, {0.42f, 0.62f, 0.86f, 1}};
   for (size_t c = 0; c < countries.Count(); ++c) {
@@ -193,10 +193,10 @@ ShareController* BuildShareScene(bool borders) {
       }
       auto shape = engine::VectorShape::Create(std::move(polygons));
       engine::Object* o = engine::Object::Create(countries[c]["key"].Value(), world);
-      auto& rt = engine::RectTransform::Of(*o);
+      auto& rt = engine::RectFrame::Of(*o);
       const engine::Rect b = shape->bounds();
-      rt.SetSizeDelta({b.width, b.height});
-      rt.SetAnchoredPosition({b.x + b.width / 2, b.y + b.height / 2});
+      rt.SetExtraSize({b.width, b.height});
+      rt.SetOffset({b.x + b.width / 2, b.y + b.height / 2});
       auto* image = o->AddComponent<engine::Image>();
       image->shape = shape;
       image->SetColor(fills[c % 3]);
@@ -218,10 +218,10 @@ ShareController* BuildShareScene(bool borders) {
   engine::Text* texts[3];
   for (int i = 0; i < 3; ++i) {
     engine::Object* t = engine::Object::Create("text" + std::to_string(i + 1), sc);
-    auto& rt = engine::RectTransform::Of(*t);
+    auto& rt = engine::RectFrame::Of(*t);
     rt.SetAnchors({0, 0}, {0, 0});
-    rt.SetSizeDelta({600, 100});
-    rt.SetAnchoredPosition({400.0f + 600.0f * static_cast<float>(i), 60});
+    rt.SetExtraSize({600, 100});
+    rt.SetOffset({400.0f + 600.0f * static_cast<float>(i), 60});
     texts[i] = t->AddComponent<engine::Text>();
     texts[i]->SetText(pieces[i]);
     texts[i]->fontSize = 52;

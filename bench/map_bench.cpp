@@ -36,7 +36,7 @@
 #include "engine/Host.h"
 #include "engine/Input.h"
 #include "engine/Object.h"
-#include "engine/PlayerPrefs.h"
+#include "engine/Prefs.h"
 #include "engine/Renderer.h"
 #include "engine/Resources.h"
 #include "engine/SceneManager.h"
@@ -71,7 +71,7 @@ bool StartMap(HostBackend backend, int width, int height, const fs::path& dir) {
   Resources::SetRoot(std::string(GL_ASSETS_DIR) + "/Resources");
   StreamingAssets::SetRoot(std::string(GL_ASSETS_DIR) + "/StreamingAssets");
   DataFolder::SetRoot((dir / "data").string());
-  PlayerPrefs::Open((dir / "prefs.sqlite").string());
+  Prefs::Open((dir / "prefs.sqlite").string());
   HostOptions o;
   o.backend = backend;
   o.width = width;
@@ -88,7 +88,7 @@ bool StartMap(HostBackend backend, int width, int height, const fs::path& dir) {
 void StopMap() {
   World::Quit();
   Host::Close();
-  PlayerPrefs::Close();
+  Prefs::Close();
   World::Reset();
 }
 

@@ -52,8 +52,8 @@ size_t BuildScene() {
   Object* world = Object::Create("Map");
   auto* wc = world->AddComponent<Canvas>();
   wc->renderMode = RenderMode::WorldSpace;
-  RectTransform& wrt = RectTransform::Of(*world);
-  wrt.SetSizeDelta({kWidth, kHeight});
+  RectFrame& wrt = RectFrame::Of(*world);
+  wrt.SetExtraSize({kWidth, kHeight});
   wrt.SetLocalPosition({0, 0, 10});
   std::mt19937 rng(42);
   size_t vertices = 0;
@@ -67,11 +67,11 @@ size_t BuildScene() {
       auto shape = VectorShape::Create(std::move(polys));
       vertices += shape->vertexCount();
       Object* o = Object::Create("Country", world);
-      RectTransform& rt = RectTransform::Of(*o);
+      RectFrame& rt = RectFrame::Of(*o);
       rt.SetAnchors({0, 0}, {0, 0});
       rt.SetPivot({0, 0});
-      rt.SetSizeDelta({shape->bounds().width, shape->bounds().height});
-      rt.SetAnchoredPosition({gx * 96.0f, gy * 108.0f});
+      rt.SetExtraSize({shape->bounds().width, shape->bounds().height});
+      rt.SetOffset({gx * 96.0f, gy * 108.0f});
       auto* img = o->AddComponent<Image>();
       img->shape = shape;
       img->SetColor(Color::HSVToRGB(static_cast<float>(i % 17) / 17.0f, 0.45f, 0.9f, false));
@@ -81,14 +81,14 @@ size_t BuildScene() {
   ui->AddComponent<Canvas>();
   for (int i = 0; i < 50; ++i) {
     Object* b = Object::Create("Button", ui);
-    RectTransform& rt = RectTransform::Of(*b);
+    RectFrame& rt = RectFrame::Of(*b);
     rt.SetAnchors({0, 0}, {0, 0});
     rt.SetPivot({0, 0});
-    rt.SetSizeDelta({170, 40});
-    rt.SetAnchoredPosition({20.0f + (i % 10) * 188.0f, 20.0f + (i / 10) * 52.0f});
+    rt.SetExtraSize({170, 40});
+    rt.SetOffset({20.0f + (i % 10) * 188.0f, 20.0f + (i / 10) * 52.0f});
     b->AddComponent<Image>()->SetColor(Color(0.2f, 0.3f, 0.5f, 0.85f));
     Object* t = Object::Create("Text", b);
-    RectTransform::Of(*t).Stretch();
+    RectFrame::Of(*t).Stretch();
     auto* text = t->AddComponent<Text>();
     text->SetText(i % 2 ? "Country " + std::to_string(i) : "Страна " + std::to_string(i));
     text->fontSize = 20;

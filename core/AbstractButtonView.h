@@ -1,8 +1,8 @@
 // AbstractButtonView: component base of a view that answers the click of the button on its
 // own scene object.
 //
-// - Created (Awake): takes the button of the same object and adds OnButtonClicked to its
-//   click event; destroyed (OnDestroy): removes it. A subclass overriding Awake or
+// - Created (OnCreated): takes the button of the same object and adds OnButtonClicked to its
+//   click event; destroyed (OnDestroy): removes it. A subclass overriding OnCreated or
 //   OnDestroy calls these first, so the wiring stays.
 // - An object without a button logs one error line and the view stays idle.
 // - The button type is a parameter so the base stands apart from the retained UI: any
@@ -21,7 +21,7 @@ class AbstractButtonViewOf : public engine::Component {
  protected:
   virtual void OnButtonClicked() = 0;
 
-  void Awake() override {
+  void OnCreated() override {
     ButtonT* found = GetComponent<ButtonT>();
     if (!found) {
       engine::Debug::LogError("AbstractButtonView: no button on '" + gameObject().name() + "'");

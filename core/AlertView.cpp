@@ -13,14 +13,14 @@ AlertView* AlertView::Build(engine::Object* parent) {
   return view;
 }
 
-void AlertView::Awake() {
-  Notification::Awake();
+void AlertView::OnCreated() {
+  Notification::OnCreated();
   if (instance && instance.get() != this) {
     engine::Object::Destroy(&gameObject());
     return;
   }
   instance = this;
-  engine::Object::DontDestroyOnLoad(&gameObject());
+  engine::Object::KeepAcrossLoads(&gameObject());
 }
 
 void AlertView::Show() {
@@ -34,6 +34,6 @@ void AlertView::Hide() {
 
 engine::Routine AlertView::CloseAfterTime() {
   if (WindowNoConnection) WindowNoConnection->SetActive(true);
-  co_await engine::WaitForSecondsRealtime(timeClose);
+  co_await engine::WaitReal(timeClose);
   if (WindowNoConnection) WindowNoConnection->SetActive(false);
 }

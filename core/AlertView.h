@@ -37,7 +37,7 @@ class AlertView : public GameDev::Notifications::Notification {
   static AlertView* Build(engine::Object* parent = nullptr);
 
  protected:
-  void Awake() override;
+  void OnCreated() override;
 
  private:
   engine::Routine CloseAfterTime();

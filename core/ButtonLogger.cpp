@@ -7,7 +7,7 @@
 
 namespace QBLogging {
 
-void ButtonLogger::Awake() {
+void ButtonLogger::OnCreated() {
   button = engine::Ref<engine::Button>(GetComponent<engine::Button>());
   if (button) button->onClick.Add(this, &ButtonLogger::OnButtonClick);
   else engine::Debug::LogError("ButtonLogger: the object " + gameObject().name() + " has no button to count taps on");

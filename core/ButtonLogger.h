@@ -2,7 +2,7 @@
 // raise one open request (QBLoggerConsole::qbLoggerEnable); the console acts on it in its
 // next GUI pass.
 //
-// - Sits on an object with a Button and an Image. Created (Awake): it subscribes to the
+// - Sits on an object with a Button and an Image. Created (OnCreated): it subscribes to the
 //   button's click and, unless enableImage is set, makes the image fully transparent.
 //   The image still takes pointers (a transparent colour is no hit test), so the hot spot
 //   works while nothing shows.
@@ -30,7 +30,7 @@ class ButtonLogger : public engine::Component {
   void OnButtonClick();
 
  protected:
-  void Awake() override;
+  void OnCreated() override;
   void OnEnable() override;
   void OnDestroy() override;
 

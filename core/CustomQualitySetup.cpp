@@ -27,7 +27,7 @@ void CustomQualitySetup::Start() {
     engine::Object::Destroy(&gameObject());
     return;
   }
-  engine::Object::DontDestroyOnLoad(&gameObject());
+  engine::Object::KeepAcrossLoads(&gameObject());
   used = true;
   if (!QBConfigsParser::QBParseJsonConfig::instance())
     engine::Object::Create("QBConfigsParser")->AddComponent<QBConfigsParser::QBParseJsonConfig>();
@@ -61,7 +61,7 @@ void CustomQualitySetup::SetLevel(int index) {
   if (!CustomMode) engine::Device::SetMasterTextureLimit(tier.overrideMasterTextureLevel);
 }
 
-void CustomQualitySetup::OnGUI() {
+void CustomQualitySetup::OnGuiPass() {
   if (!engine::Application::IsDevelopmentBuild()) return;
   const int w = engine::Device::ScreenWidth();
   const int h = engine::Device::ScreenHeight();

@@ -44,7 +44,7 @@ class CustomQualitySetup : public engine::Component {
 
  protected:
   void Start() override;
-  void OnGUI() override;
+  void OnGuiPass() override;
 };
 
 }  // namespace CustomQualitySetup

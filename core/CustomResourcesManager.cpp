@@ -147,13 +147,13 @@ const PluginBinding* CRM::Binding(PluginSlot slot) {
 
 // ------------------------------------------------------------------------- creation
 
-void CRM::Awake() {
+void CRM::OnCreated() {
   if (Instance()) {
     engine::Object::Destroy(&gameObject());
     return;
   }
   S().instance = engine::Ref<CRM>(this);
-  engine::Object::DontDestroyOnLoad(&gameObject());
+  engine::Object::KeepAcrossLoads(&gameObject());
   RegisterMessage("OnApplicationInactive", [this](const std::string&) { OnApplicationInactive(); });
 
   engine::Object::Create("QBConfigsParser")->AddComponent<QBParseJsonConfig>();
@@ -250,11 +250,11 @@ void CRM::MakeItems() {
       object = engine::Object::Create(marker->objectName);
       // Surviving from creation on: when start-up ends in this frame, the scene load at its
       // end would otherwise take the plug-in before its own first run marks it.
-      engine::Object::DontDestroyOnLoad(object);
+      engine::Object::KeepAcrossLoads(object);
       b->addComponents(*object);
       built = true;
       // The plug-in's own single-instance rule keeps one of the two copies.
-      engine::Object::DontDestroyOnLoad(engine::Object::Instantiate(*object));
+      engine::Object::KeepAcrossLoads(engine::Object::Instantiate(*object));
       pluginsNames += std::string("    ") + marker->label + "\n";
     } catch (...) {
       qbLogger.LogException(std::current_exception());
@@ -270,7 +270,7 @@ void CRM::MakeItems() {
 // ------------------------------------------------------------------------- hand-over
 
 engine::Routine CRM::StartAppAfter(double scaledSeconds) {
-  co_await engine::WaitForSeconds(scaledSeconds);
+  co_await engine::WaitScaled(scaledSeconds);
   StartApp();
 }
 
@@ -291,7 +291,7 @@ void CRM::LoadNextScene() {
 
 // ------------------------------------------------------------------------ debug menu
 
-void CRM::OnGUI() {
+void CRM::OnGuiPass() {
   if (!debugMenu) return;
   switch (debugMenuState) {
     case DebugMenuState::EventTally: DrawPluginPage(PluginSlot::EventTally); break;

@@ -2,7 +2,7 @@
 // host of the start-up plug-ins.
 //
 // Start-up road, in order:
-//   1. Created (Awake): the first bootstrapper of the run becomes Instance and survives
+//   1. Created (OnCreated): the first bootstrapper of the run becomes Instance and survives
 //      scene loads (a later one destroys its own object); it creates the surviving object
 //      "QBConfigsParser" with the configuration reader, waits on the reader's barrier,
 //      sets customCodeEnable on every bound plug-in type and pushes its settings once.
@@ -132,9 +132,9 @@ class CustomResourcesManager : public engine::Component {
   const std::vector<std::string>& Classes() const { return classes; }
 
  protected:
-  void Awake() override;
+  void OnCreated() override;
   void Update() override;
-  void OnGUI() override;
+  void OnGuiPass() override;
 
  private:
   void LoadPlugin();

@@ -254,7 +254,7 @@ engine::Routine CRMAB::LoadingSequence() {
   }
   co_await engine::WaitFor(load);
   // The progress routine gives its report of this frame (progress 1) before the change.
-  co_await engine::WaitForEndOfFrame();
+  co_await engine::WaitFrameEnd();
   if (load->Error().empty() && load->Bundle()) {
     const auto scenes = load->Bundle()->GetAllScenePaths();
     if (scenes.empty()) {
@@ -296,7 +296,7 @@ engine::Routine CRMAB::ProgressRoutine() {
 
 engine::Routine CRMAB::TimerRoutine() {
   for (;;) {
-    co_await engine::WaitForSeconds(1);
+    co_await engine::WaitScaled(1);
     currentLoadingTime += 1;
   }
 }

@@ -3,7 +3,7 @@
 #include <chrono>
 #include <stdexcept>
 
-#include "engine/PlayerPrefs.h"
+#include "engine/Prefs.h"
 
 bool DateTime::IsValid() const {
   if (year < 1 || year > 9999 || month < 1 || month > 12 || day < 1 || day > 31) return false;
@@ -14,27 +14,27 @@ bool DateTime::IsValid() const {
 }
 
 void DateTimePrefs::SetDateTime(const std::string& key, const DateTime& date) {
-  using engine::PlayerPrefs;
-  PlayerPrefs::SetInt(key + ".year", date.year);
-  PlayerPrefs::SetInt(key + ".month", date.month);
-  PlayerPrefs::SetInt(key + ".day", date.day);
-  PlayerPrefs::SetInt(key + ".hour", date.hour);
-  PlayerPrefs::SetInt(key + ".minute", date.minute);
-  PlayerPrefs::SetInt(key + ".second", date.second);
-  PlayerPrefs::SetInt(key + ".millisecond", date.millisecond);
-  PlayerPrefs::Save();
+  using engine::Prefs;
+  Prefs::SetInt(key + ".year", date.year);
+  Prefs::SetInt(key + ".month", date.month);
+  Prefs::SetInt(key + ".day", date.day);
+  Prefs::SetInt(key + ".hour", date.hour);
+  Prefs::SetInt(key + ".minute", date.minute);
+  Prefs::SetInt(key + ".second", date.second);
+  Prefs::SetInt(key + ".millisecond", date.millisecond);
+  Prefs::Save();
 }
 
 DateTime DateTimePrefs::GetDateTime(const std::string& key, const DateTime& defaultDate) {
-  using engine::PlayerPrefs;
+  using engine::Prefs;
   DateTime d;
-  d.year = PlayerPrefs::GetInt(key + ".year", defaultDate.year);
-  d.month = PlayerPrefs::GetInt(key + ".month", defaultDate.month);
-  d.day = PlayerPrefs::GetInt(key + ".day", defaultDate.day);
-  d.hour = PlayerPrefs::GetInt(key + ".hour", defaultDate.hour);
-  d.minute = PlayerPrefs::GetInt(key + ".minute", defaultDate.minute);
-  d.second = PlayerPrefs::GetInt(key + ".second", defaultDate.second);
-  d.millisecond = PlayerPrefs::GetInt(key + ".millisecond", defaultDate.millisecond);
+  d.year = Prefs::GetInt(key + ".year", defaultDate.year);
+  d.month = Prefs::GetInt(key + ".month", defaultDate.month);
+  d.day = Prefs::GetInt(key + ".day", defaultDate.day);
+  d.hour = Prefs::GetInt(key + ".hour", defaultDate.hour);
+  d.minute = Prefs::GetInt(key + ".minute", defaultDate.minute);
+  d.second = Prefs::GetInt(key + ".second", defaultDate.second);
+  d.millisecond = Prefs::GetInt(key + ".millisecond", defaultDate.millisecond);
   if (!d.IsValid()) throw std::out_of_range("DateTimePrefs: the stored parts of '" + key + "' make no valid date");
   return d;
 }

@@ -112,13 +112,13 @@ std::string DateTimeUTCRequestManager::SetRequestParametres(const std::string& t
   return tempURL + (tempURL.find('?') != std::string::npos ? "&" : "?") + key + "=" + value;
 }
 
-void DateTimeUTCRequestManager::Awake() {
+void DateTimeUTCRequestManager::OnCreated() {
   if (instance) {
     engine::Object::Destroy(&gameObject());
     return;
   }
   instance = this;
-  engine::Object::DontDestroyOnLoad(&gameObject());
+  engine::Object::KeepAcrossLoads(&gameObject());
 }
 
 void DateTimeUTCRequestManager::Start() { Request(); }
@@ -168,6 +168,6 @@ void DateTimeUTCRequestManager::GetServerTime(const std::optional<std::string>& 
   serverTime_ = std::move(*read);
   currentDateTime_ = *utc;
   isLoadedConfig_ = true;
-  configLoadTimeSinceStartup_ = engine::Time::realtimeSinceStartup();
+  configLoadTimeSinceStartup_ = engine::Time::realTime();
   onSendDate.Raise(currentDateTime_);
 }

@@ -112,7 +112,7 @@ class DateTimeUTCRequestManager : public engine::Component, public IDateTimeUTCR
   UtcDateTime currentDateTime() const { return currentDateTime_; }
 
  protected:
-  void Awake() override;
+  void OnCreated() override;
   void Start() override;
 
  private:

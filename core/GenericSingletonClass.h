@@ -5,9 +5,9 @@
 //
 // - Instance: the registered T; else the first active T of the scenes; else a new object
 //   named after T's class name (without namespace) carrying a T. The result is registered.
-// - When a T is created (Awake): the first registers itself and survives scene loads; a
-//   later one destroys its own object. A subclass that overrides Awake starts it with
-//   `if (!AwakeSingleton()) return;` and touches nothing of itself after a false answer
+// - When a T is created (OnCreated): the first registers itself and survives scene loads; a
+//   later one destroys its own object. A subclass that overrides OnCreated starts it with
+//   `if (!ClaimSingleton()) return;` and touches nothing of itself after a false answer
 //   (outside a frame the destroy takes effect at once).
 // - Destroyed instances are never answered. Main thread only; Statics::ResetAll forgets
 //   the registered instance.
@@ -27,24 +27,24 @@ class GenericSingletonClass : public engine::Component {
  public:
   static T* Instance() {
     if (T* registered = Registered().get()) return registered;
-    T* found = engine::Object::FindObjectOfType<T>();
+    T* found = engine::Object::FindFirst<T>();
     if (!found) found = engine::Object::Create(ShortTypeName(typeid(T)))->template AddComponent<T>();
     Registered() = engine::Ref<T>(found);
     return found;
   }
 
  protected:
-  void Awake() override { AwakeSingleton(); }
+  void OnCreated() override { ClaimSingleton(); }
 
   // The creation step; false when another T is registered and this object was destroyed.
-  bool AwakeSingleton() {
+  bool ClaimSingleton() {
     T* self = static_cast<T*>(this);
     if (T* registered = Registered().get(); registered && registered != self) {
       engine::Object::Destroy(&gameObject());
       return false;
     }
     Registered() = engine::Ref<T>(self);
-    engine::Object::DontDestroyOnLoad(&gameObject());
+    engine::Object::KeepAcrossLoads(&gameObject());
     return true;
   }
 

@@ -5,7 +5,7 @@
 
 namespace Localization {
 
-void GetLocalization::Awake() { LocalizationController::LanguageChange().Add(this, &GetLocalization::OnLanguageChange); }
+void GetLocalization::OnCreated() { LocalizationController::LanguageChange().Add(this, &GetLocalization::OnLanguageChange); }
 
 void GetLocalization::OnDestroy() {
   LocalizationController::LanguageChange().Remove(this, &GetLocalization::OnLanguageChange);

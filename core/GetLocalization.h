@@ -27,7 +27,7 @@ class GetLocalization : public engine::Component {
   void OnLanguageChange(Language newLanguage);
 
  protected:
-  void Awake() override;
+  void OnCreated() override;
   void Start() override;
   void OnDestroy() override;
 

@@ -5,7 +5,7 @@
 // nothing shows and no button is pressed while the GUI has no backend). Tests set a
 // recording painter.
 //
-// - Valid only inside a GUI pass (OnGUI). Rectangles are GUI coordinates: pixels from the
+// - Valid only inside a GUI pass (OnGuiPass). Rectangles are GUI coordinates: pixels from the
 //   top-left corner of the screen, y down, as immediate-mode GUIs lay out.
 // - Button answers true in the pass in which the user clicked it.
 // - Main thread only. Statics::ResetAll puts the drawing-nothing painter back.

@@ -24,7 +24,7 @@ namespace {
 // Waits are made here, outside the routines: a lambda built inside a co_await expression
 // is a temporary that GCC 12 destroys twice (ASan sees the second destruction).
 engine::Wait UntilUnscaledTime(double resumeAt) {
-  return engine::WaitUntil([resumeAt] { return engine::Time::unscaledTime() >= resumeAt; });
+  return engine::WaitUntil([resumeAt] { return engine::Time::frameTime() >= resumeAt; });
 }
 
 // Holds no reference: the routine's own is the only one, so stopping the routine ends the
@@ -47,7 +47,7 @@ void InternetChecker::InternetAvailable() { intReach.Raise(true); }
 void InternetChecker::InternetIsNotAvailable() { intReach.Raise(false); }
 
 engine::Routine InternetChecker::WaitForRealSeconds(float delay) {
-  co_await engine::WaitForSecondsRealtime(delay);
+  co_await engine::WaitReal(delay);
 }
 
 engine::Routine InternetChecker::Probe() {
@@ -75,7 +75,7 @@ engine::Routine InternetChecker::Probe() {
       Init.Raise();
     }
 
-    const double resumeAt = engine::Time::unscaledTime() + updateStatusCooldown;
+    const double resumeAt = engine::Time::frameTime() + updateStatusCooldown;
     co_await UntilUnscaledTime(resumeAt);
   }
 }

@@ -6,7 +6,7 @@
 
 #include "core/QBLogger.h"
 #include "engine/Device.h"
-#include "engine/PlayerPrefs.h"
+#include "engine/Prefs.h"
 #include "engine/Statics.h"
 
 namespace Localization {
@@ -102,7 +102,7 @@ Language LocalizationController::language() { return S().language; }
 
 void LocalizationController::SetLanguage(Language value) {
   if (!IsLanguage(static_cast<int>(value))) Misuse(static_cast<int>(value));
-  engine::PlayerPrefs::SetInt(languagePrefsKey, static_cast<int>(value));
+  engine::Prefs::SetInt(languagePrefsKey, static_cast<int>(value));
   S().arrays = LoadList(value);
   S().loaded = true;
   if (ChangeEvent().HasSubscribers()) ChangeEvent().Raise(value);
@@ -147,8 +147,8 @@ void LocalizationController::Start() {
   Language chosen = deviceLanguage();
   if (engine::Application::IsEditor() && overrideLanguage) {
     chosen = overrideTo;
-  } else if (engine::PlayerPrefs::HasKey(languagePrefsKey)) {
-    const int stored = engine::PlayerPrefs::GetInt(languagePrefsKey, -1);
+  } else if (engine::Prefs::HasKey(languagePrefsKey)) {
+    const int stored = engine::Prefs::GetInt(languagePrefsKey, -1);
     if (IsLanguage(stored)) {
       chosen = static_cast<Language>(stored);
     } else {

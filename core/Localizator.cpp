@@ -8,7 +8,7 @@
 
 #include "core/QBConfigHolders.h"
 #include "engine/Log.h"
-#include "engine/PlayerPrefs.h"
+#include "engine/Prefs.h"
 #include "engine/Resources.h"
 #include "engine/Statics.h"
 #include "engine/Xml.h"
@@ -140,7 +140,7 @@ engine::Event<>& Localizator::onInitedEvent() { return S().onInited; }
 
 void Localizator::Init() {
   if (engine::Application::IsEditor() && IsEditorDebug()) {
-    const std::string name = engine::PlayerPrefs::GetString(DebugLanguageEntry, "English");
+    const std::string name = engine::Prefs::GetString(DebugLanguageEntry, "English");
     if (const auto language = engine::SystemLanguageFromName(name)) {
       DebugLanguage = *language;
       Log("DebugLanguage is " + Name(DebugLanguage));
@@ -390,10 +390,10 @@ void Localizator::SetLanguages(const std::string& s) {
 
 void Localizator::SetEditorDebug(bool state) {
   Log(std::string("Editor Debug Set State: ") + (state ? "True" : "False"));
-  engine::PlayerPrefs::SetInt(EditorDebugEntry, state ? 1 : 0);
+  engine::Prefs::SetInt(EditorDebugEntry, state ? 1 : 0);
 }
 
-bool Localizator::IsEditorDebug() { return engine::PlayerPrefs::GetInt(EditorDebugEntry, 1) == 1; }
+bool Localizator::IsEditorDebug() { return engine::Prefs::GetInt(EditorDebugEntry, 1) == 1; }
 
 // ------------------------------------------------------------------------ Text helpers
 

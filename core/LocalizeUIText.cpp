@@ -33,7 +33,7 @@ std::string LocalizeUIText::Format(const std::string& text, bool upper, bool fir
   return Utf8(s);
 }
 
-void LocalizeUIText::Awake() { text = engine::Ref<engine::Text>(GetComponent<engine::Text>()); }
+void LocalizeUIText::OnCreated() { text = engine::Ref<engine::Text>(GetComponent<engine::Text>()); }
 
 void LocalizeUIText::Start() {
   if (Localizator::isInited) {

@@ -1,7 +1,7 @@
 // LocalizeUIText: localizes the UI text of its object once, through the string table
 // (Localizator::Localize), then removes itself.
 //
-// - Created (Awake): it takes the Text of its object.
+// - Created (OnCreated): it takes the Text of its object.
 // - First run (Start): with the table loaded it localizes at once; otherwise it subscribes
 //   to Localizator::onInitedEvent and calls Localizator::Init, whose raise localizes it.
 // - Localizing sets the text to Localize of its current text, then applies the formats:
@@ -32,7 +32,7 @@ class LocalizeUIText : public engine::Component {
   static std::string Format(const std::string& text, bool upper, bool firstToUpper);
 
  protected:
-  void Awake() override;
+  void OnCreated() override;
   void Start() override;
   void OnDestroy() override;
 

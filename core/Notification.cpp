@@ -22,7 +22,7 @@ GL_STATIC_RESET([] {
 engine::Event<NotificationType>& Notification::ShowNotification() { return ShowBus(); }
 engine::Event<NotificationType>& Notification::HideNotification() { return HideBus(); }
 
-void Notification::Awake() {
+void Notification::OnCreated() {
   ShowBus().Add(this, &Notification::OnShowNotification);
   HideBus().Add(this, &Notification::OnHideNotification);
 }

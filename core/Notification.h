@@ -3,7 +3,7 @@
 //
 //   Notification::ShowNotification().Raise(NotificationType::NoInternet);
 //
-// - A notice is on the bus from its creation (Awake) to its destruction (OnDestroy); a
+// - A notice is on the bus from its creation (OnCreated) to its destruction (OnDestroy); a
 //   subclass overriding either calls the base first. Destroyed notices are never called.
 // - Raising with no notice alive does nothing; anyone may raise.
 // - Main thread only. Statics::ResetAll empties the bus.
@@ -27,7 +27,7 @@ class Notification : public engine::Component {
   virtual void Hide() = 0;
 
  protected:
-  void Awake() override;
+  void OnCreated() override;
   void OnDestroy() override;
 
  private:

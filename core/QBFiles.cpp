@@ -21,13 +21,13 @@ namespace {
 
 }  // namespace
 
-void QBFiles::Awake() {
+void QBFiles::OnCreated() {
   if (Instance) {
     engine::Object::Destroy(&gameObject());
     return;
   }
   Instance = this;
-  engine::Object::DontDestroyOnLoad(&gameObject());
+  engine::Object::KeepAcrossLoads(&gameObject());
 }
 
 void QBFiles::Create(const std::string& filePath, const std::string& fileName, const std::string& fileContent) {

@@ -31,7 +31,7 @@ class QBFiles : public engine::Component {
   static void Delete(const std::string& path);
 
  protected:
-  void Awake() override;
+  void OnCreated() override;
 };
 
 }  // namespace QBUtils

@@ -5,7 +5,7 @@
 #include "core/QBConfigHolders.h"
 #include "core/QBLogger.h"
 #include "engine/Device.h"
-#include "engine/PlayerPrefs.h"
+#include "engine/Prefs.h"
 #include "engine/Statics.h"
 #include "engine/Texture.h"
 
@@ -175,7 +175,7 @@ Console::QBLoggerConsole()
 
 Console* Console::Instance() { return S().instance.get(); }
 
-void Console::Awake() { LinkToLogger(); }
+void Console::OnCreated() { LinkToLogger(); }
 
 void Console::Start() { Init(); }
 
@@ -185,7 +185,7 @@ void Console::Init() {
     return;
   }
   S().instance = engine::Ref<Console>(this);
-  engine::Object::DontDestroyOnLoad(&gameObject());
+  engine::Object::KeepAcrossLoads(&gameObject());
   if (customCodeEnable) {
     enableConsole = ccEnableConsole;
     lineSize = ccLineSize;
@@ -194,7 +194,7 @@ void Console::Init() {
 
   if (!enableConsole) {
     RemoveLogHook();
-  } else if (engine::PlayerPrefs::HasKey(unlockKey)) {
+  } else if (engine::Prefs::HasKey(unlockKey)) {
     // Unlocked in an earlier run: open at once.
     visible = true;
     password = false;
@@ -226,7 +226,7 @@ void Console::Enable() {
   if (!enableConsole) return;
   RemoveLogHook();
   qbLoggerEnable = false;
-  if (engine::PlayerPrefs::HasKey(unlockKey)) {
+  if (engine::Prefs::HasKey(unlockKey)) {
     visible = !visible;
     if (visible) AddLogHook();
   } else {
@@ -235,13 +235,13 @@ void Console::Enable() {
 }
 
 void Console::Close() {
-  engine::PlayerPrefs::DeleteKey(unlockKey);
+  engine::Prefs::DeleteKey(unlockKey);
   visible = false;
 }
 
 // ------------------------------------------------------------------------ the GUI
 
-void Console::OnGUI() {
+void Console::OnGuiPass() {
   if (qbLoggerEnable) Enable();
   if (password) DrawPasswordField();
   else if (visible) LayOutWindow();
@@ -260,8 +260,8 @@ void Console::DrawPasswordField() {
   password = false;
   passwordForConsole.clear();
   visible = !visible;
-  engine::PlayerPrefs::SetString(unlockKey, "true");
-  engine::PlayerPrefs::Save();
+  engine::Prefs::SetString(unlockKey, "true");
+  engine::Prefs::Save();
   AddLogHook();
 }
 
@@ -283,12 +283,12 @@ void Console::LayOutWindow() {
         (windowSize == WindowSize::HalfSize ? static_cast<float>(engine::Device::ScreenWidth() / 2) : sw) - both;
     windowRect.height = sh - both - bannerSpace;
   }
-  windowRect = engine::GUILayout::Window(
+  windowRect = engine::GuiRows::Window(
       windowId, windowRect, [this](int id) { ConsoleWindow(id); }, windowTitle);
 }
 
 void Console::DrawLogs() {
-  using engine::GUILayout;
+  using engine::GuiRows;
   if (!logs) logs.emplace();
   if (!collapsedLogs) collapsedLogs.emplace();
   if (!labelStyle) {
@@ -296,9 +296,9 @@ void Console::DrawLogs() {
     labelStyle->fontSize = fontSize;
   }
   const float countSize = windowRect.width / 20.0f;
-  scrollPosition = GUILayout::BeginScrollView(scrollPosition);
+  scrollPosition = GuiRows::BeginScrollView(scrollPosition);
   for (const Log& entry : isCollapsed ? *collapsedLogs : *logs) {
-    GUILayout::BeginHorizontal();
+    GuiRows::BeginHorizontal();
     switch (entry.type) {
       case engine::LogType::Error:
       case engine::LogType::Exception: engine::GUI::contentColor = engine::Color::red; break;
@@ -308,22 +308,22 @@ void Console::DrawLogs() {
     }
     const std::string text =
         showStackTrace ? entry.stackTrace : (isCollapsed ? entry.message : entry.timestamp + entry.message);
-    GUILayout::Label(text, *labelStyle);
+    GuiRows::Label(text, *labelStyle);
     if (isCollapsed)
-      GUILayout::Box(std::to_string(entry.logCount), GUILayout::ExpandWidth(false), GUILayout::MinHeight(countSize),
-                     GUILayout::MinWidth(countSize));
-    GUILayout::EndHorizontal();
+      GuiRows::Box(std::to_string(entry.logCount), GuiRows::ExpandWidth(false), GuiRows::MinHeight(countSize),
+                     GuiRows::MinWidth(countSize));
+    GuiRows::EndHorizontal();
   }
-  GUILayout::EndScrollView();
+  GuiRows::EndScrollView();
 }
 
 void Console::ConsoleWindow(int) {
-  using engine::GUILayout;
+  using engine::GuiRows;
   if (!visible) return;
   DrawLogs();
 
   engine::GUI::contentColor = engine::Color::white;
-  GUILayout::BeginHorizontal();
+  GuiRows::BeginHorizontal();
   const float h = windowRect.width / 15.0f;
   if (!smallerButtonStyle) smallerButtonStyle = engine::GUI::skin().button;
   if (!biggerButtonStyle) biggerButtonStyle = engine::GUI::skin().button;
@@ -332,24 +332,24 @@ void Console::ConsoleWindow(int) {
 
   const bool fullScreen = windowSize == WindowSize::FullScreen;
   const bool wantFullScreen =
-      GUILayout::Toggle(fullScreen, fullScreen ? "FS" : "1/2", *smallerButtonStyle, GUILayout::ExpandWidth(false),
-                        GUILayout::MinHeight(h), GUILayout::MaxHeight(h), GUILayout::MinWidth(h), GUILayout::MaxWidth(h));
+      GuiRows::Toggle(fullScreen, fullScreen ? "FS" : "1/2", *smallerButtonStyle, GuiRows::ExpandWidth(false),
+                        GuiRows::MinHeight(h), GuiRows::MaxHeight(h), GuiRows::MinWidth(h), GuiRows::MaxWidth(h));
   windowSize = wantFullScreen ? WindowSize::FullScreen : WindowSize::HalfSize;
 
   const engine::GUIContent collapse(" " + collapseButtonGUIContent.text,
                                     isCollapsed ? checkboxTrueImage : checkboxFalseImage,
                                     collapseButtonGUIContent.tooltip);
-  isCollapsed = GUILayout::Toggle(isCollapsed, collapse, *biggerButtonStyle, GUILayout::ExpandWidth(false),
-                                  GUILayout::MinHeight(h), GUILayout::MinWidth(h), GUILayout::MaxHeight(h));
-  showStackTrace = GUILayout::Toggle(showStackTrace, stackTraceButtonGUIContent, *biggerButtonStyle,
-                                     GUILayout::ExpandWidth(false), GUILayout::MinHeight(h), GUILayout::MaxHeight(h));
-  if (GUILayout::Button(clearButtonGUIContent, *biggerButtonStyle, GUILayout::ExpandWidth(true),
-                        GUILayout::MinHeight(h), GUILayout::MaxHeight(h)))
+  isCollapsed = GuiRows::Toggle(isCollapsed, collapse, *biggerButtonStyle, GuiRows::ExpandWidth(false),
+                                  GuiRows::MinHeight(h), GuiRows::MinWidth(h), GuiRows::MaxHeight(h));
+  showStackTrace = GuiRows::Toggle(showStackTrace, stackTraceButtonGUIContent, *biggerButtonStyle,
+                                     GuiRows::ExpandWidth(false), GuiRows::MinHeight(h), GuiRows::MaxHeight(h));
+  if (GuiRows::Button(clearButtonGUIContent, *biggerButtonStyle, GuiRows::ExpandWidth(true),
+                        GuiRows::MinHeight(h), GuiRows::MaxHeight(h)))
     ClearLogs();
-  if (GUILayout::Button(closeButtonGUIContent, *biggerButtonStyle, GUILayout::ExpandWidth(true),
-                        GUILayout::MinHeight(h), GUILayout::MaxHeight(h)))
+  if (GuiRows::Button(closeButtonGUIContent, *biggerButtonStyle, GuiRows::ExpandWidth(true),
+                        GuiRows::MinHeight(h), GuiRows::MaxHeight(h)))
     Close();
-  GUILayout::EndHorizontal();
+  GuiRows::EndHorizontal();
   engine::GUI::DragWindow(titleBarRect);
 }
 

@@ -21,7 +21,7 @@
 // Lifecycle: a component of a persistent singleton. When it first runs (Start) the first
 // console of the run becomes Instance and survives scene loads; a later one destroys its
 // own object. Each frame (Update) it takes the bootstrapper's overrides and, while
-// disabled, drops the lists. In each GUI pass (OnGUI) it first acts on a pending open
+// disabled, drops the lists. In each GUI pass (OnGuiPass) it first acts on a pending open
 // request, then draws the password field or the window.
 //
 // The access password is QBProjectInfoInside::qbLoggerConsolePassword ("qb_project.txt",
@@ -128,10 +128,10 @@ class QBLoggerConsole : public engine::Component {
   static void LinkToLogger();
 
  protected:
-  void Awake() override;
+  void OnCreated() override;
   void Start() override;
   void Update() override;
-  void OnGUI() override;
+  void OnGuiPass() override;
 
  private:
   void Close();  // the Close button: deletes the unlock, hides the window, keeps the hook

@@ -121,13 +121,13 @@ struct StopFlagReset {
 
 }  // namespace
 
-void QBNetwork::Awake() {
+void QBNetwork::OnCreated() {
   if (Instance) {
     engine::Object::Destroy(&gameObject());
     return;
   }
   Instance = this;
-  engine::Object::DontDestroyOnLoad(&gameObject());
+  engine::Object::KeepAcrossLoads(&gameObject());
   stopDownload = false;
 }
 

@@ -80,7 +80,7 @@ class QBNetwork : public engine::Component {
   static std::string FormBody(const std::vector<UrlParam>& urlParams);
 
  protected:
-  void Awake() override;
+  void OnCreated() override;
 };
 
 }  // namespace QBUtils

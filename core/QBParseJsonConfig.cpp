@@ -91,7 +91,7 @@ void QBParseJsonConfig::Start() {
     return;
   }
   Instance() = engine::Ref<QBParseJsonConfig>(this);
-  engine::Object::DontDestroyOnLoad(&gameObject());
+  engine::Object::KeepAcrossLoads(&gameObject());
   StartRoutine(ReadConfig(QBAppConfigInside::QB_APP_FILE_NAME, &parseAppConfig));
   StartRoutine(ReadConfig(QBBuildParamsInside::QB_BUILDS_FILE_NAME, &parseBuildParams));
   StartRoutine(ReadConfig(QBProjectInfoInside::QB_PROJECT_FILE_NAME, &parseProjectInfo));

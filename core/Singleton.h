@@ -19,7 +19,7 @@ class Singleton : public engine::Component {
   // None when the loaded scenes hold no active T.
   static T* Instance() {
     if (T* cached = Cache().get()) return cached;
-    T* found = engine::Object::FindObjectOfType<T>();
+    T* found = engine::Object::FindFirst<T>();
     Cache() = found ? engine::Ref<T>(found) : engine::Ref<T>();
     return found;
   }

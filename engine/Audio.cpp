@@ -360,7 +360,7 @@ void AudioSource::Update() {
   std::lock_guard lock(a.mu);
   if (!voice_->playing || Time::frameCount() <= voice_->startFrame) return;
   const size_t n = voice_->clip->frames();
-  const auto step = static_cast<size_t>(std::llround(Time::unscaledDeltaTime() * AudioClip::kMixRate));
+  const auto step = static_cast<size_t>(std::llround(Time::frameDelta() * AudioClip::kMixRate));
   if (n == 0) {
     voice_->playing = false;
   } else if (voice_->loop) {

@@ -19,7 +19,7 @@ bool Plane::Raycast(const Ray& ray, float& enter) const {
   return enter > 0;
 }
 
-void Camera::Awake() { Transform::Of(gameObject()); }
+void Camera::OnCreated() { Transform::Of(gameObject()); }
 
 int Camera::pixelWidth() const { return targetTexture ? targetTexture->width() : Screen::width(); }
 int Camera::pixelHeight() const { return targetTexture ? targetTexture->height() : Screen::height(); }
@@ -51,7 +51,7 @@ Vector3 Camera::ScreenToWorldPoint(const Vector3& screen) const {
   return {w.x, w.y, transform().position().z + screen.z};
 }
 
-Ray Camera::ScreenPointToRay(const Vector3& screen) const {
+Ray Camera::ScreenRay(const Vector3& screen) const {
   const Vector3 p = ScreenToWorldPoint({screen.x, screen.y, nearClipPlane});
   return {p, Vector3::forward};
 }
@@ -68,7 +68,7 @@ void Camera::Render() {
 
 std::vector<Camera*> Camera::allCameras() {
   std::vector<Camera*> out;
-  for (Camera* c : Object::FindObjectsOfType<Camera>())
+  for (Camera* c : Object::FindAll<Camera>())
     if (c->enabled()) out.push_back(c);
   std::stable_sort(out.begin(), out.end(), [](Camera* a, Camera* b) { return a->depth < b->depth; });
   return out;
@@ -76,7 +76,7 @@ std::vector<Camera*> Camera::allCameras() {
 
 Camera* Camera::main() {
   Camera* first = nullptr;
-  for (Camera* c : Object::FindObjectsOfType<Camera>()) {
+  for (Camera* c : Object::FindAll<Camera>()) {
     if (!c->enabled()) continue;
     if (c->gameObject().name() == "Main Camera") return c;
     if (!first) first = c;

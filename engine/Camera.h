@@ -72,7 +72,7 @@ class Camera : public Component {
   // Screen point (z = distance in front of the camera) to world.
   Vector3 ScreenToWorldPoint(const Vector3& screen) const;
   // Ray from the near plane through the screen point, along the view direction.
-  Ray ScreenPointToRay(const Vector3& screen) const;
+  Ray ScreenRay(const Vector3& screen) const;
   // World (x, y) to target pixels, as one affine map (what the renderer uses).
   Affine2D WorldToScreenMatrix() const;
   bool SeesDepth(float worldZ) const;
@@ -85,7 +85,7 @@ class Camera : public Component {
   static std::vector<Camera*> allCameras();  // active and enabled, by depth
 
  protected:
-  void Awake() override;
+  void OnCreated() override;
 
  private:
   float aspect_ = 0;

@@ -23,8 +23,8 @@ std::vector<Canvas*>& Registry() {
 }  // namespace
 
 // ---- Canvas ------------------------------------------------------------------------
-void Canvas::Awake() {
-  RectTransform::Of(gameObject());
+void Canvas::OnCreated() {
+  RectFrame::Of(gameObject());
   creationIndex_ = ++gCanvasCounter;
   if (std::find(Registry().begin(), Registry().end(), this) == Registry().end()) Registry().push_back(this);
 }
@@ -33,7 +33,7 @@ Canvas::~Canvas() { std::erase(Registry(), this); }
 
 bool Canvas::isRootCanvas() const {
   Object* p = gameObject().parent();
-  return !p || !p->GetComponentInParent<Canvas>();
+  return !p || !p->FindInParents<Canvas>();
 }
 
 Canvas* Canvas::rootCanvas() {
@@ -58,12 +58,12 @@ Vector2 Canvas::TargetSize() const {
 void Canvas::UpdateRootRect() {
   if (renderMode == RenderMode::WorldSpace || !isRootCanvas()) return;
   const Vector2 size = TargetSize();
-  if (auto* scaler = GetComponent<CanvasScaler>(); scaler && scaler->enabled()) SetScaleFactor(scaler->ScaleFor(size));
-  RectTransform& rt = rectTransform();
+  if (auto* scaler = GetComponent<CanvasScale>(); scaler && scaler->enabled()) SetScaleFactor(scaler->ScaleFor(size));
+  RectFrame& rt = rectFrame();
   rt.SetAnchors({0, 0}, {0, 0});
   rt.SetPivot({0.5f, 0.5f});
-  rt.SetSizeDelta(size / scaleFactor_);
-  rt.SetAnchoredPosition(size * 0.5f);
+  rt.SetExtraSize(size / scaleFactor_);
+  rt.SetOffset(size * 0.5f);
   rt.SetLocalRotation(0);
   rt.SetLocalScale({scaleFactor_, scaleFactor_, 1});
 }
@@ -71,18 +71,18 @@ void Canvas::UpdateRootRect() {
 std::vector<Canvas*> Canvas::RootCanvases() {
   std::vector<Canvas*> out;
   for (Canvas* c : Registry())
-    if (!c->IsDestroyed() && !c->gameObject().IsDestroyed() && c->gameObject().activeInHierarchy() && c->enabled() &&
+    if (!c->IsDestroyed() && !c->gameObject().IsDestroyed() && c->gameObject().activeInTree() && c->enabled() &&
         c->isRootCanvas())
       out.push_back(c);
   std::stable_sort(out.begin(), out.end(), [](Canvas* a, Canvas* b) {
-    if (a->sortingOrder != b->sortingOrder) return a->sortingOrder < b->sortingOrder;
+    if (a->drawOrder != b->drawOrder) return a->drawOrder < b->drawOrder;
     return a->creationIndex_ < b->creationIndex_;
   });
   return out;
 }
 
-// ---- CanvasScaler ------------------------------------------------------------------
-float CanvasScaler::ScaleFor(Vector2 screen) const {
+// ---- CanvasScale ------------------------------------------------------------------
+float CanvasScale::ScaleFor(Vector2 screen) const {
   if (uiScaleMode == ScaleMode::ConstantPixelSize) return scaleFactor > 0 ? scaleFactor : 1;
   if (referenceResolution.x <= 0 || referenceResolution.y <= 0 || screen.x <= 0 || screen.y <= 0) return 1;
   const float lw = std::log2(screen.x / referenceResolution.x);
@@ -134,9 +134,9 @@ Rect Intersect(const Rect& a, const Rect& b) {
 // classes derived from Component without virtual inheritance, so a static_cast reaches them.
 enum ComponentKind : unsigned { kTransformKind = 1, kGraphicKind = 2, kGroupKind = 4, kMaskKind = 8, kRectKind = 16 };
 unsigned ClassifyForWalk(const Component* c) {
-  return (dynamic_cast<const Transform*>(c) ? kTransformKind : 0u) | (dynamic_cast<const RectTransform*>(c) ? kRectKind : 0u) |
+  return (dynamic_cast<const Transform*>(c) ? kTransformKind : 0u) | (dynamic_cast<const RectFrame*>(c) ? kRectKind : 0u) |
          (dynamic_cast<const Graphic*>(c) ? kGraphicKind : 0u) |
-         (dynamic_cast<const CanvasGroup*>(c) ? kGroupKind : 0u) | (dynamic_cast<const RectMask2D*>(c) ? kMaskKind : 0u);
+         (dynamic_cast<const CanvasGroup*>(c) ? kGroupKind : 0u) | (dynamic_cast<const RectClip*>(c) ? kMaskKind : 0u);
 }
 unsigned KindOf(const Component* c) { return KindCache<ClassifyForWalk>::Of(c); }
 
@@ -148,18 +148,18 @@ struct Walker {
   // worked out once, from the rectangle its parent already has.
   void Walk(Object& o, const Affine2D& parent, const Rect& parentRect, float alpha, bool blocks,
             std::optional<Rect> clip) {
-    if (!o.activeSelf() || o.IsDestroyed()) return;
+    if (!o.activeOwn() || o.IsDestroyed()) return;
     const auto& components = ComponentAccess::Components(o);
     unsigned kinds = 0;
     Transform* t = nullptr;
-    RectTransform* rt = nullptr;
+    RectFrame* rt = nullptr;
     for (const auto& sp : components) {
       if (sp->IsDestroyed()) continue;
       const unsigned k = KindOf(sp.get());
       kinds |= k;
       if ((k & kTransformKind) && !t) {
         t = static_cast<Transform*>(sp.get());
-        if (k & kRectKind) rt = static_cast<RectTransform*>(sp.get());
+        if (k & kRectKind) rt = static_cast<RectFrame*>(sp.get());
       }
     }
     const Rect ownRect = rt ? rt->RectIn(parentRect) : Rect{};
@@ -214,7 +214,7 @@ struct Walker {
 void CollectCanvasGraphics(Canvas& canvas, const Affine2D& worldToScreen, bool forDrawing,
                            std::vector<CanvasGraphic>& out) {
   Object& root = canvas.gameObject();
-  if (!root.activeInHierarchy()) return;
+  if (!root.activeInTree()) return;
   Affine2D parent = worldToScreen;
   if (Transform* pt = root.parent() ? root.parent()->GetComponent<Transform>() : nullptr)
     parent = worldToScreen * pt->LocalToWorld();
@@ -228,7 +228,7 @@ void CollectCanvasGraphics(Canvas& canvas, const Affine2D& worldToScreen, bool f
   }
   Rect parentRect;
   if (root.parent())
-    if (RectTransform* prt = RectTransform::Find(*root.parent())) parentRect = prt->rect();
+    if (RectFrame* prt = RectFrame::Find(*root.parent())) parentRect = prt->rect();
   Walker w{forDrawing, out};
   w.Walk(root, parent, parentRect, alpha, blocks, std::nullopt);
 }

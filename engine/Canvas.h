@@ -1,23 +1,23 @@
-// Canvas, CanvasScaler, CanvasGroup, RectMask2D: the roots and modifiers of retained UI.
+// Canvas, CanvasScale, CanvasGroup, RectClip: the roots and modifiers of retained UI.
 //
 // - A Canvas on an object makes it the root of a UI tree: every Graphic below it is
 //   drawn by it, in hierarchy order (depth first, children after their parent, later
 //   siblings over earlier ones); hits are tested in the reverse order. A Canvas under
 //   another Canvas is part of the outer one.
 // - Render modes: ScreenSpaceOverlay (drawn over everything, in screen pixels; its
-//   RectTransform is driven to cover the screen), ScreenSpaceCamera (the same, drawn by
+//   RectFrame is driven to cover the screen), ScreenSpaceCamera (the same, drawn by
 //   `worldCamera` into its target after the world), WorldSpace (placed by its own
-//   RectTransform in the world, drawn by every camera that sees its depth; `worldCamera`
+//   RectFrame in the world, drawn by every camera that sees its depth; `worldCamera`
 //   is the camera its pointer events are computed with, Camera::main() when unset).
-// - Among canvases of the same kind, sortingOrder decides (higher on top), then the
+// - Among canvases of the same kind, drawOrder decides (higher on top), then the
 //   order in which the canvases were made.
-// - CanvasScaler (on the canvas object) sets the scale factor of a screen canvas:
+// - CanvasScale (on the canvas object) sets the scale factor of a screen canvas:
 //   constant pixel size, or scale with the screen size against a reference resolution,
 //   matching width (0) or height (1) or between, in log space.
 // - CanvasGroup multiplies the alpha of everything below it and can make it ignore
 //   pointers (blocksRaycasts) or its selectables not interactable; ignoreParentGroups
 //   stops the groups above it from counting.
-// - RectMask2D clips what is below it to its rectangle, for drawing and for hits.
+// - RectClip clips what is below it to its rectangle, for drawing and for hits.
 #pragma once
 
 #include <optional>
@@ -37,13 +37,13 @@ class Canvas : public Component {
  public:
   RenderMode renderMode = RenderMode::ScreenSpaceOverlay;
   Ref<Camera> worldCamera;
-  int sortingOrder = 0;
+  int drawOrder = 0;
 
   float scaleFactor() const { return scaleFactor_; }
   void SetScaleFactor(float s) { scaleFactor_ = s > 0 ? s : 1; }
   bool isRootCanvas() const;
   Canvas* rootCanvas();
-  RectTransform& rectTransform() const { return RectTransform::Of(gameObject()); }
+  RectFrame& rectFrame() const { return RectFrame::Of(gameObject()); }
   // The camera that maps this canvas to the screen: none for an overlay.
   Camera* EventCamera() const;
   // Pixel size of the picture a screen canvas covers.
@@ -57,14 +57,14 @@ class Canvas : public Component {
   long creationIndex() const { return creationIndex_; }
 
  protected:
-  void Awake() override;
+  void OnCreated() override;
 
  private:
   float scaleFactor_ = 1;
   long creationIndex_ = 0;
 };
 
-class CanvasScaler : public Component {
+class CanvasScale : public Component {
  public:
   enum class ScaleMode { ConstantPixelSize, ScaleWithScreenSize };
   ScaleMode uiScaleMode = ScaleMode::ConstantPixelSize;
@@ -83,7 +83,7 @@ class CanvasGroup : public Component {
   bool ignoreParentGroups = false;
 };
 
-class RectMask2D : public Component {};
+class RectClip : public Component {};
 
 // The groups above an object, combined: what a graphic or a selectable there may do.
 struct GroupState {
@@ -99,7 +99,7 @@ struct CanvasGraphic {
   Affine2D localToScreen;
   float alpha = 1;
   bool blocksRaycasts = true;
-  std::optional<Rect> clip;  // screen rectangle, when a RectMask2D is above
+  std::optional<Rect> clip;  // screen rectangle, when a RectClip is above
   Rect screenBounds;         // of its rectangle
 };
 

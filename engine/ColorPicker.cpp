@@ -9,16 +9,16 @@ constexpr int kSquare = 64;
 
 Object* Part(Object& parent, const char* name, Vector2 amin, Vector2 amax) {
   Object* o = Object::Create(name, &parent);
-  RectTransform& rt = RectTransform::Of(*o);
+  RectFrame& rt = RectFrame::Of(*o);
   rt.SetAnchors(amin, amax);
-  rt.SetSizeDelta({0, 0});
-  rt.SetAnchoredPosition({0, 0});
+  rt.SetExtraSize({0, 0});
+  rt.SetOffset({0, 0});
   return o;
 }
 }  // namespace
 
 void ColorPicker::OnEnable() {
-  RectTransform::Of(gameObject());
+  RectFrame::Of(gameObject());
   if (!square_) Build();
   UpdateLook();
 }
@@ -34,7 +34,7 @@ void ColorPicker::Build() {
   svTexture_ = std::make_shared<Texture2D>(kSquare, kSquare);
   auto* sqImg = sq->AddComponent<RawImage>();
   sqImg->texture = svTexture_;
-  sqImg->raycastTarget = false;
+  sqImg->takesPointer = false;
   square_ = sqImg;
   Object* st = Part(gameObject(), "Hue", {split, 0}, {1, 1});
   hueTexture_ = std::make_shared<Texture2D>(1, kSquare);
@@ -43,21 +43,21 @@ void ColorPicker::Build() {
   hueTexture_->Apply();
   auto* stImg = st->AddComponent<RawImage>();
   stImg->texture = hueTexture_;
-  stImg->raycastTarget = false;
+  stImg->takesPointer = false;
   strip_ = stImg;
   auto marker = [](Object* parent, const char* name, Vector2 size) {
     Object* m = Object::Create(name, parent);
-    RectTransform& rt = RectTransform::Of(*m);
-    rt.SetSizeDelta(size);
+    RectFrame& rt = RectFrame::Of(*m);
+    rt.SetExtraSize(size);
     auto* img = m->AddComponent<Image>();
-    img->raycastTarget = false;
+    img->takesPointer = false;
     img->SetColor(Color::white);
     img->outlineWidth = 0;
     return img;
   };
   squareMarker_ = marker(sq, "Marker", {6, 6});
   stripMarker_ = marker(st, "Marker", {0, 3});
-  stripMarker_->rectTransform().SetAnchors({0, 0}, {1, 0});
+  stripMarker_->rectFrame().SetAnchors({0, 0}, {1, 0});
 }
 
 void ColorPicker::UpdateLook() {
@@ -70,19 +70,19 @@ void ColorPicker::UpdateLook() {
     builtHue_ = h_;
   }
   if (Image* m = squareMarker_.get()) {
-    RectTransform& rt = m->rectTransform();
+    RectFrame& rt = m->rectFrame();
     rt.SetAnchors({s_, v_}, {s_, v_});
-    rt.SetAnchoredPosition({0, 0});
+    rt.SetOffset({0, 0});
     m->SetColor(v_ > 0.5f ? Color::black : Color::white);
   }
   if (Image* m = stripMarker_.get()) {
-    RectTransform& rt = m->rectTransform();
+    RectFrame& rt = m->rectFrame();
     rt.SetAnchors({0, h_}, {1, h_});
-    rt.SetAnchoredPosition({0, 0});
+    rt.SetOffset({0, 0});
   }
 }
 
-void ColorPicker::LateUpdate() { UpdateLook(); }
+void ColorPicker::AfterUpdate() { UpdateLook(); }
 
 void ColorPicker::Take(const Color& c) {
   float h = 0, s = 0, v = 0;
@@ -112,7 +112,7 @@ void ColorPicker::SetHSV(float h, float s, float v) {
 }
 
 void ColorPicker::Pick(const PointerEventData& e, bool begin) {
-  RectTransform& rt = RectTransform::Of(gameObject());
+  RectFrame& rt = RectFrame::Of(gameObject());
   Vector2 world = e.position;
   if (Camera* cam = e.pressEventCamera()) world = Vector2(cam->ScreenToWorldPoint({e.position.x, e.position.y, 0}));
   const Vector2 local = rt.WorldToLocal().Apply(world);

@@ -42,7 +42,7 @@ class ColorPicker : public Component,
 
  protected:
   void OnEnable() override;
-  void LateUpdate() override;
+  void AfterUpdate() override;
 
  private:
   void Build();

@@ -58,7 +58,7 @@ std::vector<RaycastResult> EventSystem::RaycastScreenPoint(Vector2 p) {
       const float da = ca ? ca->depth : 0, db = cb ? cb->depth : 0;
       if (da != db) return da > db;
     }
-    if (a->sortingOrder != b->sortingOrder) return a->sortingOrder > b->sortingOrder;
+    if (a->drawOrder != b->drawOrder) return a->drawOrder > b->drawOrder;
     return a->creationIndex() > b->creationIndex();
   });
   std::vector<RaycastResult> results;
@@ -68,7 +68,7 @@ std::vector<RaycastResult> EventSystem::RaycastScreenPoint(Vector2 p) {
     Affine2D w2s = Affine2D::Identity();
     if (c->renderMode == RenderMode::WorldSpace) {
       Camera* cam = c->EventCamera();
-      if (!cam || cam->targetTexture || !cam->SeesDepth(c->rectTransform().position().z)) continue;
+      if (!cam || cam->targetTexture || !cam->SeesDepth(c->rectFrame().position().z)) continue;
       w2s = cam->WorldToScreenMatrix();
     } else if (c->renderMode == RenderMode::ScreenSpaceCamera && c->worldCamera && c->worldCamera->targetTexture) {
       continue;  // drawn off screen: nothing on the screen to point at
@@ -78,7 +78,7 @@ std::vector<RaycastResult> EventSystem::RaycastScreenPoint(Vector2 p) {
     for (auto it = graphics.rbegin(); it != graphics.rend(); ++it) {
       const CanvasGraphic& cg = *it;
       Graphic* g = cg.graphic;
-      if (!g->raycastTarget || !cg.blocksRaycasts) continue;
+      if (!g->takesPointer || !cg.blocksRaycasts) continue;
       // Box prefilter: the screen box of the rectangle's corners holds every point of it.
       constexpr float kSlack = 1e-3f;
       const Rect& sb = cg.screenBounds;
@@ -88,7 +88,7 @@ std::vector<RaycastResult> EventSystem::RaycastScreenPoint(Vector2 p) {
         continue;
       if (std::fabs(cg.localToScreen.Determinant()) < 1e-12f) continue;
       const Vector2 local = cg.localToScreen.Inverse().Apply(p);
-      const Rect r = g->rectTransform().rect();
+      const Rect r = g->rectFrame().rect();
       if (local.x < r.xMin() || local.x > r.xMax() || local.y < r.yMin() || local.y > r.yMax()) continue;
       if (!g->IsRaycastLocationValid(local)) continue;
       RaycastResult res;
@@ -97,7 +97,7 @@ std::vector<RaycastResult> EventSystem::RaycastScreenPoint(Vector2 p) {
       res.canvas = c;
       res.screenPosition = p;
       const Vector2 world = w2s.Inverse().Apply(p);
-      res.worldPosition = {world.x, world.y, c->rectTransform().position().z};
+      res.worldPosition = {world.x, world.y, c->rectFrame().position().z};
       res.index = static_cast<int>(results.size());
       results.push_back(res);
     }
@@ -111,7 +111,7 @@ void EventSystem::RaycastAll(const PointerEventData& data, std::vector<RaycastRe
 
 // ---- Current -----------------------------------------------------------------------
 EventSystem* EventSystem::current() {
-  for (EventSystem* e : Object::FindObjectsOfType<EventSystem>())
+  for (EventSystem* e : Object::FindAll<EventSystem>())
     if (e->enabled()) return e;
   return nullptr;
 }
@@ -214,7 +214,7 @@ void EventSystem::ProcessPointer(PointerEventData& d, Vector2 position, bool pre
     if (handleHover && d.pointerEnter() != over) HandleEnterExit(d, over);
     Object* newPressed = ExecuteEvents::ExecuteHierarchy<IPointerDownHandler>(over, d, &IPointerDownHandler::OnPointerDown);
     if (!newPressed) newPressed = ExecuteEvents::GetEventHandler<IPointerClickHandler>(over);
-    const double now = Time::unscaledTime();
+    const double now = Time::frameTime();
     if (newPressed && newPressed == d.lastPress()) {
       d.clickCount = (now - d.clickTime < 0.3) ? d.clickCount + 1 : 1;
     } else {

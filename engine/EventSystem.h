@@ -1,11 +1,11 @@
 // EventSystem: turns pointer input into UI events on the objects under the pointer.
 //
-// Raycast: every Graphic with raycastTarget on, in an active and enabled state, whose
-// canvas groups all block raycasts, whose rectangle (and every RectMask2D above it)
+// Raycast: every Graphic with takesPointer on, in an active and enabled state, whose
+// canvas groups all block raycasts, whose rectangle (and every RectClip above it)
 // holds the point and whose IsRaycastLocationValid accepts it (the alpha / shape test)
-// is hit. Results come top-most first: overlay canvases (higher sortingOrder first),
+// is hit. Results come top-most first: overlay canvases (higher drawOrder first),
 // then screen-space-camera ones, then world-space ones (by camera depth, then
-// sortingOrder); within a canvas, the reverse of the drawing order. So a point on a
+// drawOrder); within a canvas, the reverse of the drawing order. So a point on a
 // transparent part of an image reaches what lies beneath, and a blocking window stops
 // everything under it.
 //

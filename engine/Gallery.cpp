@@ -108,23 +108,23 @@ void DrawChooser() {
   window.padding.top = fontSize + 12;
   const Rect rect(screen.x * 0.2f, screen.y * 0.15f, screen.x * 0.6f, screen.y * 0.7f);
   const std::string folder = Gallery::Folder();
-  GUILayout::Window(
+  GuiRows::Window(
       kChooserWindowId, rect,
       [&](int) {
-        s.chooserScroll = GUILayout::BeginScrollView(s.chooserScroll);
-        if (s.chooserImages.empty()) GUILayout::Label("No images in " + folder, label);
+        s.chooserScroll = GuiRows::BeginScrollView(s.chooserScroll);
+        if (s.chooserImages.empty()) GuiRows::Label("No images in " + folder, label);
         for (const auto& path : s.chooserImages) {
           std::string shown = path;
           if (!folder.empty() && shown.rfind(folder + "/", 0) == 0) shown = shown.substr(folder.size() + 1);
-          if (GUILayout::Button(shown, button) && !s.chosen) {
+          if (GuiRows::Button(shown, button) && !s.chosen) {
             s.chosen = true;
             s.chosenPath = path;
           }
         }
-        GUILayout::EndScrollView();
+        GuiRows::EndScrollView();
         GUIStyle cancel = button;
         cancel.alignment = TextAnchor::MiddleCenter;
-        if (GUILayout::Button("Cancel", cancel) && !s.chosen) {
+        if (GuiRows::Button("Cancel", cancel) && !s.chosen) {
           s.chosen = true;
           s.chosenPath.clear();
         }

@@ -33,9 +33,9 @@ void DrawContext::DrawQuad(const Rect& r, Color32 color, const std::shared_ptr<T
 }
 
 // ---- Graphic -----------------------------------------------------------------------
-void Graphic::Awake() { RectTransform::Of(gameObject()); }
+void Graphic::OnCreated() { RectFrame::Of(gameObject()); }
 
-Canvas* Graphic::canvas() const { return gameObject().GetComponentInParent<Canvas>(); }
+Canvas* Graphic::canvas() const { return gameObject().FindInParents<Canvas>(); }
 
 Color32 Graphic::DrawColor(float alpha) const {
   Color c = color_ * tint_;
@@ -46,7 +46,7 @@ Color32 Graphic::DrawColor(float alpha) const {
 bool Graphic::IsRaycastLocationValid(Vector2) const { return true; }
 
 void Graphic::SetNativeSize() {
-  RectTransform& rt = rectTransform();
+  RectFrame& rt = rectFrame();
   const float w = preferredWidth(), h = preferredHeight();
   if (w >= 0) rt.SetSizeWithCurrentAnchors(0, w);
   if (h >= 0) rt.SetSizeWithCurrentAnchors(1, h);
@@ -54,7 +54,7 @@ void Graphic::SetNativeSize() {
 
 // ---- Image -------------------------------------------------------------------------
 Rect Image::DrawRect() const {
-  Rect r = rectTransform().rect();
+  Rect r = rectFrame().rect();
   if (!preserveAspect) return r;
   float sw = 0, sh = 0;
   if (sprite) {
@@ -204,7 +204,7 @@ float Image::preferredHeight() const {
 
 // ---- RawImage ----------------------------------------------------------------------
 void RawImage::Draw(DrawContext& ctx) {
-  ctx.DrawQuad(rectTransform().rect(), DrawColor(ctx.alpha), texture, uvRect);
+  ctx.DrawQuad(rectFrame().rect(), DrawColor(ctx.alpha), texture, uvRect);
 }
 
 }  // namespace engine

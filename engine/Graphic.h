@@ -1,10 +1,10 @@
 // Graphic, Image, RawImage: what a canvas draws and what pointers hit.
 //
-// - A Graphic is a component on an object with a RectTransform (added when missing)
+// - A Graphic is a component on an object with a RectFrame (added when missing)
 //   under a Canvas. It draws in its rectangle, tinted by `color` times the tint a
 //   selectable gives it (hover, press, disabled) times the alpha of its canvas groups.
-// - raycastTarget: whether pointers can hit it. A hit needs the point in its rectangle
-//   (and inside every RectMask2D above it), then IsRaycastLocationValid: an Image with
+// - takesPointer: whether pointers can hit it. A hit needs the point in its rectangle
+//   (and inside every RectClip above it), then IsRaycastLocationValid: an Image with
 //   an alpha hit-test threshold above 0 lets points through where its sprite's alpha
 //   is below the threshold, or, for a vector shape, outside the shape.
 // - Image draws a sprite (stretched, or filled by fillAmount), a vector shape (its
@@ -44,7 +44,7 @@ struct DrawContext {
 
 class Graphic : public Component {
  public:
-  bool raycastTarget = true;
+  bool takesPointer = true;
 
   Color color() const { return color_; }
   virtual void SetColor(const Color& c) { color_ = c; }
@@ -57,7 +57,7 @@ class Graphic : public Component {
   // color x tint as bytes, alpha multiplied by `alpha`.
   Color32 DrawColor(float alpha) const;
 
-  RectTransform& rectTransform() const { return RectTransform::Of(gameObject()); }
+  RectFrame& rectFrame() const { return RectFrame::Of(gameObject()); }
   Canvas* canvas() const;
 
   // ---- Drawing and hits (used by the canvas and the event system)
@@ -75,7 +75,7 @@ class Graphic : public Component {
   void SetNativeSize();
 
  protected:
-  void Awake() override;
+  void OnCreated() override;
 
  private:
   Color color_ = Color::white;

@@ -439,7 +439,7 @@ void ProcessInput(std::vector<GuiInputEvent>& events) {
 // ---- Building the pass ---------------------------------------------------------------
 
 void RequirePass(const char* call) {
-  if (!P().active && G().backend) GuiAssert(std::string(call) + " is valid only inside the GUI pass (OnGUI)");
+  if (!P().active && G().backend) GuiAssert(std::string(call) + " is valid only inside the GUI pass (OnGuiPass)");
 }
 
 Container& Top() { return P().containers.back(); }
@@ -586,8 +586,8 @@ struct Opts {
   int stretchW = -1, stretchH = -1;
 };
 
-Opts ReadOptions(const GUILayout::Options& options) {
-  using T = GUILayoutOption::Type;
+Opts ReadOptions(const GuiRows::Options& options) {
+  using T = GuiRowOption::Type;
   Opts o;
   for (const auto& opt : options) {
     switch (opt.type) {
@@ -623,7 +623,7 @@ AxisReq MakeReq(float pref, float lowDefault, float fixedStyle, bool stretchStyl
 }
 
 // A layout leaf for an item already added; returns the node.
-int AddLeaf(int item, const GUIContent& content, const GUIStyle& style, const GUILayout::Options& options) {
+int AddLeaf(int item, const GUIContent& content, const GUIStyle& style, const GuiRows::Options& options) {
   LayoutNode n;
   n.type = LayoutNode::Type::Leaf;
   n.item = item;
@@ -1411,24 +1411,24 @@ void GUI::EndScrollView() {
 
 std::string GUI::tooltip() { return G().hoverTooltip; }
 
-// ====================================================================== GUILayout
+// ====================================================================== GuiRows
 
-void GUILayout::LabelImpl(const GUIContent& c, const GUIStyle& s, Options o) {
-  RequirePass("GUILayout.Label");
+void GuiRows::LabelImpl(const GUIContent& c, const GUIStyle& s, Options o) {
+  RequirePass("GuiRows.Label");
   if (!P().active) return;
   const int item = AddItem(GuiControlKind::Label, MakeId(Top().windowId, GuiControlKind::Label, c.text), Rect(), c, s);
   AddLeaf(item, c, s, o);
 }
 
-void GUILayout::BoxImpl(const GUIContent& c, const GUIStyle& s, Options o) {
-  RequirePass("GUILayout.Box");
+void GuiRows::BoxImpl(const GUIContent& c, const GUIStyle& s, Options o) {
+  RequirePass("GuiRows.Box");
   if (!P().active) return;
   const int item = AddItem(GuiControlKind::Box, MakeId(Top().windowId, GuiControlKind::Box, c.text), Rect(), c, s);
   AddLeaf(item, c, s, o);
 }
 
-bool GUILayout::ButtonImpl(const GUIContent& c, const GUIStyle& s, Options o) {
-  RequirePass("GUILayout.Button");
+bool GuiRows::ButtonImpl(const GUIContent& c, const GUIStyle& s, Options o) {
+  RequirePass("GuiRows.Button");
   if (!P().active) return false;
   int item = -1;
   const bool pressed = ButtonAt(nullptr, c, s, &item);
@@ -1436,8 +1436,8 @@ bool GUILayout::ButtonImpl(const GUIContent& c, const GUIStyle& s, Options o) {
   return pressed;
 }
 
-bool GUILayout::ToggleImpl(bool v, const GUIContent& c, const GUIStyle& s, Options o) {
-  RequirePass("GUILayout.Toggle");
+bool GuiRows::ToggleImpl(bool v, const GUIContent& c, const GUIStyle& s, Options o) {
+  RequirePass("GuiRows.Toggle");
   if (!P().active) return v;
   int item = -1;
   const bool result = ToggleAt(nullptr, v, c, s, &item);
@@ -1445,8 +1445,8 @@ bool GUILayout::ToggleImpl(bool v, const GUIContent& c, const GUIStyle& s, Optio
   return result;
 }
 
-std::string GUILayout::TextFieldImpl(const std::string& t, int maxLength, const GUIStyle& s, Options o) {
-  RequirePass("GUILayout.TextField");
+std::string GuiRows::TextFieldImpl(const std::string& t, int maxLength, const GUIStyle& s, Options o) {
+  RequirePass("GuiRows.TextField");
   if (!P().active) return t;
   int item = -1;
   std::string result = FieldAt(nullptr, t, maxLength, '*', false, s, &item);
@@ -1454,9 +1454,9 @@ std::string GUILayout::TextFieldImpl(const std::string& t, int maxLength, const 
   return result;
 }
 
-std::string GUILayout::PasswordFieldImpl(const std::string& t, char mask, int maxLength, const GUIStyle& s,
+std::string GuiRows::PasswordFieldImpl(const std::string& t, char mask, int maxLength, const GUIStyle& s,
                                          Options o) {
-  RequirePass("GUILayout.PasswordField");
+  RequirePass("GuiRows.PasswordField");
   if (!P().active) return t;
   int item = -1;
   std::string result = FieldAt(nullptr, t, maxLength, mask, true, s, &item);
@@ -1464,8 +1464,8 @@ std::string GUILayout::PasswordFieldImpl(const std::string& t, char mask, int ma
   return result;
 }
 
-void GUILayout::Space(float pixels) {
-  RequirePass("GUILayout.Space");
+void GuiRows::Space(float pixels) {
+  RequirePass("GuiRows.Space");
   if (!P().active) return;
   LayoutNode n;
   n.type = LayoutNode::Type::Space;
@@ -1477,8 +1477,8 @@ void GUILayout::Space(float pixels) {
   AddNode(std::move(n));
 }
 
-void GUILayout::FlexibleSpace() {
-  RequirePass("GUILayout.FlexibleSpace");
+void GuiRows::FlexibleSpace() {
+  RequirePass("GuiRows.FlexibleSpace");
   if (!P().active) return;
   LayoutNode n;
   n.type = LayoutNode::Type::Flexible;
@@ -1490,8 +1490,8 @@ void GUILayout::FlexibleSpace() {
   AddNode(std::move(n));
 }
 
-void GUILayout::BeginGroupImpl(bool horizontal, const GUIStyle* style, Options o) {
-  RequirePass(horizontal ? "GUILayout.BeginHorizontal" : "GUILayout.BeginVertical");
+void GuiRows::BeginGroupImpl(bool horizontal, const GUIStyle* style, Options o) {
+  RequirePass(horizontal ? "GuiRows.BeginHorizontal" : "GuiRows.BeginVertical");
   if (!P().active) return;
   LayoutNode n;
   n.type = horizontal ? LayoutNode::Type::Horizontal : LayoutNode::Type::Vertical;
@@ -1509,26 +1509,26 @@ void GUILayout::BeginGroupImpl(bool horizontal, const GUIStyle* style, Options o
   CurrentRoot().stack.push_back(index);
 }
 
-void GUILayout::EndHorizontal() {
-  RequirePass("GUILayout.EndHorizontal");
+void GuiRows::EndHorizontal() {
+  RequirePass("GuiRows.EndHorizontal");
   if (!P().active) return;
-  if (OpenGroup("GUILayout.EndHorizontal").type != LayoutNode::Type::Horizontal)
-    GuiAssert("GUILayout.EndHorizontal does not match the last Begin call");
+  if (OpenGroup("GuiRows.EndHorizontal").type != LayoutNode::Type::Horizontal)
+    GuiAssert("GuiRows.EndHorizontal does not match the last Begin call");
   CurrentRoot().stack.pop_back();
 }
 
-void GUILayout::EndVertical() {
-  RequirePass("GUILayout.EndVertical");
+void GuiRows::EndVertical() {
+  RequirePass("GuiRows.EndVertical");
   if (!P().active) return;
-  if (OpenGroup("GUILayout.EndVertical").type != LayoutNode::Type::Vertical)
-    GuiAssert("GUILayout.EndVertical does not match the last Begin call");
+  if (OpenGroup("GuiRows.EndVertical").type != LayoutNode::Type::Vertical)
+    GuiAssert("GuiRows.EndVertical does not match the last Begin call");
   CurrentRoot().stack.pop_back();
 }
 
-void GUILayout::BeginArea(const Rect& screenRect) { BeginArea(screenRect, GUIContent(), GUIStyle::none()); }
+void GuiRows::BeginArea(const Rect& screenRect) { BeginArea(screenRect, GUIContent(), GUIStyle::none()); }
 
-void GUILayout::BeginArea(const Rect& screenRect, const GUIContent& content, const GUIStyle& style) {
-  RequirePass("GUILayout.BeginArea");
+void GuiRows::BeginArea(const Rect& screenRect, const GUIContent& content, const GUIStyle& style) {
+  RequirePass("GuiRows.BeginArea");
   if (!P().active) return;
   const Rect screen = ToScreen(screenRect);
   if (style.normal.background || !content.text.empty() || content.image)
@@ -1545,14 +1545,14 @@ void GUILayout::BeginArea(const Rect& screenRect, const GUIContent& content, con
   PushContainer(c);
 }
 
-void GUILayout::EndArea() {
-  RequirePass("GUILayout.EndArea");
+void GuiRows::EndArea() {
+  RequirePass("GuiRows.EndArea");
   if (!P().active) return;
-  PopContainer(Container::Kind::Area, "GUILayout.EndArea");
+  PopContainer(Container::Kind::Area, "GuiRows.EndArea");
 }
 
-Vector2 GUILayout::BeginScrollViewImpl(Vector2 scrollPosition, bool alwaysH, bool alwaysV, Options o) {
-  RequirePass("GUILayout.BeginScrollView");
+Vector2 GuiRows::BeginScrollViewImpl(Vector2 scrollPosition, bool alwaysH, bool alwaysV, Options o) {
+  RequirePass("GuiRows.BeginScrollView");
   if (!P().active) return scrollPosition;
   auto& g = G();
   const std::uint64_t id = MakeId(Top().windowId, GuiControlKind::ScrollView, "");
@@ -1594,19 +1594,19 @@ Vector2 GUILayout::BeginScrollViewImpl(Vector2 scrollPosition, bool alwaysH, boo
   return scroll;
 }
 
-void GUILayout::EndScrollView() {
-  RequirePass("GUILayout.EndScrollView");
+void GuiRows::EndScrollView() {
+  RequirePass("GuiRows.EndScrollView");
   if (!P().active) return;
   LayoutRoot& r = CurrentRoot();
   if (r.stack.size() < 3 || N(r.stack[r.stack.size() - 2]).type != LayoutNode::Type::Scroll)
-    GuiAssert("GUILayout.EndScrollView does not match the last Begin call");
+    GuiAssert("GuiRows.EndScrollView does not match the last Begin call");
   r.stack.pop_back();
   r.stack.pop_back();
 }
 
-Rect GUILayout::WindowImpl(int id, const Rect& screenRect, const GUI::WindowFunction& fn, const GUIContent& title,
+Rect GuiRows::WindowImpl(int id, const Rect& screenRect, const GUI::WindowFunction& fn, const GUIContent& title,
                            const GUIStyle& style, Options o) {
-  RequirePass("GUILayout.Window");
+  RequirePass("GuiRows.Window");
   (void)o;  // the window keeps the size given (see the header)
   if (!P().active) return screenRect;
   return engine::WindowImpl(id, screenRect, fn, title, style, true);

@@ -1,5 +1,5 @@
 // Gui: the immediate-mode GUI (test menus, the log console, engine tools), drawn from the
-// OnGUI hook of components.
+// OnGuiPass hook of components.
 //
 // Coordinates: screen pixels, origin at the TOP-left, y growing DOWN (as Rect is used
 // here: x, y is the upper-left corner). Inside a window, group, area or scroll view,
@@ -8,18 +8,18 @@
 // Two interfaces over one pass, as the phone engine has them:
 // - GUI: controls at explicit rects (Label, Box, Button, Toggle, TextField,
 //   PasswordField, Window, DragWindow, BeginGroup, BeginScrollView).
-// - GUILayout: the same controls placed automatically in vertical and horizontal
+// - GuiRows: the same controls placed automatically in vertical and horizontal
 //   groups, areas, scroll views and windows, sized by their content, their style and
-//   GUILayoutOption values (Width, Height, Min/Max, ExpandWidth/Height).
-// Rects of GUILayout controls are worked out when their area (or window, or the pass)
+//   GuiRowOption values (Width, Height, Min/Max, ExpandWidth/Height).
+// Rects of GuiRows controls are worked out when their area (or window, or the pass)
 // ends, from what was drawn in that same pass; the picture therefore always matches
 // the content of the pass.
 //
 // The pass. Gui::Install(backend) adds World systems: "Gui.Begin" at BeforeGui and
 // "Gui.End" at AfterGui, so the GUI pass runs in World's GUI bracket, and the backend
-// receives the pass's display list at its end. Every GUI and GUILayout call is valid
-// only inside the pass (OnGUI); a call outside it asserts. Without an installed
-// backend no pass runs: calls made from OnGUI then do nothing and answer neutral values
+// receives the pass's display list at its end. Every GUI and GuiRows call is valid
+// only inside the pass (OnGuiPass); a call outside it asserts. Without an installed
+// backend no pass runs: calls made from OnGuiPass then do nothing and answer neutral values
 // (false, the value or text given, the rect given) so code drawing a GUI runs anywhere.
 //
 // Input. A control answers what happened since the previous pass: a Button returns true
@@ -155,14 +155,14 @@ class GUISkin {
   static GUISkin MakeDefault();
 };
 
-struct GUILayoutOption {
+struct GuiRowOption {
   enum class Type { FixedWidth, FixedHeight, MinWidth, MaxWidth, MinHeight, MaxHeight, StretchWidth, StretchHeight };
   Type type;
   float value;  // pixels; for Stretch*: 1 or 0
 };
 
 template <class T>
-concept GuiLayoutOption = std::same_as<std::decay_t<T>, GUILayoutOption>;
+concept IsGuiRowOption = std::same_as<std::decay_t<T>, GuiRowOption>;
 
 // ---- GUI: controls at explicit rects -----------------------------------------------
 
@@ -223,60 +223,60 @@ class GUI {
   static std::string tooltip();
 };
 
-// ---- GUILayout: controls placed automatically --------------------------------------
+// ---- GuiRows: controls placed automatically --------------------------------------
 
-class GUILayout {
+class GuiRows {
  public:
   // ---- Options
-  static GUILayoutOption Width(float w) { return {GUILayoutOption::Type::FixedWidth, w}; }
-  static GUILayoutOption Height(float h) { return {GUILayoutOption::Type::FixedHeight, h}; }
-  static GUILayoutOption MinWidth(float w) { return {GUILayoutOption::Type::MinWidth, w}; }
-  static GUILayoutOption MaxWidth(float w) { return {GUILayoutOption::Type::MaxWidth, w}; }
-  static GUILayoutOption MinHeight(float h) { return {GUILayoutOption::Type::MinHeight, h}; }
-  static GUILayoutOption MaxHeight(float h) { return {GUILayoutOption::Type::MaxHeight, h}; }
-  static GUILayoutOption ExpandWidth(bool e) { return {GUILayoutOption::Type::StretchWidth, e ? 1.0f : 0.0f}; }
-  static GUILayoutOption ExpandHeight(bool e) { return {GUILayoutOption::Type::StretchHeight, e ? 1.0f : 0.0f}; }
+  static GuiRowOption Width(float w) { return {GuiRowOption::Type::FixedWidth, w}; }
+  static GuiRowOption Height(float h) { return {GuiRowOption::Type::FixedHeight, h}; }
+  static GuiRowOption MinWidth(float w) { return {GuiRowOption::Type::MinWidth, w}; }
+  static GuiRowOption MaxWidth(float w) { return {GuiRowOption::Type::MaxWidth, w}; }
+  static GuiRowOption MinHeight(float h) { return {GuiRowOption::Type::MinHeight, h}; }
+  static GuiRowOption MaxHeight(float h) { return {GuiRowOption::Type::MaxHeight, h}; }
+  static GuiRowOption ExpandWidth(bool e) { return {GuiRowOption::Type::StretchWidth, e ? 1.0f : 0.0f}; }
+  static GuiRowOption ExpandHeight(bool e) { return {GuiRowOption::Type::StretchHeight, e ? 1.0f : 0.0f}; }
 
-  using Options = std::vector<GUILayoutOption>;
+  using Options = std::vector<GuiRowOption>;
 
   // ---- Controls (each with and without a style; options last)
-  template <GuiLayoutOption... O>
+  template <IsGuiRowOption... O>
   static void Label(const GUIContent& c, const GUIStyle& s, O... o) { LabelImpl(c, s, {o...}); }
-  template <GuiLayoutOption... O>
+  template <IsGuiRowOption... O>
   static void Label(const GUIContent& c, O... o) { LabelImpl(c, GUI::skin().label, {o...}); }
-  template <GuiLayoutOption... O>
+  template <IsGuiRowOption... O>
   static void Box(const GUIContent& c, const GUIStyle& s, O... o) { BoxImpl(c, s, {o...}); }
-  template <GuiLayoutOption... O>
+  template <IsGuiRowOption... O>
   static void Box(const GUIContent& c, O... o) { BoxImpl(c, GUI::skin().box, {o...}); }
-  template <GuiLayoutOption... O>
+  template <IsGuiRowOption... O>
   static bool Button(const GUIContent& c, const GUIStyle& s, O... o) { return ButtonImpl(c, s, {o...}); }
-  template <GuiLayoutOption... O>
+  template <IsGuiRowOption... O>
   static bool Button(const GUIContent& c, O... o) { return ButtonImpl(c, GUI::skin().button, {o...}); }
-  template <GuiLayoutOption... O>
+  template <IsGuiRowOption... O>
   static bool Toggle(bool v, const GUIContent& c, const GUIStyle& s, O... o) { return ToggleImpl(v, c, s, {o...}); }
-  template <GuiLayoutOption... O>
+  template <IsGuiRowOption... O>
   static bool Toggle(bool v, const GUIContent& c, O... o) { return ToggleImpl(v, c, GUI::skin().toggle, {o...}); }
-  template <GuiLayoutOption... O>
+  template <IsGuiRowOption... O>
   static std::string TextField(const std::string& t, int maxLength, const GUIStyle& s, O... o) {
     return TextFieldImpl(t, maxLength, s, {o...});
   }
-  template <GuiLayoutOption... O>
+  template <IsGuiRowOption... O>
   static std::string TextField(const std::string& t, int maxLength, O... o) {
     return TextFieldImpl(t, maxLength, GUI::skin().textField, {o...});
   }
-  template <GuiLayoutOption... O>
+  template <IsGuiRowOption... O>
   static std::string TextField(const std::string& t, const GUIStyle& s, O... o) {
     return TextFieldImpl(t, -1, s, {o...});
   }
-  template <GuiLayoutOption... O>
+  template <IsGuiRowOption... O>
   static std::string TextField(const std::string& t, O... o) {
     return TextFieldImpl(t, -1, GUI::skin().textField, {o...});
   }
-  template <GuiLayoutOption... O>
+  template <IsGuiRowOption... O>
   static std::string PasswordField(const std::string& t, char mask, int maxLength, O... o) {
     return PasswordFieldImpl(t, mask, maxLength, GUI::skin().textField, {o...});
   }
-  template <GuiLayoutOption... O>
+  template <IsGuiRowOption... O>
   static std::string PasswordField(const std::string& t, char mask, O... o) {
     return PasswordFieldImpl(t, mask, -1, GUI::skin().textField, {o...});
   }
@@ -286,14 +286,14 @@ class GUILayout {
   static void FlexibleSpace();      // takes what is left over
 
   // ---- Groups
-  template <GuiLayoutOption... O>
+  template <IsGuiRowOption... O>
   static void BeginHorizontal(const GUIStyle& s, O... o) { BeginGroupImpl(true, &s, {o...}); }
-  template <GuiLayoutOption... O>
+  template <IsGuiRowOption... O>
   static void BeginHorizontal(O... o) { BeginGroupImpl(true, nullptr, {o...}); }
   static void EndHorizontal();
-  template <GuiLayoutOption... O>
+  template <IsGuiRowOption... O>
   static void BeginVertical(const GUIStyle& s, O... o) { BeginGroupImpl(false, &s, {o...}); }
-  template <GuiLayoutOption... O>
+  template <IsGuiRowOption... O>
   static void BeginVertical(O... o) { BeginGroupImpl(false, nullptr, {o...}); }
   static void EndVertical();
 
@@ -303,11 +303,11 @@ class GUILayout {
   static void EndArea();
 
   // A scroll view that takes the space its group gives it (it stretches both ways).
-  template <GuiLayoutOption... O>
+  template <IsGuiRowOption... O>
   static Vector2 BeginScrollView(Vector2 scrollPosition, O... o) {
     return BeginScrollViewImpl(scrollPosition, false, false, {o...});
   }
-  template <GuiLayoutOption... O>
+  template <IsGuiRowOption... O>
   static Vector2 BeginScrollView(Vector2 scrollPosition, bool alwaysShowHorizontal, bool alwaysShowVertical, O... o) {
     return BeginScrollViewImpl(scrollPosition, alwaysShowHorizontal, alwaysShowVertical, {o...});
   }
@@ -315,11 +315,11 @@ class GUILayout {
 
   // A window whose contents are laid out automatically inside its style's padding. It
   // keeps the size given; contents that do not fit are cut off.
-  template <GuiLayoutOption... O>
+  template <IsGuiRowOption... O>
   static Rect Window(int id, const Rect& screenRect, const GUI::WindowFunction& fn, const GUIContent& title, O... o) {
     return WindowImpl(id, screenRect, fn, title, GUI::skin().window, {o...});
   }
-  template <GuiLayoutOption... O>
+  template <IsGuiRowOption... O>
   static Rect Window(int id, const Rect& screenRect, const GUI::WindowFunction& fn, const GUIContent& title,
                      const GUIStyle& s, O... o) {
     return WindowImpl(id, screenRect, fn, title, s, {o...});

@@ -151,8 +151,8 @@ void InputField::Update() {
   }
 }
 
-void InputField::LateUpdate() {
-  Selectable::LateUpdate();
+void InputField::AfterUpdate() {
+  Selectable::AfterUpdate();
   PlaceCaret();
 }
 
@@ -164,15 +164,15 @@ void InputField::PlaceCaret() {
   }
   if (!caretImage_) {
     Object* o = Object::Create("Caret", &tc->gameObject());
-    RectTransform& rt = RectTransform::Of(*o);
+    RectFrame& rt = RectFrame::Of(*o);
     rt.SetAnchors({0.5f, 0.5f}, {0.5f, 0.5f});
     rt.SetPivot({0, 0});
     auto* img = o->AddComponent<Image>();
-    img->raycastTarget = false;
+    img->takesPointer = false;
     caretImage_ = img;
   }
   Image* img = caretImage_.get();
-  const bool visible = std::fmod(Time::unscaledTime(), 1.0) < 0.5;
+  const bool visible = std::fmod(Time::frameTime(), 1.0) < 0.5;
   img->SetEnabled(visible);
   img->SetColor(caretColor);
   // Where the text before the caret ends.
@@ -186,7 +186,7 @@ void InputField::PlaceCaret() {
   s.verticalOverflow = VerticalWrapMode::Overflow;
   s.lineSpacing = tc->lineSpacing;
   s.richText = false;
-  const Rect r = tc->rectTransform().rect();
+  const Rect r = tc->rectFrame().rect();
   TextLayout l = TextGenerator::Layout(before.empty() ? std::string_view{} : std::string_view(before), s, r);
   Vector2 at = l.caret;
   float h = l.caretHeight;
@@ -200,9 +200,9 @@ void InputField::PlaceCaret() {
     if (col == 2) at.x = r.xMax();
     if (col == 0) at.x = r.xMin();
   }
-  RectTransform& crt = img->rectTransform();
-  crt.SetSizeDelta({caretWidth, h});
-  crt.SetAnchoredPosition({at.x - r.center().x, at.y - r.center().y});
+  RectFrame& crt = img->rectFrame();
+  crt.SetExtraSize({caretWidth, h});
+  crt.SetOffset({at.x - r.center().x, at.y - r.center().y});
 }
 
 }  // namespace engine

@@ -58,7 +58,7 @@ class InputField : public Selectable, public IPointerClickHandler {
   void OnEnable() override;
   void OnDisable() override;
   void Update() override;
-  void LateUpdate() override;
+  void AfterUpdate() override;
 
  private:
   void Apply(const std::u32string& t, bool notify);

@@ -24,7 +24,7 @@ float Pick(float a, int axis, float b) { return axis == 0 ? a : b; }
 }  // namespace
 
 // ---- LayoutUtility -----------------------------------------------------------------
-float LayoutUtility::GetMinSize(RectTransform& rect, int axis) {
+float LayoutUtility::GetMinSize(RectFrame& rect, int axis) {
   if (LayoutElement* e = ElementOf(rect.gameObject())) {
     const float v = Pick(e->minWidth, axis, e->minHeight);
     if (v >= 0) return v;
@@ -33,7 +33,7 @@ float LayoutUtility::GetMinSize(RectTransform& rect, int axis) {
   return 0;
 }
 
-float LayoutUtility::GetPreferredSize(RectTransform& rect, int axis) {
+float LayoutUtility::GetPreferredSize(RectFrame& rect, int axis) {
   const float mn = GetMinSize(rect, axis);
   if (LayoutElement* e = ElementOf(rect.gameObject())) {
     const float v = Pick(e->preferredWidth, axis, e->preferredHeight);
@@ -48,7 +48,7 @@ float LayoutUtility::GetPreferredSize(RectTransform& rect, int axis) {
   return mn;
 }
 
-float LayoutUtility::GetFlexibleSize(RectTransform& rect, int axis) {
+float LayoutUtility::GetFlexibleSize(RectFrame& rect, int axis) {
   if (LayoutElement* e = ElementOf(rect.gameObject())) {
     const float v = Pick(e->flexibleWidth, axis, e->flexibleHeight);
     if (v >= 0) return v;
@@ -58,13 +58,13 @@ float LayoutUtility::GetFlexibleSize(RectTransform& rect, int axis) {
 }
 
 // ---- LayoutGroup -------------------------------------------------------------------
-std::vector<RectTransform*> LayoutGroup::Children() const {
-  std::vector<RectTransform*> out;
+std::vector<RectFrame*> LayoutGroup::Children() const {
+  std::vector<RectFrame*> out;
   const Object& o = gameObject();
   for (size_t i = 0; i < o.ChildCount(); ++i) {
     Object* c = o.GetChild(i);
-    if (c->IsDestroyed() || !c->activeSelf()) continue;
-    auto* rt = dynamic_cast<RectTransform*>(c->GetComponent<Transform>());
+    if (c->IsDestroyed() || !c->activeOwn()) continue;
+    auto* rt = dynamic_cast<RectFrame*>(c->GetComponent<Transform>());
     if (!rt) continue;
     if (LayoutElement* e = ElementOf(*c); e && e->ignoreLayout) continue;
     out.push_back(rt);
@@ -74,9 +74,9 @@ std::vector<RectTransform*> LayoutGroup::Children() const {
 }
 
 namespace {
-void ChildSizes(RectTransform& child, int axis, bool control, bool forceExpand, float& mn, float& pref, float& flex) {
+void ChildSizes(RectFrame& child, int axis, bool control, bool forceExpand, float& mn, float& pref, float& flex) {
   if (!control) {
-    mn = axis == 0 ? child.sizeDelta().x : child.sizeDelta().y;
+    mn = axis == 0 ? child.extraSize().x : child.extraSize().y;
     pref = mn;
     flex = 0;
   } else {
@@ -87,10 +87,10 @@ void ChildSizes(RectTransform& child, int axis, bool control, bool forceExpand, 
   if (forceExpand) flex = std::max(flex, 1.0f);
 }
 
-void SetChildAlongAxis(RectTransform& rect, int axis, float pos, float size) {
+void SetChildAlongAxis(RectFrame& rect, int axis, float pos, float size) {
   rect.SetAnchors({0, 1}, {0, 1});
-  Vector2 sd = rect.sizeDelta();
-  Vector2 ap = rect.anchoredPosition();
+  Vector2 sd = rect.extraSize();
+  Vector2 ap = rect.offset();
   if (axis == 0) {
     sd.x = size;
     ap.x = pos + size * rect.pivot().x;
@@ -98,8 +98,8 @@ void SetChildAlongAxis(RectTransform& rect, int axis, float pos, float size) {
     sd.y = size;
     ap.y = -pos - size * (1 - rect.pivot().y);
   }
-  rect.SetSizeDelta(sd);
-  rect.SetAnchoredPosition(ap);
+  rect.SetExtraSize(sd);
+  rect.SetOffset(ap);
 }
 }  // namespace
 
@@ -110,7 +110,7 @@ void LayoutGroup::CalculateLayout(int axis) {
   float totalMin = pad, totalPref = pad, totalFlex = 0;
   const bool alongOther = isVertical() ^ (axis == 1);
   const auto children = Children();
-  for (RectTransform* c : children) {
+  for (RectFrame* c : children) {
     float mn, pref, flex;
     ChildSizes(*c, axis, control, expand, mn, pref, flex);
     if (alongOther) {
@@ -134,7 +134,7 @@ void LayoutGroup::CalculateLayout(int axis) {
 }
 
 void LayoutGroup::SetLayout(int axis) {
-  const Rect r = rectTransform().rect();
+  const Rect r = rectFrame().rect();
   const float size = axis == 0 ? r.width : r.height;
   const bool control = axis == 0 ? childControlWidth : childControlHeight;
   const bool expand = axis == 0 ? childForceExpandWidth : childForceExpandHeight;
@@ -149,7 +149,7 @@ void LayoutGroup::SetLayout(int axis) {
   const auto children = Children();
   if (alongOther) {
     const float inner = size - pad;
-    for (RectTransform* c : children) {
+    for (RectFrame* c : children) {
       float mn, pref, flex;
       ChildSizes(*c, axis, control, expand, mn, pref, flex);
       const float required = std::clamp(inner, mn, flex > 0 ? size : pref);
@@ -157,7 +157,7 @@ void LayoutGroup::SetLayout(int axis) {
       if (control) {
         SetChildAlongAxis(*c, axis, start, required);
       } else {
-        const float own = axis == 0 ? c->sizeDelta().x : c->sizeDelta().y;
+        const float own = axis == 0 ? c->extraSize().x : c->extraSize().y;
         SetChildAlongAxis(*c, axis, start + (required - own) * alignment, own);
       }
     }
@@ -175,14 +175,14 @@ void LayoutGroup::SetLayout(int axis) {
   float minMaxLerp = 0;
   if (minSize(axis) != preferredSize(axis))
     minMaxLerp = std::clamp((size - minSize(axis)) / (preferredSize(axis) - minSize(axis)), 0.0f, 1.0f);
-  for (RectTransform* c : children) {
+  for (RectFrame* c : children) {
     float mn, pref, flex;
     ChildSizes(*c, axis, control, expand, mn, pref, flex);
     const float childSize = mn + (pref - mn) * minMaxLerp + flex * itemFlexMul;
     if (control) {
       SetChildAlongAxis(*c, axis, pos, childSize);
     } else {
-      const float own = axis == 0 ? c->sizeDelta().x : c->sizeDelta().y;
+      const float own = axis == 0 ? c->extraSize().x : c->extraSize().y;
       SetChildAlongAxis(*c, axis, pos + (childSize - own) * alignment, own);
     }
     pos += childSize + spacing;
@@ -193,16 +193,16 @@ void LayoutGroup::SetLayout(int axis) {
 void ContentSizeFitter::SetLayout(int axis) {
   const FitMode mode = axis == 0 ? horizontalFit : verticalFit;
   if (mode == FitMode::Unconstrained) return;
-  RectTransform& rt = RectTransform::Of(gameObject());
+  RectFrame& rt = RectFrame::Of(gameObject());
   const float v = mode == FitMode::MinSize ? LayoutUtility::GetMinSize(rt, axis) : LayoutUtility::GetPreferredSize(rt, axis);
   rt.SetSizeWithCurrentAnchors(axis, v);
 }
 
 // ---- LayoutRebuilder ---------------------------------------------------------------
-void LayoutRebuilder::ForceRebuildLayoutImmediate(RectTransform& root) {
+void LayoutRebuilder::ForceRebuildLayoutImmediate(RectFrame& root) {
   std::vector<Object*> pre;
   std::function<void(Object*)> walk = [&](Object* o) {
-    if (o->IsDestroyed() || !o->activeSelf()) return;
+    if (o->IsDestroyed() || !o->activeOwn()) return;
     pre.push_back(o);
     for (size_t i = 0; i < o->ChildCount(); ++i) walk(o->GetChild(i));
   };
@@ -224,10 +224,10 @@ void LayoutRebuilder::RebuildAll() {
   auto controlled = [](const Object& o) {
     return GroupOf(o) != nullptr || !o.GetComponents<ContentSizeFitter>().empty();
   };
-  std::vector<RectTransform*> roots;
+  std::vector<RectFrame*> roots;
   std::vector<Object*> candidates;
-  for (LayoutGroup* g : Object::FindObjectsOfType<LayoutGroup>()) candidates.push_back(&g->gameObject());
-  for (ContentSizeFitter* f : Object::FindObjectsOfType<ContentSizeFitter>()) candidates.push_back(&f->gameObject());
+  for (LayoutGroup* g : Object::FindAll<LayoutGroup>()) candidates.push_back(&g->gameObject());
+  for (ContentSizeFitter* f : Object::FindAll<ContentSizeFitter>()) candidates.push_back(&f->gameObject());
   for (Object* o : candidates) {
     bool nested = false;
     for (Object* p = o->parent(); p; p = p->parent())
@@ -236,10 +236,10 @@ void LayoutRebuilder::RebuildAll() {
         break;
       }
     if (nested) continue;
-    auto* rt = dynamic_cast<RectTransform*>(o->GetComponent<Transform>());
+    auto* rt = dynamic_cast<RectFrame*>(o->GetComponent<Transform>());
     if (rt && std::find(roots.begin(), roots.end(), rt) == roots.end()) roots.push_back(rt);
   }
-  for (RectTransform* r : roots) ForceRebuildLayoutImmediate(*r);
+  for (RectFrame* r : roots) ForceRebuildLayoutImmediate(*r);
 }
 
 }  // namespace engine

@@ -56,13 +56,13 @@ class LayoutGroup : public Component {
   virtual bool isVertical() const = 0;
   void CalculateLayout(int axis);  // sizes from the children
   void SetLayout(int axis);        // places the children
-  RectTransform& rectTransform() const { return RectTransform::Of(gameObject()); }
+  RectFrame& rectFrame() const { return RectFrame::Of(gameObject()); }
 
  protected:
-  void Awake() override { RectTransform::Of(gameObject()); }
+  void OnCreated() override { RectFrame::Of(gameObject()); }
 
  private:
-  std::vector<RectTransform*> Children() const;
+  std::vector<RectFrame*> Children() const;
   float totals_[2][3] = {{0, 0, 0}, {0, 0, 0}};
 };
 
@@ -86,14 +86,14 @@ class ContentSizeFitter : public Component {
 
 class LayoutUtility {
  public:
-  static float GetMinSize(RectTransform& rect, int axis);
-  static float GetPreferredSize(RectTransform& rect, int axis);
-  static float GetFlexibleSize(RectTransform& rect, int axis);
+  static float GetMinSize(RectFrame& rect, int axis);
+  static float GetPreferredSize(RectFrame& rect, int axis);
+  static float GetFlexibleSize(RectFrame& rect, int axis);
 };
 
 class LayoutRebuilder {
  public:
-  static void ForceRebuildLayoutImmediate(RectTransform& rect);
+  static void ForceRebuildLayoutImmediate(RectFrame& rect);
   // Every layout root in the live objects (host, once a frame).
   static void RebuildAll();
 };

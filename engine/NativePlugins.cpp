@@ -361,11 +361,11 @@ void NativeMessages::DeliverPending(const DeliverFn& deliver) {
   for (const NativeMessage& m : batch) {
     try {
       if (!deliver(m.objectName, m.methodName, m.text))
-        Debug::LogWarning("SendMessage: object " + m.objectName + " not found!");
+        Debug::LogWarning("DeliverMessage: object " + m.objectName + " not found!");
     } catch (const std::exception& e) {
       Debug::LogException(e);
     } catch (...) {
-      Debug::LogException("SendMessage: " + m.objectName + "." + m.methodName + " threw a non-standard exception");
+      Debug::LogException("DeliverMessage: " + m.objectName + "." + m.methodName + " threw a non-standard exception");
     }
   }
 }

@@ -160,7 +160,7 @@ class NativeMessages {
   // Called by the frame loop at the start of each frame, on the main thread: delivers,
   // in the order sent, every message queued before this call began. Messages sent
   // while delivering wait for the next frame. An undeliverable message logs the warning
-  // "SendMessage: object <name> not found!"; an exception from a receiver is logged and
+  // "DeliverMessage: object <name> not found!"; an exception from a receiver is logged and
   // the remaining messages are still delivered.
   static void DeliverPending(const DeliverFn& deliver);
 

@@ -27,20 +27,20 @@ const std::string& Component::name() const { return object_->name(); }
 void Component::SetEnabled(bool on) {
   if (enabled_ == on) return;
   enabled_ = on;
-  if (destroyed_ || !object_ || !object_->activeInHierarchy()) return;
-  if (on) ComponentHooks::AwakeAndEnable(this);
+  if (destroyed_ || !object_ || !object_->activeInTree()) return;
+  if (on) ComponentHooks::CreateAndEnable(this);
   else ComponentHooks::Disable(this);
 }
 
 bool Component::isActiveAndEnabled() const {
-  return !destroyed_ && enabled_ && object_ && object_->activeInHierarchy();
+  return !destroyed_ && enabled_ && object_ && object_->activeInTree();
 }
 
 void Component::RegisterMessage(const std::string& method, std::function<void(const std::string&)> fn) {
   messages_[method] = std::move(fn);
 }
 
-// Invoke and routines live in World.cpp and Routine.cpp.
+// CallLater and routines live in World.cpp and Routine.cpp.
 
 // ----------------------------------------------------------------- Object
 
@@ -60,7 +60,7 @@ Object* Object::Create(const std::string& name, Object* parent) {
   return obj.get();
 }
 
-Object* Object::Instantiate(const Prefab& prefab, Object* parent, const std::string& name) {
+Object* Object::Instantiate(const Template& prefab, Object* parent, const std::string& name) {
   BuildScope scope;
   Object* root = Create(name.empty() ? prefab.name + "(Clone)" : name, parent);
   if (prefab.build) prefab.build(*root);
@@ -70,7 +70,7 @@ Object* Object::Instantiate(const Prefab& prefab, Object* parent, const std::str
 namespace {
 Object* CloneTree(const Object& src, Object* parent, const std::string& name) {
   Object* copy = Object::Create(name, parent);
-  copy->SetActive(src.activeSelf());
+  copy->SetActive(src.activeOwn());
   for (auto& c : ComponentAccess::Components(src)) {
     if (c->IsDestroyed()) continue;
     auto clone = ComponentHooks::Clone(*c);
@@ -88,17 +88,17 @@ Object* Object::Instantiate(const Object& original, Object* parent) {
   return CloneTree(original, parent, original.name() + "(Clone)");
 }
 
-bool Object::activeInHierarchy() const {
+bool Object::activeInTree() const {
   for (const Object* o = this; o; o = o->parent_)
-    if (!o->activeSelf_) return false;
+    if (!o->activeOwn_) return false;
   return !destroyed_;
 }
 
 void Object::SetActive(bool on) {
-  if (activeSelf_ == on) return;
-  bool was = activeInHierarchy();
-  activeSelf_ = on;
-  bool now = activeInHierarchy();
+  if (activeOwn_ == on) return;
+  bool was = activeInTree();
+  activeOwn_ = on;
+  bool now = activeInTree();
   if (was && !now) Deactivated();
   if (!was && now) Activated();
 }
@@ -110,7 +110,7 @@ void Object::Deactivated() {
     ComponentHooks::Disable(c.get());
   }
   for (auto& ch : children_)
-    if (ch->activeSelf_ && !ch->destroyed_) ch->Deactivated();
+    if (ch->activeOwn_ && !ch->destroyed_) ch->Deactivated();
 }
 
 void Object::Activated() {
@@ -119,12 +119,12 @@ void Object::Activated() {
   // Snapshot: an OnEnable may add components or children.
   auto comps = components_;
   for (auto& c : comps) {
-    if (c->destroyed_ || !activeInHierarchy()) continue;
-    ComponentHooks::AwakeAndEnable(c.get());
+    if (c->destroyed_ || !activeInTree()) continue;
+    ComponentHooks::CreateAndEnable(c.get());
   }
   auto kids = children_;
   for (auto& ch : kids)
-    if (ch->activeSelf_ && !ch->destroyed_ && ch->activeInHierarchy()) ch->Activated();
+    if (ch->activeOwn_ && !ch->destroyed_ && ch->activeInTree()) ch->Activated();
 }
 
 void Object::SetParent(Object* newParent) {
@@ -134,7 +134,7 @@ void Object::SetParent(Object* newParent) {
       Debug::LogError("SetParent: '" + name_ + "' cannot become a child of its own descendant");
       return;
     }
-  bool was = activeInHierarchy();
+  bool was = activeInTree();
   auto self = shared_from_this();
   auto& from = parent_ ? parent_->children_ : W().roots;
   from.erase(std::remove(from.begin(), from.end(), self), from.end());
@@ -145,7 +145,7 @@ void Object::SetParent(Object* newParent) {
     sceneIndex_ = SceneManager::ActiveSceneId();
     W().roots.push_back(self);
   }
-  bool now = activeInHierarchy();
+  bool now = activeInTree();
   if (was && !now) Deactivated();
   if (!was && now) Activated();
 }
@@ -184,10 +184,10 @@ void Object::AttachComponent(std::shared_ptr<Component> c) {
   components_.push_back(c);
   if (destroyed_) return;
   if (W().buildDepth > 0) {
-    W().pendingAwake.push_back(c);
+    W().pendingCreated.push_back(c);
     return;
   }
-  if (activeInHierarchy()) ComponentHooks::AwakeAndEnable(c.get());
+  if (activeInTree()) ComponentHooks::CreateAndEnable(c.get());
 }
 
 void Object::MarkDestroyed() {
@@ -228,7 +228,7 @@ void Object::DestroyImmediate(Object* object) {
   FlushDestroys();
 }
 
-void Object::DontDestroyOnLoad(Object* object) {
+void Object::KeepAcrossLoads(Object* object) {
   if (!object) return;
   const Object& root = object->Root();
   const_cast<Object&>(root).sceneIndex_ = -1;
@@ -238,11 +238,11 @@ bool Object::SurvivesSceneLoads() const { return Root().sceneIndex_ == -1; }
 
 Object* Object::Find(std::string_view n) {
   for (Object* o : ComponentAccess::LiveObjects())
-    if (o->name_ == n && o->activeInHierarchy()) return o;
+    if (o->name_ == n && o->activeInTree()) return o;
   return nullptr;
 }
 
-bool Object::SendMessage(const std::string& method, const std::string& text) {
+bool Object::DeliverMessage(const std::string& method, const std::string& text) {
   bool any = false;
   auto comps = components_;
   for (auto& c : comps) {

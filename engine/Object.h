@@ -1,27 +1,28 @@
 // Object and Component: scene objects, their components, and weak handles to both.
 //
 // Lifecycle of a component, in call order (each call is skipped for a destroyed one):
-//   1. Awake       when it is created on an object that is active in the hierarchy, else
+//   1. OnCreated   when it is created on an object that is active in the hierarchy, else
 //                  when that object first becomes active. Inside AddComponent, except
 //                  while a template or scene is being built: then after the build, for
 //                  every new component in creation order (so siblings exist).
-//   2. OnEnable    right after Awake, and each time it is enabled again (its `enabled`
+//   2. OnEnable    right after OnCreated, and each time it is enabled again (its `enabled`
 //                  flag set, or its object reactivated).
 //   3. Start       once, before its first Update (in the next frame's update phase when
 //                  made during a frame).
-//   4. Update, LateUpdate, OnGUI   each frame while active and enabled.
+//   4. Update, AfterUpdate, OnGuiPass   each frame while active and enabled.
 //   5. OnDisable   when disabled, when its object is deactivated, before OnDestroy.
 //   6. OnDestroy   when it is destroyed (end of the frame for Destroy).
-//   Application notices: OnApplicationPause, OnApplicationFocus, OnApplicationQuit
+//   Application notices: OnPause, OnFocus, OnQuit
 //   (quit is followed by OnDisable and OnDestroy of everything).
 // Parents before children; components in the order they were added.
 //
 // Destroy takes effect at the end of the frame (outside a frame and outside every hook:
-// at once), but the object, its children and their components read as "none" at once: Ref<T> tests false, finds skip them, their events
+// at once), but the object, its children and their components read as "none" at once:
+// Ref<T> tests false, finds skip them, their events
 // are dropped, their routines stop. Memory is freed only at the end of the frame, so
 // a raw pointer obtained during a frame stays valid for that frame; keep Ref<T> across
 // frames. Deactivating an object disables its components and stops their routines;
-// reactivating enables them again (no second Awake).
+// reactivating enables them again (no second OnCreated).
 //
 // An exception escaping any hook is logged at exception level and the frame goes on.
 #pragma once
@@ -79,7 +80,7 @@ class Ref {
 
 // A template: builds a hierarchy under the root object it is given. A clone is just
 // another build.
-struct Prefab {
+struct Template {
   std::string name;
   std::function<void(Object& root)> build;
 };
@@ -102,7 +103,7 @@ class Component : public Trackable, public std::enable_shared_from_this<Componen
 
   // ---- Siblings and relatives (destroyed components are never returned)
   template <class T> T* GetComponent() const;
-  template <class T> T* GetComponentInParent() const;
+  template <class T> T* FindInParents() const;
   template <class T> T* GetComponentInChildren() const;
 
   // ---- Routines (see Routine.h). Refused, with a log line, while the object is inactive.
@@ -111,12 +112,12 @@ class Component : public Trackable, public std::enable_shared_from_this<Componen
   void StopAllRoutines();
 
   // ---- Delayed and repeating calls by name, on scaled game time; ended by destroy.
-  void Invoke(const std::string& name, std::function<void()> fn, double delaySeconds);
-  void InvokeRepeating(const std::string& name, std::function<void()> fn, double delaySeconds,
+  void CallLater(const std::string& name, std::function<void()> fn, double delaySeconds);
+  void CallRepeating(const std::string& name, std::function<void()> fn, double delaySeconds,
                        double repeatSeconds);
-  void CancelInvoke(const std::string& name);
-  void CancelInvoke();  // all of this component's
-  bool IsInvoking(const std::string& name) const;
+  void CancelCall(const std::string& name);
+  void CancelCall();  // all of this component's
+  bool IsCallPending(const std::string& name) const;
 
   // ---- Text messages sent to this component's object by method name (native side).
   void RegisterMessage(const std::string& method, std::function<void(const std::string&)> fn);
@@ -124,17 +125,17 @@ class Component : public Trackable, public std::enable_shared_from_this<Componen
   std::shared_ptr<Component> SharedSelf() { return shared_from_this(); }
 
  protected:
-  virtual void Awake() {}
+  virtual void OnCreated() {}
   virtual void OnEnable() {}
   virtual void Start() {}
   virtual void Update() {}
-  virtual void LateUpdate() {}
-  virtual void OnGUI() {}
+  virtual void AfterUpdate() {}
+  virtual void OnGuiPass() {}
   virtual void OnDisable() {}
   virtual void OnDestroy() {}
-  virtual void OnApplicationPause(bool paused) { (void)paused; }
-  virtual void OnApplicationFocus(bool focused) { (void)focused; }
-  virtual void OnApplicationQuit() {}
+  virtual void OnPause(bool paused) { (void)paused; }
+  virtual void OnFocus(bool focused) { (void)focused; }
+  virtual void OnQuit() {}
 
  private:
   friend class Object;
@@ -157,8 +158,8 @@ class Object : public Trackable, public std::enable_shared_from_this<Object> {
   // ---- Creation. Created objects are active; they belong to the active scene.
   static Object* Create(const std::string& name, Object* parent = nullptr);
   // Builds a template under `parent` (root named after the template + "(Clone)" unless
-  // `name` is given). Awake/OnEnable of the whole build run after it.
-  static Object* Instantiate(const Prefab& prefab, Object* parent = nullptr, const std::string& name = {});
+  // `name` is given). OnCreated/OnEnable of the whole build run after it.
+  static Object* Instantiate(const Template& prefab, Object* parent = nullptr, const std::string& name = {});
   // Clones an existing object with its children and components (components are copied
   // by their copy constructors). The clone is named "<name>(Clone)".
   static Object* Instantiate(const Object& original, Object* parent = nullptr);
@@ -170,15 +171,15 @@ class Object : public Trackable, public std::enable_shared_from_this<Object> {
   bool IsDestroyed() const { return destroyed_; }
 
   // ---- Survival across scene loads (root objects only; a child follows its root)
-  static void DontDestroyOnLoad(Object* object);
+  static void KeepAcrossLoads(Object* object);
   bool SurvivesSceneLoads() const;
   int SceneIndex() const { return Root().sceneIndex_; }  // -1: the survivors' scene
 
   // ---- Name, activity, hierarchy
   const std::string& name() const { return name_; }
   void SetName(const std::string& n) { name_ = n; }
-  bool activeSelf() const { return activeSelf_; }
-  bool activeInHierarchy() const;
+  bool activeOwn() const { return activeOwn_; }
+  bool activeInTree() const;
   void SetActive(bool on);
   Object* parent() const { return parent_; }
   void SetParent(Object* newParent);
@@ -194,19 +195,19 @@ class Object : public Trackable, public std::enable_shared_from_this<Object> {
   template <class T, class... A> T* AddComponent(A&&... args);
   template <class T> T* GetComponent() const;
   template <class T> std::vector<T*> GetComponents() const;
-  template <class T> T* GetComponentInParent() const;  // self first, then ancestors
+  template <class T> T* FindInParents() const;  // self first, then ancestors
   template <class T> T* GetComponentInChildren(bool includeInactive = false) const;  // self first
   template <class T> std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const;
   size_t ComponentCount() const { return components_.size(); }
 
   // ---- Finds over the live objects (active only, destroyed never)
-  template <class T> static T* FindObjectOfType();
-  template <class T> static std::vector<T*> FindObjectsOfType();
+  template <class T> static T* FindFirst();
+  template <class T> static std::vector<T*> FindAll();
   static Object* Find(std::string_view name);
 
   // Delivers a text message to every component of this object that registered `method`.
   // Returns false when none did.
-  bool SendMessage(const std::string& method, const std::string& text);
+  bool DeliverMessage(const std::string& method, const std::string& text);
 
   std::shared_ptr<Object> SharedSelf() { return shared_from_this(); }
   Object(const std::string& name, Object* parent);  // use Create
@@ -220,11 +221,11 @@ class Object : public Trackable, public std::enable_shared_from_this<Object> {
   void AttachComponent(std::shared_ptr<Component> c);
   void MarkDestroyed();
   void Deactivated();  // runs OnDisable below after active-in-hierarchy became false
-  void Activated();    // runs Awake/OnEnable below after it became true
+  void Activated();    // runs OnCreated/OnEnable below after it became true
   template <class F> void ForEachComponentBelow(F&& f, bool includeInactive) const;
 
   std::string name_;
-  bool activeSelf_ = true;
+  bool activeOwn_ = true;
   bool destroyed_ = false;
   int sceneIndex_ = 0;
   Object* parent_ = nullptr;
@@ -276,7 +277,7 @@ std::vector<T*> Object::GetComponents() const {
 }
 
 template <class T>
-T* Object::GetComponentInParent() const {
+T* Object::FindInParents() const {
   for (const Object* o = this; o; o = o->parent_)
     if (auto* t = o->GetComponent<T>()) return t;
   return nullptr;
@@ -284,7 +285,7 @@ T* Object::GetComponentInParent() const {
 
 template <class F>
 void Object::ForEachComponentBelow(F&& f, bool includeInactive) const {
-  if (destroyed_ || (!includeInactive && !activeInHierarchy())) return;
+  if (destroyed_ || (!includeInactive && !activeInTree())) return;
   for (auto& c : components_)
     if (!c->IsDestroyed()) f(c.get());
   for (auto& ch : children_) ch->ForEachComponentBelow(f, includeInactive);
@@ -313,19 +314,19 @@ std::vector<T*> Object::GetComponentsInChildren(bool includeInactive) const {
 }
 
 template <class T>
-T* Object::FindObjectOfType() {
+T* Object::FindFirst() {
   for (Object* o : ComponentAccess::LiveObjects()) {
-    if (!o->activeInHierarchy()) continue;
+    if (!o->activeInTree()) continue;
     if (auto* t = o->GetComponent<T>()) return t;
   }
   return nullptr;
 }
 
 template <class T>
-std::vector<T*> Object::FindObjectsOfType() {
+std::vector<T*> Object::FindAll() {
   std::vector<T*> out;
   for (Object* o : ComponentAccess::LiveObjects()) {
-    if (!o->activeInHierarchy()) continue;
+    if (!o->activeInTree()) continue;
     for (T* t : o->GetComponents<T>()) out.push_back(t);
   }
   return out;
@@ -336,8 +337,8 @@ T* Component::GetComponent() const {
   return object_->GetComponent<T>();
 }
 template <class T>
-T* Component::GetComponentInParent() const {
-  return object_->GetComponentInParent<T>();
+T* Component::FindInParents() const {
+  return object_->FindInParents<T>();
 }
 template <class T>
 T* Component::GetComponentInChildren() const {

@@ -24,7 +24,7 @@ void Routine::promise_type::unhandled_exception() {
 namespace {
 
 double ClockFor(Wait::Kind kind) {
-  return kind == Wait::Kind::RealSeconds ? Time::realtimeSinceStartup() : Time::time();
+  return kind == Wait::Kind::RealSeconds ? Time::realTime() : Time::time();
 }
 
 void BeginWait(RoutineState* s, Wait w) {
@@ -44,7 +44,7 @@ bool WaitOver(RoutineState* s, bool endOfFrame) {
     case Wait::Kind::ScaledSeconds:
       // A zero wait ends next frame; a positive one needs the clock to move.
       return w.seconds <= 0 || Time::time() >= s->waitTarget;
-    case Wait::Kind::RealSeconds: return w.seconds <= 0 || Time::realtimeSinceStartup() >= s->waitTarget;
+    case Wait::Kind::RealSeconds: return w.seconds <= 0 || Time::realTime() >= s->waitTarget;
     case Wait::Kind::Until: return !w.until || w.until();
     case Wait::Kind::EndOfFrame: return true;
   }
@@ -89,7 +89,7 @@ Routine::promise_type::WaitAwaiter Routine::promise_type::await_transform(Routin
 RoutineHandle Component::StartRoutine(Routine routine) {
   auto h = routine.Release();
   if (!h) return {};
-  if (destroyed_ || !object_ || !object_->activeInHierarchy()) {
+  if (destroyed_ || !object_ || !object_->activeInTree()) {
     Debug::LogWarning("Coroutine couldn't be started because the the game object '" + (object_ ? object_->name() : std::string("?")) +
                       "' is inactive!");
     h.destroy();

@@ -1,14 +1,14 @@
 // Routine: a timed routine, written as a C++20 coroutine and owned by a component.
 //
 //   engine::Routine Blink() {
-//     while (true) { Toggle(); co_await engine::WaitForSeconds(0.5); }
+//     while (true) { Toggle(); co_await engine::WaitScaled(0.5); }
 //   }
 //   StartRoutine(Blink());
 //
 // - The first step runs at once, inside StartRoutine; later steps run in the routine
-//   phase of a frame (after Update, before LateUpdate) once their Wait is over
-//   (WaitForEndOfFrame: at the end of the frame). A wait never ends in the frame it
-//   began, so `co_await WaitForSeconds(0)` resumes on the next frame.
+//   phase of a frame (after Update, before AfterUpdate) once their Wait is over
+//   (WaitFrameEnd: at the end of the frame). A wait never ends in the frame it
+//   began, so `co_await WaitScaled(0)` resumes on the next frame.
 // - `co_await Child()` starts the child routine at once (same owner) and resumes the
 //   parent after the child has ended; `co_await handle` waits for a started routine.
 // - The owner ends its routines: when it is destroyed, when its object is deactivated

@@ -93,7 +93,7 @@ void SceneManager::ApplyPendingLoad() {
 
   w.activeSceneId += 1;
   w.active = Scene{def.name, index};
-  Time::S().levelLoadTime = Time::S().time;
+  Time::S().sceneLoadTime = Time::S().time;
   {
     BuildScope scope;
     if (def.build) {

@@ -2,8 +2,8 @@
 //
 // A scene is a builder: a function that creates the scene's objects. Loading one (by
 // build index or by name) happens at the end of the current frame: every object not
-// marked to survive scene loads is disabled and destroyed, the builder runs (Awake and
-// OnEnable of its objects after it, as for a template), Time::timeSinceLevelLoad starts
+// marked to survive scene loads is disabled and destroyed, the builder runs (OnCreated and
+// OnEnable of its objects after it, as for a template), Time::sinceSceneLoad starts
 // again from 0 and sceneLoaded is raised. Outside a frame (start-up, tests) a load
 // happens at once.
 #pragma once

@@ -48,7 +48,7 @@ void SceneRenderer::RenderCamera(Camera& camera, Renderer& renderer) {
   const Affine2D w2s = camera.WorldToScreenMatrix();
   const auto canvases = Canvas::RootCanvases();
   for (Canvas* c : canvases)
-    if (c->renderMode == RenderMode::WorldSpace && camera.SeesDepth(c->rectTransform().position().z))
+    if (c->renderMode == RenderMode::WorldSpace && camera.SeesDepth(c->rectFrame().position().z))
       DrawCanvas(*c, renderer, w2s);
   for (Canvas* c : canvases)
     if (c->renderMode == RenderMode::ScreenSpaceCamera && c->worldCamera.get() == &camera)

@@ -36,9 +36,9 @@ void SetAxis(Vector2& v, int a, float x) { (a == 0 ? v.x : v.y) = x; }
 
 }  // namespace
 
-RectTransform* ScrollRect::View() const {
-  if (RectTransform* v = viewport.get()) return v;
-  return &RectTransform::Of(gameObject());
+RectFrame* ScrollRect::View() const {
+  if (RectFrame* v = viewport.get()) return v;
+  return &RectFrame::Of(gameObject());
 }
 
 void ScrollRect::OnEnable() { hasPrev_ = false; }
@@ -49,9 +49,9 @@ void ScrollRect::OnDisable() {
 }
 
 void ScrollRect::Bounds(Rect& view, Rect& contentBounds) const {
-  RectTransform* v = View();
+  RectFrame* v = View();
   view = v->rect();
-  RectTransform* c = content.get();
+  RectFrame* c = content.get();
   if (!c) {
     contentBounds = view;
     return;
@@ -109,7 +109,7 @@ Vector2 ScrollRect::CalculateOffset(Vector2 delta) const {
 }
 
 bool ScrollRect::LocalCursor(const PointerEventData& e, Vector2& out) const {
-  RectTransform* v = View();
+  RectFrame* v = View();
   // Screen -> world through the event camera (identity for screen canvases).
   Vector2 world = e.position;
   if (Camera* cam = e.pressEventCamera()) world = Vector2(cam->ScreenToWorldPoint({e.position.x, e.position.y, 0}));
@@ -117,13 +117,13 @@ bool ScrollRect::LocalCursor(const PointerEventData& e, Vector2& out) const {
   return true;
 }
 
-void ScrollRect::SetContentAnchoredPosition(Vector2 p) {
-  RectTransform* c = content.get();
+void ScrollRect::SetContentOffset(Vector2 p) {
+  RectFrame* c = content.get();
   if (!c) return;
-  const Vector2 now = c->anchoredPosition();
+  const Vector2 now = c->offset();
   if (!horizontal) p.x = now.x;
   if (!vertical) p.y = now.y;
-  c->SetAnchoredPosition(p);
+  c->SetOffset(p);
 }
 
 void ScrollRect::OnInitializePotentialDrag(PointerEventData& e) {
@@ -134,7 +134,7 @@ void ScrollRect::OnInitializePotentialDrag(PointerEventData& e) {
 void ScrollRect::OnBeginDrag(PointerEventData& e) {
   if (e.button != PointerButton::Left || !isActiveAndEnabled() || !content) return;
   LocalCursor(e, pointerStartLocal_);
-  contentStart_ = content->anchoredPosition();
+  contentStart_ = content->offset();
   dragging_ = true;
 }
 
@@ -143,7 +143,7 @@ void ScrollRect::OnDrag(PointerEventData& e) {
   Vector2 local;
   LocalCursor(e, local);
   Vector2 position = contentStart_ + (local - pointerStartLocal_);
-  const Vector2 offset = CalculateOffset(position - content->anchoredPosition());
+  const Vector2 offset = CalculateOffset(position - content->offset());
   position += offset;
   if (movementType == MovementType::Elastic) {
     Rect view, cb;
@@ -151,7 +151,7 @@ void ScrollRect::OnDrag(PointerEventData& e) {
     if (offset.x != 0) position.x -= RubberDelta(offset.x, view.width);
     if (offset.y != 0) position.y -= RubberDelta(offset.y, view.height);
   }
-  SetContentAnchoredPosition(position);
+  SetContentOffset(position);
 }
 
 void ScrollRect::OnEndDrag(PointerEventData& e) {
@@ -172,18 +172,18 @@ void ScrollRect::OnScroll(PointerEventData& e) {
     delta.y = 0;
   }
   scrolling_ = true;
-  Vector2 position = content->anchoredPosition() + delta * scrollSensitivity;
-  if (movementType == MovementType::Clamped) position += CalculateOffset(position - content->anchoredPosition());
-  SetContentAnchoredPosition(position);
+  Vector2 position = content->offset() + delta * scrollSensitivity;
+  if (movementType == MovementType::Clamped) position += CalculateOffset(position - content->offset());
+  SetContentOffset(position);
 }
 
-void ScrollRect::LateUpdate() {
-  RectTransform* c = content.get();
+void ScrollRect::AfterUpdate() {
+  RectFrame* c = content.get();
   if (!c) return;
-  const float dt = static_cast<float>(Time::unscaledDeltaTime());
+  const float dt = static_cast<float>(Time::frameDelta());
   const Vector2 offset = CalculateOffset({});
   if (!dragging_ && dt > 0 && (offset != Vector2::zero || velocity_ != Vector2::zero)) {
-    Vector2 position = c->anchoredPosition();
+    Vector2 position = c->offset();
     for (int a = 0; a < 2; ++a) {
       if (movementType == MovementType::Elastic && Axis(offset, a) != 0) {
         float speed = Axis(velocity_, a);
@@ -200,20 +200,20 @@ void ScrollRect::LateUpdate() {
         SetAxis(velocity_, a, 0);
       }
     }
-    if (movementType == MovementType::Clamped) position += CalculateOffset(position - c->anchoredPosition());
-    SetContentAnchoredPosition(position);
+    if (movementType == MovementType::Clamped) position += CalculateOffset(position - c->offset());
+    SetContentOffset(position);
   }
   if (dragging_ && inertia && dt > 0) {
-    const Vector2 newVelocity = (c->anchoredPosition() - prevPosition_) / dt;
+    const Vector2 newVelocity = (c->offset() - prevPosition_) / dt;
     velocity_ = Vector2::Lerp(velocity_, newVelocity, dt * 10);
   }
   Rect view, cb;
   Bounds(view, cb);
-  if (!hasPrev_ || view != prevView_ || cb != prevContent_ || c->anchoredPosition() != prevPosition_) {
+  if (!hasPrev_ || view != prevView_ || cb != prevContent_ || c->offset() != prevPosition_) {
     if (hasPrev_) onValueChanged.Raise(normalizedPosition());
     prevView_ = view;
     prevContent_ = cb;
-    prevPosition_ = c->anchoredPosition();
+    prevPosition_ = c->offset();
     hasPrev_ = true;
   }
   scrolling_ = false;
@@ -239,17 +239,17 @@ void ScrollRect::SetNormalizedPosition(Vector2 v) {
 }
 
 void ScrollRect::SetNormalizedPositionOnAxis(float value, int axis) {
-  RectTransform* c = content.get();
+  RectFrame* c = content.get();
   if (!c) return;
   Rect view, cb;
   Bounds(view, cb);
   const float hidden = Axis(cb.size(), axis) - Axis(view.size(), axis);
   const float targetMin = Axis(view.min(), axis) - value * hidden;
-  Vector2 p = c->anchoredPosition();
+  Vector2 p = c->offset();
   const float move = targetMin - Axis(cb.min(), axis);
   if (std::fabs(move) < 0.01f) return;
   SetAxis(p, axis, Axis(p, axis) + move);
-  c->SetAnchoredPosition(p);
+  c->SetOffset(p);
   velocity_ = {};
 }
 

@@ -1,13 +1,13 @@
 // ScrollRect: a view that scrolls its content by dragging, the wheel, or code.
 //
 // - content is moved by its anchored position inside viewport (the ScrollRect's own
-//   rectangle unless set; put a RectMask2D on it to clip). horizontal / vertical say
+//   rectangle unless set; put a RectClip on it to clip). horizontal / vertical say
 //   which axes move.
 // - Dragging with the left button moves the content with the pointer. Elastic lets the
 //   content be pulled past its edge with resistance and springs back (elasticity is
 //   the spring time, seconds); Clamped never lets it past; Unrestricted never holds it.
 //   With inertia the content keeps moving after release, slowing by decelerationRate
-//   per second. All of it runs on unscaled time in LateUpdate.
+//   per second. All of it runs on unscaled time in AfterUpdate.
 // - A drag that starts on a child that does not handle drags comes here (the event
 //   system looks upwards for a drag handler); buttons inside still click on a plain tap.
 // - The wheel moves the content by scrollDelta x scrollSensitivity (one notch is one
@@ -32,8 +32,8 @@ class ScrollRect : public Component,
  public:
   enum class MovementType { Unrestricted, Elastic, Clamped };
 
-  Ref<RectTransform> content;
-  Ref<RectTransform> viewport;
+  Ref<RectFrame> content;
+  Ref<RectFrame> viewport;
   bool horizontal = true;
   bool vertical = true;
   MovementType movementType = MovementType::Elastic;
@@ -64,15 +64,15 @@ class ScrollRect : public Component,
  protected:
   void OnEnable() override;
   void OnDisable() override;
-  void LateUpdate() override;
+  void AfterUpdate() override;
 
  private:
-  RectTransform* View() const;
+  RectFrame* View() const;
   // Content and view bounds in the view's local space.
   void Bounds(Rect& view, Rect& contentBounds) const;
   Vector2 CalculateOffset(Vector2 delta) const;
   bool LocalCursor(const PointerEventData& e, Vector2& out) const;
-  void SetContentAnchoredPosition(Vector2 p);
+  void SetContentOffset(Vector2 p);
   void SetNormalizedPositionOnAxis(float v, int axis);
 
   Vector2 velocity_;

@@ -5,7 +5,7 @@
 namespace engine {
 
 // ---- Selectable --------------------------------------------------------------------
-void Selectable::Awake() {
+void Selectable::OnCreated() {
   if (!targetGraphic) targetGraphic = GetComponent<Graphic>();
 }
 
@@ -17,7 +17,7 @@ void Selectable::OnDisable() {
   UpdateVisual();
 }
 
-void Selectable::LateUpdate() { UpdateVisual(); }
+void Selectable::AfterUpdate() { UpdateVisual(); }
 
 void Selectable::SetInteractable(bool on) {
   interactable_ = on;
@@ -85,8 +85,8 @@ void Button::OnPointerClick(PointerEventData& e) {
 }
 
 // ---- Toggle ------------------------------------------------------------------------
-void Toggle::Awake() {
-  Selectable::Awake();
+void Toggle::OnCreated() {
+  Selectable::OnCreated();
   ShowGraphic();
 }
 

@@ -66,10 +66,10 @@ class Selectable : public Component,
   void OnDeselect(BaseEventData& e) override;
 
  protected:
-  void Awake() override;
+  void OnCreated() override;
   void OnEnable() override;
   void OnDisable() override;
-  void LateUpdate() override;
+  void AfterUpdate() override;
   void UpdateVisual();
   bool hasSelection_ = false;
 
@@ -101,7 +101,7 @@ class Toggle : public Selectable, public IPointerClickHandler {
   void OnPointerClick(PointerEventData& e) override;
 
  protected:
-  void Awake() override;
+  void OnCreated() override;
   void OnEnable() override;
   void OnDisable() override;
 

@@ -29,7 +29,7 @@ TextSettings Text::Settings(float pixelsPerUnit) const {
 }
 
 TextLayout Text::LayoutAt(float pixelsPerUnit) const {
-  return TextGenerator::Layout(text_, Settings(pixelsPerUnit), rectTransform().rect());
+  return TextGenerator::Layout(text_, Settings(pixelsPerUnit), rectFrame().rect());
 }
 
 void Text::Draw(DrawContext& ctx) {
@@ -39,7 +39,7 @@ void Text::Draw(DrawContext& ctx) {
   ppu = ppu <= 0 ? 1 : std::exp2(std::round(std::log2(ppu) * 8.0f) / 8.0f);
   if (std::fabs(ppu - 1.0f) < 0.02f) ppu = 1.0f;
   const TextSettings s = Settings(ppu);
-  const Rect r = rectTransform().rect();
+  const Rect r = rectFrame().rect();
   if (!laid_ || laidText_ != text_ || !SameSettings(laidSettings_, s) || laidRect_ != r) {
     layout_ = TextGenerator::Layout(text_, s, r);
     laidText_ = text_;
@@ -70,7 +70,7 @@ float Text::preferredWidth() const { return TextGenerator::PreferredSize(text_, 
 
 float Text::preferredHeight() const {
   if (horizontalOverflow == HorizontalWrapMode::Wrap)
-    return TextGenerator::PreferredHeight(text_, Settings(1), rectTransform().rect().width);
+    return TextGenerator::PreferredHeight(text_, Settings(1), rectFrame().rect().width);
   return TextGenerator::PreferredSize(text_, Settings(1)).y;
 }
 

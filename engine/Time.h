@@ -1,8 +1,8 @@
 // Time: the three clocks of the frame loop.
 //
 // - time / deltaTime: scaled game time; stands still while the time scale is 0.
-// - unscaledTime / unscaledDeltaTime: frame time regardless of the time scale.
-// - realtimeSinceStartup: real time since start-up. In the headless host it advances by
+// - frameTime / frameDelta: frame time regardless of the time scale.
+// - realTime: real time since start-up. In the headless host it advances by
 //   the fixed step (so tests are exact); in the window host it follows the wall clock.
 // All values are seconds and change only between frames (World::Step), so every
 // reader within one frame sees the same numbers.
@@ -14,10 +14,10 @@ class Time {
  public:
   static double time();                 // scaled seconds since start
   static double deltaTime();            // scaled seconds of this frame
-  static double unscaledTime();         // unscaled seconds since start
-  static double unscaledDeltaTime();    // unscaled seconds of this frame
-  static double realtimeSinceStartup(); // real seconds since start
-  static double timeSinceLevelLoad();   // scaled seconds since the active scene loaded
+  static double frameTime();            // unscaled seconds since start
+  static double frameDelta();           // unscaled seconds of this frame
+  static double realTime();             // real seconds since start
+  static double sinceSceneLoad();       // scaled seconds since the active scene loaded
   static double timeScale();
   static void SetTimeScale(double scale);  // clamped to >= 0
   static long frameCount();             // frames begun so far (0 before the first)
@@ -26,8 +26,8 @@ class Time {
   friend class World;
   friend class SceneManager;
   struct State {
-    double time = 0, delta = 0, unscaledTime = 0, unscaledDelta = 0, realtime = 0;
-    double levelLoadTime = 0, scale = 1;
+    double time = 0, delta = 0, frameTime = 0, unscaledDelta = 0, realtime = 0;
+    double sceneLoadTime = 0, scale = 1;
     long frames = 0;
   };
   static State& S();

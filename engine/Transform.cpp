@@ -44,10 +44,10 @@ Affine2D Affine2D::Inverse() const {
 // ---- Lookups -----------------------------------------------------------------------
 namespace {
 
-// Whether a component is a Transform (1) or a RectTransform (3): placements are worked
+// Whether a component is a Transform (1) or a RectFrame (3): placements are worked
 // out up the parent chain several times per graphic and frame (see KindCache.h).
 unsigned ClassifyTransform(const Component* c) {
-  return dynamic_cast<const RectTransform*>(c) ? 3u : dynamic_cast<const Transform*>(c) ? 1u : 0u;
+  return dynamic_cast<const RectFrame*>(c) ? 3u : dynamic_cast<const Transform*>(c) ? 1u : 0u;
 }
 unsigned TransformKindOf(const Component* c) { return KindCache<ClassifyTransform>::Of(c); }
 
@@ -60,11 +60,11 @@ Transform* Transform::Find(const Object& object) {
   return nullptr;
 }
 
-RectTransform* RectTransform::Find(const Object& object) {
+RectFrame* RectFrame::Find(const Object& object) {
   for (const auto& c : ComponentAccess::Components(object))
     if (!c->IsDestroyed())
       if (const unsigned kind = TransformKindOf(c.get()))
-        return kind == 3 ? static_cast<RectTransform*>(c.get()) : nullptr;
+        return kind == 3 ? static_cast<RectFrame*>(c.get()) : nullptr;
   return nullptr;
 }
 
@@ -167,96 +167,96 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
   SetPosition(pos);
 }
 
-// ---- RectTransform -----------------------------------------------------------------
-RectTransform& RectTransform::Of(Object& object) {
+// ---- RectFrame -----------------------------------------------------------------
+RectFrame& RectFrame::Of(Object& object) {
   if (Transform::Find(object)) {
     auto* r = Find(object);
-    if (!r) Misuse("RectTransform::Of: the object already has a plain Transform");
+    if (!r) Misuse("RectFrame::Of: the object already has a plain Transform");
     return *r;
   }
-  return *object.AddComponent<RectTransform>();
+  return *object.AddComponent<RectFrame>();
 }
 
-Rect RectTransform::ParentRect() const {
+Rect RectFrame::ParentRect() const {
   Object* p = gameObject().parent();
   if (!p) return {};
   auto* pr = Find(*p);
   return pr ? pr->rect() : Rect{};
 }
 
-Rect RectTransform::rect() const { return RectIn(ParentRect()); }
+Rect RectFrame::rect() const { return RectIn(ParentRect()); }
 
-Rect RectTransform::RectIn(const Rect& pr) const {
+Rect RectFrame::RectIn(const Rect& pr) const {
   const Vector2 span{pr.width * (anchorMax_.x - anchorMin_.x), pr.height * (anchorMax_.y - anchorMin_.y)};
-  const Vector2 size = span + sizeDelta_;
+  const Vector2 size = span + extraSize_;
   return {-pivot_.x * size.x, -pivot_.y * size.y, size.x, size.y};
 }
 
-Vector3 RectTransform::localPosition() const { return LocalPositionIn(ParentRect()); }
+Vector3 RectFrame::localPosition() const { return LocalPositionIn(ParentRect()); }
 
-Vector3 RectTransform::LocalPositionIn(const Rect& pr) const {
+Vector3 RectFrame::LocalPositionIn(const Rect& pr) const {
   const Vector2 amin{pr.x + pr.width * anchorMin_.x, pr.y + pr.height * anchorMin_.y};
   const Vector2 amax{pr.x + pr.width * anchorMax_.x, pr.y + pr.height * anchorMax_.y};
   const Vector2 ref = amin + (amax - amin) * pivot_;
-  return {ref.x + anchoredPosition_.x, ref.y + anchoredPosition_.y, localPosition_.z};
+  return {ref.x + offset_.x, ref.y + offset_.y, localPosition_.z};
 }
 
-void RectTransform::SetLocalPosition(const Vector3& p) {
+void RectFrame::SetLocalPosition(const Vector3& p) {
   const Vector3 now = localPosition();
-  anchoredPosition_ += Vector2{p.x - now.x, p.y - now.y};
+  offset_ += Vector2{p.x - now.x, p.y - now.y};
   localPosition_.z = p.z;
 }
 
-void RectTransform::SetOffsetMin(Vector2 v) {
+void RectFrame::SetOffsetMin(Vector2 v) {
   const Vector2 delta = v - offsetMin();
-  sizeDelta_ -= delta;
-  anchoredPosition_ += delta * (Vector2::one - pivot_);
+  extraSize_ -= delta;
+  offset_ += delta * (Vector2::one - pivot_);
 }
 
-void RectTransform::SetOffsetMax(Vector2 v) {
+void RectFrame::SetOffsetMax(Vector2 v) {
   const Vector2 delta = v - offsetMax();
-  sizeDelta_ += delta;
-  anchoredPosition_ += delta * pivot_;
+  extraSize_ += delta;
+  offset_ += delta * pivot_;
 }
 
-void RectTransform::SetSizeWithCurrentAnchors(int axis, float size) {
+void RectFrame::SetSizeWithCurrentAnchors(int axis, float size) {
   const Rect pr = ParentRect();
   if (axis == 0)
-    sizeDelta_.x = size - pr.width * (anchorMax_.x - anchorMin_.x);
+    extraSize_.x = size - pr.width * (anchorMax_.x - anchorMin_.x);
   else
-    sizeDelta_.y = size - pr.height * (anchorMax_.y - anchorMin_.y);
+    extraSize_.y = size - pr.height * (anchorMax_.y - anchorMin_.y);
 }
 
-void RectTransform::SetInsetAndSizeFromParentEdge(int edge, float inset, float size) {
+void RectFrame::SetInsetAndSizeFromParentEdge(int edge, float inset, float size) {
   const int axis = (edge == 2 || edge == 3) ? 1 : 0;
   const bool end = edge == 1 || edge == 2;  // right or top
   const float anchor = end ? 1.0f : 0.0f;
   if (axis == 0) {
     anchorMin_.x = anchorMax_.x = anchor;
-    sizeDelta_.x = size;
-    anchoredPosition_.x = end ? -inset - size * (1 - pivot_.x) : inset + size * pivot_.x;
+    extraSize_.x = size;
+    offset_.x = end ? -inset - size * (1 - pivot_.x) : inset + size * pivot_.x;
   } else {
     anchorMin_.y = anchorMax_.y = anchor;
-    sizeDelta_.y = size;
-    anchoredPosition_.y = end ? -inset - size * (1 - pivot_.y) : inset + size * pivot_.y;
+    extraSize_.y = size;
+    offset_.y = end ? -inset - size * (1 - pivot_.y) : inset + size * pivot_.y;
   }
 }
 
-void RectTransform::Stretch() {
+void RectFrame::Stretch() {
   anchorMin_ = {0, 0};
   anchorMax_ = {1, 1};
-  sizeDelta_ = {0, 0};
-  anchoredPosition_ = {0, 0};
+  extraSize_ = {0, 0};
+  offset_ = {0, 0};
 }
 
-std::array<Vector3, 4> RectTransform::GetLocalCorners() const {
+std::array<Vector3, 4> RectFrame::GetLocalCorners() const {
   const Rect r = rect();
   const float z = 0;
   return {Vector3{r.xMin(), r.yMin(), z}, Vector3{r.xMin(), r.yMax(), z}, Vector3{r.xMax(), r.yMax(), z},
           Vector3{r.xMax(), r.yMin(), z}};
 }
 
-std::array<Vector3, 4> RectTransform::GetWorldCorners() const {
+std::array<Vector3, 4> RectFrame::GetWorldCorners() const {
   auto c = GetLocalCorners();
   const Affine2D m = LocalToWorld();
   const float z = position().z;
@@ -267,7 +267,7 @@ std::array<Vector3, 4> RectTransform::GetWorldCorners() const {
   return c;
 }
 
-bool RectTransform::ContainsWorldPoint(Vector2 world) const {
+bool RectFrame::ContainsWorldPoint(Vector2 world) const {
   const Vector2 l = WorldToLocal().Apply(world);
   const Rect r = rect();
   return l.x >= r.xMin() && l.x <= r.xMax() && l.y >= r.yMin() && l.y <= r.yMax();

@@ -1,17 +1,17 @@
-// Transform and RectTransform: where an object sits, in its parent's space and in the world.
+// Transform and RectFrame: where an object sits, in its parent's space and in the world.
 //
 // - Transform is a component: local position (x, y and a depth z), a rotation about the
 //   forward axis (degrees, counter-clockwise, the only rotation a 2D scene needs) and a
 //   local scale. The world placement is worked out on demand from the parent chain, so
 //   moving a parent moves its children at once; nothing is cached.
-// - RectTransform is a Transform with a rectangle, laid out against its parent's
+// - RectFrame is a Transform with a rectangle, laid out against its parent's
 //   rectangle: anchors (normalised corners in the parent's rectangle), a pivot
 //   (normalised point of its own rectangle that sits at its local position), the size
 //   delta (size beyond the anchors' span) and the anchored position (pivot offset from
 //   the anchor point). With a parent that has no rectangle the anchors span a point at
 //   the parent's origin, so the anchored position is the local position.
 // - Transform::Of(object) finds the object's transform (adding a plain Transform when it
-//   has none); RectTransform::Of finds or adds a RectTransform. An object carries at
+//   has none); RectFrame::Of finds or adds a RectFrame. An object carries at
 //   most one of them: adding a second is misuse and asserts.
 // - World units are what a camera sees; for a screen-space canvas they are screen
 //   pixels with y up and (0, 0) at the bottom-left corner.
@@ -94,30 +94,30 @@ class Transform : public Component {
   Vector3 localScale_{1, 1, 1};
 };
 
-// ---- RectTransform -----------------------------------------------------------------
-class RectTransform : public Transform {
+// ---- RectFrame -----------------------------------------------------------------
+class RectFrame : public Transform {
  public:
-  // The object's RectTransform; adds one to an object that has no transform yet.
-  static RectTransform& Of(Object& object);
-  // The object's RectTransform, or none (also when its transform is a plain one).
-  static RectTransform* Find(const Object& object);
+  // The object's RectFrame; adds one to an object that has no transform yet.
+  static RectFrame& Of(Object& object);
+  // The object's RectFrame, or none (also when its transform is a plain one).
+  static RectFrame* Find(const Object& object);
 
   // ---- Layout against the parent's rectangle
   Vector2 anchorMin() const { return anchorMin_; }
   Vector2 anchorMax() const { return anchorMax_; }
   Vector2 pivot() const { return pivot_; }
-  Vector2 sizeDelta() const { return sizeDelta_; }
-  Vector2 anchoredPosition() const { return anchoredPosition_; }
+  Vector2 extraSize() const { return extraSize_; }
+  Vector2 offset() const { return offset_; }
   void SetAnchorMin(Vector2 v) { anchorMin_ = v; }
   void SetAnchorMax(Vector2 v) { anchorMax_ = v; }
   void SetAnchors(Vector2 min, Vector2 max) { anchorMin_ = min; anchorMax_ = max; }
   // Keeps the anchored position, so the rectangle moves around the pivot point.
   void SetPivot(Vector2 v) { pivot_ = v; }
-  void SetSizeDelta(Vector2 v) { sizeDelta_ = v; }
-  void SetAnchoredPosition(Vector2 v) { anchoredPosition_ = v; }
+  void SetExtraSize(Vector2 v) { extraSize_ = v; }
+  void SetOffset(Vector2 v) { offset_ = v; }
   // Lower-left and upper-right corners relative to the anchor corners.
-  Vector2 offsetMin() const { return anchoredPosition_ - sizeDelta_ * pivot_; }
-  Vector2 offsetMax() const { return anchoredPosition_ + sizeDelta_ * (Vector2::one - pivot_); }
+  Vector2 offsetMin() const { return offset_ - extraSize_ * pivot_; }
+  Vector2 offsetMax() const { return offset_ + extraSize_ * (Vector2::one - pivot_); }
   void SetOffsetMin(Vector2 v);
   void SetOffsetMax(Vector2 v);
   // Sets the size along one axis (0 = x, 1 = y) to exactly `size`, whatever the anchors.
@@ -150,8 +150,8 @@ class RectTransform : public Transform {
   Vector2 anchorMin_{0.5f, 0.5f};
   Vector2 anchorMax_{0.5f, 0.5f};
   Vector2 pivot_{0.5f, 0.5f};
-  Vector2 sizeDelta_{100, 100};
-  Vector2 anchoredPosition_{};
+  Vector2 extraSize_{100, 100};
+  Vector2 offset_{};
 };
 
 }  // namespace engine

@@ -91,7 +91,7 @@ std::shared_ptr<Texture2D> VideoPlayer::texture() const { return targetTexture ?
 
 void VideoPlayer::Update() {
   if (!playing_ || Time::frameCount() <= startFrame_) return;
-  time_ += Time::unscaledDeltaTime();
+  time_ += Time::frameDelta();
   const double len = length();
   if (source == VideoSource::Url || len <= 0) {
     if (source == VideoSource::VideoClip) {  // a clip of no length ends at once

@@ -1,12 +1,12 @@
 // Wait: what a routine awaits (see Routine.h for how routines run).
 //
 //   co_await WaitFrame();                 resumes on the next frame
-//   co_await WaitForSeconds(s);           scaled game time; never ends while the time
+//   co_await WaitScaled(s);           scaled game time; never ends while the time
 //                                         scale is 0 (s > 0); s <= 0 resumes next frame
-//   co_await WaitForSecondsRealtime(s);   real time since start-up (fixed step headless)
+//   co_await WaitReal(s);   real time since start-up (fixed step headless)
 //   co_await WaitUntil(pred);             checked once a frame, from the next frame on
 //   co_await WaitWhile(pred);
-//   co_await WaitForEndOfFrame();         after the frame's updates and drawing
+//   co_await WaitFrameEnd();         after the frame's updates and drawing
 //
 // Other layers make their own waits from WaitUntil (a web request waits until done).
 //
@@ -32,8 +32,8 @@ struct Wait {
 };
 
 inline Wait WaitFrame() { return {Wait::Kind::Frame, 0, {}}; }
-inline Wait WaitForSeconds(double seconds) { return {Wait::Kind::ScaledSeconds, seconds, {}}; }
-inline Wait WaitForSecondsRealtime(double seconds) { return {Wait::Kind::RealSeconds, seconds, {}}; }
+inline Wait WaitScaled(double seconds) { return {Wait::Kind::ScaledSeconds, seconds, {}}; }
+inline Wait WaitReal(double seconds) { return {Wait::Kind::RealSeconds, seconds, {}}; }
 template <class F>
 Wait WaitUntil(F&& done) {
   static_assert(std::is_trivially_destructible_v<std::decay_t<F>>,
@@ -48,6 +48,6 @@ Wait WaitWhile(F&& busy) {
 }
 // For waits built inside a plain function from what it owns (never inside co_await).
 inline Wait WaitUntilOwning(std::function<bool()> done) { return {Wait::Kind::Until, 0, std::move(done)}; }
-inline Wait WaitForEndOfFrame() { return {Wait::Kind::EndOfFrame, 0, {}}; }
+inline Wait WaitFrameEnd() { return {Wait::Kind::EndOfFrame, 0, {}}; }
 
 }  // namespace engine

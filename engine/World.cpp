@@ -30,13 +30,13 @@ void GuardHook(const char* hook, Component* c, const std::function<void()>& f) {
   }
 }
 
-void ComponentHooks::AwakeAndEnable(Component* c) {
+void ComponentHooks::CreateAndEnable(Component* c) {
   if (c->destroyed_) return;
   if (!c->awoken_) {
     c->awoken_ = true;
-    GuardHook("Awake", c, [c] { c->Awake(); });
+    GuardHook("OnCreated", c, [c] { c->OnCreated(); });
   }
-  if (c->destroyed_ || !c->enabled_ || c->onEnableCalled_ || !c->object_->activeInHierarchy()) return;
+  if (c->destroyed_ || !c->enabled_ || c->onEnableCalled_ || !c->object_->activeInTree()) return;
   c->onEnableCalled_ = true;
   GuardHook("OnEnable", c, [c] { c->OnEnable(); });
 }
@@ -47,15 +47,15 @@ void ComponentHooks::Disable(Component* c) {
   GuardHook("OnDisable", c, [c] { c->OnDisable(); });
 }
 
-void FlushPendingAwake() {
+void FlushPendingCreated() {
   auto& w = W();
-  while (!w.pendingAwake.empty()) {
-    auto batch = std::move(w.pendingAwake);
-    w.pendingAwake.clear();
+  while (!w.pendingCreated.empty()) {
+    auto batch = std::move(w.pendingCreated);
+    w.pendingCreated.clear();
     for (auto& weak : batch) {
       auto c = weak.lock();
-      if (!c || c->IsDestroyed() || !c->gameObject().activeInHierarchy()) continue;
-      ComponentHooks::AwakeAndEnable(c.get());
+      if (!c || c->IsDestroyed() || !c->gameObject().activeInTree()) continue;
+      ComponentHooks::CreateAndEnable(c.get());
     }
   }
 }
@@ -84,7 +84,7 @@ void Unlink(const std::shared_ptr<Object>& obj) {
 std::vector<std::shared_ptr<Component>> ActiveComponents() {
   std::vector<std::shared_ptr<Component>> out;
   std::function<void(Object&)> walk = [&](Object& o) {
-    if (o.IsDestroyed() || !o.activeSelf()) return;
+    if (o.IsDestroyed() || !o.activeOwn()) return;
     for (auto& c : ComponentHooks::Components(o))
       if (!c->IsDestroyed() && c->enabled()) out.push_back(c);
     for (auto& ch : ComponentHooks::Children(o)) walk(*ch);
@@ -127,9 +127,9 @@ void RunPass(const char* hook, F&& call) {
   }
 }
 
-void RunInvokes() {
+void RunDelayedCalls() {
   auto& w = W();
-  auto due = w.invokes;
+  auto due = w.delayedCalls;
   for (auto& inv : due) {
     if (inv->cancelled || inv->ownerLife.expired()) {
       inv->cancelled = true;
@@ -140,7 +140,7 @@ void RunInvokes() {
     else inv->cancelled = true;
     GuardHook(inv->name.c_str(), inv->owner, inv->fn);
   }
-  std::erase_if(w.invokes, [](auto& i) { return i->cancelled; });
+  std::erase_if(w.delayedCalls, [](auto& i) { return i->cancelled; });
 }
 
 }  // namespace
@@ -199,7 +199,7 @@ void World::Step(double dt) {
   w.inFrame = true;
   t.frames += 1;
   t.unscaledDelta = dt;
-  t.unscaledTime += dt;
+  t.frameTime += dt;
   t.delta = dt * t.scale;
   t.time += t.delta;
   t.realtime = w.realClock ? w.realClock() : t.realtime + dt;
@@ -210,18 +210,18 @@ void World::Step(double dt) {
   NativeMessages::DeliverPending([](const std::string& object, const std::string& method, const std::string& text) {
     Object* target = Object::Find(object);
     if (!target) return false;
-    if (!target->SendMessage(method, text))
-      Debug::LogWarning("SendMessage " + method + " has no receiver!");
+    if (!target->DeliverMessage(method, text))
+      Debug::LogWarning("DeliverMessage " + method + " has no receiver!");
     return true;
   });
   RunPhase(Phase::FrameStart);
   RunStarts();
   RunPass("Update", [](Component* c) { ComponentHooks::Update(c); });
-  RunInvokes();
+  RunDelayedCalls();
   RunRoutines(false);
-  RunPass("LateUpdate", [](Component* c) { ComponentHooks::LateUpdate(c); });
+  RunPass("AfterUpdate", [](Component* c) { ComponentHooks::AfterUpdate(c); });
   RunPhase(Phase::BeforeGui);
-  RunPass("OnGUI", [](Component* c) { ComponentHooks::OnGUI(c); });
+  RunPass("OnGuiPass", [](Component* c) { ComponentHooks::OnGuiPass(c); });
   RunPhase(Phase::AfterGui);
   RunRoutines(true);
   FlushDestroys();
@@ -244,11 +244,11 @@ void ForAllLive(F&& f) {
 }  // namespace
 
 void World::SendPause(bool paused) {
-  ForAllLive([&](Component* c) { GuardHook("OnApplicationPause", c, [&] { ComponentHooks::Pause(c, paused); }); });
+  ForAllLive([&](Component* c) { GuardHook("OnPause", c, [&] { ComponentHooks::Pause(c, paused); }); });
 }
 
 void World::SendFocus(bool focused) {
-  ForAllLive([&](Component* c) { GuardHook("OnApplicationFocus", c, [&] { ComponentHooks::Focus(c, focused); }); });
+  ForAllLive([&](Component* c) { GuardHook("OnFocus", c, [&] { ComponentHooks::Focus(c, focused); }); });
 }
 
 namespace {
@@ -260,14 +260,14 @@ void TearDown() {
   w.inFrame = false;
   FlushDestroys();
   KillAllRoutines();
-  w.invokes.clear();
+  w.delayedCalls.clear();
   w.roots.clear();
-  w.pendingAwake.clear();
+  w.pendingCreated.clear();
 }
 }  // namespace
 
 void World::Quit() {
-  ForAllLive([](Component* c) { GuardHook("OnApplicationQuit", c, [c] { ComponentHooks::Quit(c); }); });
+  ForAllLive([](Component* c) { GuardHook("OnQuit", c, [c] { ComponentHooks::Quit(c); }); });
   TearDown();
 }
 
@@ -287,39 +287,39 @@ void World::Reset() {
   Statics::ResetAll();
 }
 
-size_t World::InvokeCount() { return W().invokes.size(); }
+size_t World::DelayedCallCount() { return W().delayedCalls.size(); }
 
 // ----------------------------------------------------------------- delayed calls
 
-void Component::Invoke(const std::string& name, std::function<void()> fn, double delaySeconds) {
-  InvokeRepeating(name, std::move(fn), delaySeconds, 0);
+void Component::CallLater(const std::string& name, std::function<void()> fn, double delaySeconds) {
+  CallRepeating(name, std::move(fn), delaySeconds, 0);
 }
 
-void Component::InvokeRepeating(const std::string& name, std::function<void()> fn, double delaySeconds,
+void Component::CallRepeating(const std::string& name, std::function<void()> fn, double delaySeconds,
                                 double repeatSeconds) {
   if (destroyed_) return;
-  auto e = std::make_shared<InvokeEntry>();
+  auto e = std::make_shared<DelayedCall>();
   e->owner = this;
   e->ownerLife = LifeToken();
   e->name = name;
   e->fn = std::move(fn);
   e->due = Time::time() + std::max(0.0, delaySeconds);
   e->repeat = repeatSeconds;
-  W().invokes.push_back(std::move(e));
+  W().delayedCalls.push_back(std::move(e));
 }
 
-void Component::CancelInvoke(const std::string& name) {
-  for (auto& i : W().invokes)
+void Component::CancelCall(const std::string& name) {
+  for (auto& i : W().delayedCalls)
     if (i->owner == this && i->name == name) i->cancelled = true;
 }
 
-void Component::CancelInvoke() {
-  for (auto& i : W().invokes)
+void Component::CancelCall() {
+  for (auto& i : W().delayedCalls)
     if (i->owner == this) i->cancelled = true;
 }
 
-bool Component::IsInvoking(const std::string& name) const {
-  for (auto& i : W().invokes)
+bool Component::IsCallPending(const std::string& name) const {
+  for (auto& i : W().delayedCalls)
     if (i->owner == this && i->name == name && !i->cancelled && !i->ownerLife.expired()) return true;
   return false;
 }

@@ -6,8 +6,8 @@
 //      FrameStart run (input is wired here by the host)
 //   2. Start of every component that has not started yet (repeated until none is new)
 //   3. Update; then delayed calls that are due (scaled time); then routines whose wait
-//      is over; then LateUpdate
-//   4. systems of phase BeforeGui (layout, drawing); the GUI pass (OnGUI); systems of
+//      is over; then AfterUpdate
+//   4. systems of phase BeforeGui (layout, drawing); the GUI pass (OnGuiPass); systems of
 //      phase AfterGui (presenting the picture)
 //   5. routines waiting for the end of the frame
 //   6. destroys take effect (OnDisable, OnDestroy, memory freed)
@@ -42,16 +42,16 @@ class World {
   // Application notices, delivered to every live component at once.
   static void SendPause(bool paused);
   static void SendFocus(bool focused);
-  // OnApplicationQuit to everything, then every object is disabled and destroyed.
+  // OnQuit to everything, then every object is disabled and destroyed.
   static void Quit();
 
-  // Tears everything down (hooks run as at quit, without OnApplicationQuit), clears
+  // Tears everything down (hooks run as at quit, without OnQuit), clears
   // scenes, routines, systems and clocks, then resets all registered statics.
   static void Reset();
 
   // Number of live routines and pending delayed calls (for metrics and tests).
   static size_t RoutineCount();
-  static size_t InvokeCount();
+  static size_t DelayedCallCount();
 };
 
 }  // namespace engine

@@ -27,7 +27,7 @@ struct RoutineState {
   bool stopRequested = false;
 };
 
-struct InvokeEntry {
+struct DelayedCall {
   Component* owner;
   std::weak_ptr<void> ownerLife;
   std::string name;
@@ -46,10 +46,10 @@ struct SystemEntry {
 struct WorldState {
   std::vector<std::shared_ptr<Object>> roots;
   std::vector<std::shared_ptr<RoutineState>> routines;
-  std::vector<std::shared_ptr<InvokeEntry>> invokes;
+  std::vector<std::shared_ptr<DelayedCall>> delayedCalls;
   std::vector<std::weak_ptr<Object>> pendingObjectDestroys;
   std::vector<std::weak_ptr<Component>> pendingComponentDestroys;
-  std::vector<std::weak_ptr<Component>> pendingAwake;
+  std::vector<std::weak_ptr<Component>> pendingCreated;
   std::vector<SystemEntry> systems;
   std::function<double()> realClock;
   int buildDepth = 0;
@@ -76,8 +76,8 @@ inline bool CanApplyNow() { return !W().inFrame && W().hookDepth == 0; }
 // Runs a hook of a component, logging any exception at exception level.
 void GuardHook(const char* hook, Component* c, const std::function<void()>& f);
 
-// Awake/OnEnable of components held back while a template or scene was built.
-void FlushPendingAwake();
+// OnCreated/OnEnable of components held back while a template or scene was built.
+void FlushPendingCreated();
 // Stops the routines of a component (at once, or at its next suspension for a routine
 // that is running right now).
 void StopRoutinesOf(Component* c);
@@ -90,7 +90,7 @@ void FlushDestroys();
 struct BuildScope {
   BuildScope() { ++W().buildDepth; }
   ~BuildScope() {
-    if (--W().buildDepth == 0) FlushPendingAwake();
+    if (--W().buildDepth == 0) FlushPendingCreated();
   }
   BuildScope(const BuildScope&) = delete;
   BuildScope& operator=(const BuildScope&) = delete;
@@ -98,20 +98,20 @@ struct BuildScope {
 
 // Lifecycle calls made from outside the Component class.
 struct ComponentHooks {
-  static void Awake(Component* c) { c->Awake(); }
+  static void OnCreated(Component* c) { c->OnCreated(); }
   static void OnEnable(Component* c) { c->OnEnable(); }
   static void Start(Component* c) { c->Start(); }
   static void Update(Component* c) { c->Update(); }
-  static void LateUpdate(Component* c) { c->LateUpdate(); }
-  static void OnGUI(Component* c) { c->OnGUI(); }
+  static void AfterUpdate(Component* c) { c->AfterUpdate(); }
+  static void OnGuiPass(Component* c) { c->OnGuiPass(); }
   static void OnDisable(Component* c) { c->OnDisable(); }
   static void OnDestroy(Component* c) { c->OnDestroy(); }
-  static void Pause(Component* c, bool p) { c->OnApplicationPause(p); }
-  static void Focus(Component* c, bool f) { c->OnApplicationFocus(f); }
-  static void Quit(Component* c) { c->OnApplicationQuit(); }
+  static void Pause(Component* c, bool p) { c->OnPause(p); }
+  static void Focus(Component* c, bool f) { c->OnFocus(f); }
+  static void Quit(Component* c) { c->OnQuit(); }
 
-  // Awake (once) and OnEnable (when enabled and active in the hierarchy).
-  static void AwakeAndEnable(Component* c);
+  // OnCreated (once) and OnEnable (when enabled and active in the hierarchy).
+  static void CreateAndEnable(Component* c);
   // OnDisable when OnEnable ran and no OnDisable followed.
   static void Disable(Component* c);
   static std::shared_ptr<Component> Clone(const Component& c) { return c.cloner_ ? c.cloner_(c) : nullptr; }

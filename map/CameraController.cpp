@@ -116,7 +116,7 @@ void CameraController::OnPointUp(Vector2) { isDragging = false; }
 
 Vector2 CameraController::GetWorldPoint(Vector2 point) const {
   if (!mainCamera) return point;
-  const engine::Ray ray = mainCamera->ScreenPointToRay({point.x, point.y, 0});
+  const engine::Ray ray = mainCamera->ScreenRay({point.x, point.y, 0});
   // The plane through the origin facing forward. The camera stands on it, so the ray
   // starts just past it: take the crossing behind the origin too (an orthographic ray
   // has the same x, y everywhere along it).
@@ -159,10 +159,10 @@ Vector2 CameraController::ClampToBorder(Vector2 p) const {
 }
 
 // ---- Fly-to ------------------------------------------------------------------------
-void CameraController::MoveToTranform(engine::RectTransform& rect) {
+void CameraController::MoveToTranform(engine::RectFrame& rect) {
   isDragging = false;
   if (flight_.IsRunning()) StopRoutine(flight_);
-  if (!gameObject().activeInHierarchy()) return;
+  if (!gameObject().activeInTree()) return;
   const Vector3 scale = rect.localScale();
   const engine::Rect r = rect.rect();
   const float w0 = scale.x * r.width * 0.5f;
@@ -195,7 +195,7 @@ engine::Routine CameraController::Fly(float w0, float h0, Vector2 centre) {
     SetCameraPosition(ClampToBorder(Vector2::Lerp(CameraPosition(), target, f2)));
     const double frame = engine::Time::deltaTime();
     if (frame > 0)
-      co_await engine::WaitForSeconds(frame);
+      co_await engine::WaitScaled(frame);
     else
       co_await engine::WaitUntil([] { return engine::Time::deltaTime() > 0; });  // time scale 0: hold
     t += static_cast<float>(engine::Time::deltaTime());

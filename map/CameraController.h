@@ -57,7 +57,7 @@ class CameraController : public engine::Component,
 
   // ---- Settings (scene data)
   engine::Ref<engine::Camera> mainCamera;             // the orthographic map camera
-  engine::Ref<engine::RectTransform> WalkableCanvas;  // the rectangle the view stays inside
+  engine::Ref<engine::RectFrame> WalkableCanvas;  // the rectangle the view stays inside
   float moveSpeed = 20;                       // follow speed (per second, as an easing factor)
   float sensitivity = 20;                     // pan step the camera heads for each frame, world units
   float mapPersentageMoveExpansionY = 1.2f;   // walkable height = rectangle height x this
@@ -86,7 +86,7 @@ class CameraController : public engine::Component,
   float horizontalSize() const;
 
   // ---- Operations
-  void MoveToTranform(engine::RectTransform& rect);  // starts a fly-to of a country image
+  void MoveToTranform(engine::RectFrame& rect);  // starts a fly-to of a country image
   void OnPointDown(engine::Vector2 point);            // a drag begins at a screen point
   void OnPointMove(engine::Vector2 point);            // steers the drag (only while dragging)
   void OnPointUp(engine::Vector2 point);              // ends the drag

@@ -2,12 +2,12 @@
 
 #include <utility>
 
-#include "engine/PlayerPrefs.h"
+#include "engine/Prefs.h"
 #include "map/DataBase.h"
 
 namespace GLD {
 
-using engine::PlayerPrefs;
+using engine::Prefs;
 
 namespace {
 std::string StatusKey(std::string_view countryKey, const char* what) {
@@ -24,26 +24,26 @@ std::string CountryData::IsColorDefaultKeyOf(std::string_view countryKey) { retu
 std::string CountryData::VisitedStrKeyOf(std::string_view countryKey) { return StatusKey(countryKey, "Visited"); }
 std::string CountryData::WhantedStrKeyOf(std::string_view countryKey) { return StatusKey(countryKey, "Whanted"); }
 
-bool CountryData::IsColorDefault() const { return PlayerPrefs::GetInt(IsColorDefaultKey(), 0) == 0; }
-void CountryData::SetIsColorDefault(bool isDefault) { PlayerPrefs::SetInt(IsColorDefaultKey(), isDefault ? 0 : 1); }
+bool CountryData::IsColorDefault() const { return Prefs::GetInt(IsColorDefaultKey(), 0) == 0; }
+void CountryData::SetIsColorDefault(bool isDefault) { Prefs::SetInt(IsColorDefaultKey(), isDefault ? 0 : 1); }
 
 void CountryData::SaveVisitedAndWishData() {
-  PlayerPrefs::SetInt(VisitedStrKey(), Visited ? 1 : 0);
-  PlayerPrefs::SetInt(WhantedStrKey(), WhantToVisit ? 1 : 0);
-  PlayerPrefs::Save();
+  Prefs::SetInt(VisitedStrKey(), Visited ? 1 : 0);
+  Prefs::SetInt(WhantedStrKey(), WhantToVisit ? 1 : 0);
+  Prefs::Save();
 }
 
 void CountryData::LoadVisitedAndWishData() {
-  Visited = PlayerPrefs::GetInt(VisitedStrKey(), 0) == 1;
-  WhantToVisit = PlayerPrefs::GetInt(WhantedStrKey(), 0) == 1;
+  Visited = Prefs::GetInt(VisitedStrKey(), 0) == 1;
+  WhantToVisit = Prefs::GetInt(WhantedStrKey(), 0) == 1;
 }
 
 void CountryData::ClearData() {
   Visited = false;
   WhantToVisit = false;
-  PlayerPrefs::DeleteKey(VisitedStrKey());
-  PlayerPrefs::DeleteKey(WhantedStrKey());
-  PlayerPrefs::Save();
+  Prefs::DeleteKey(VisitedStrKey());
+  Prefs::DeleteKey(WhantedStrKey());
+  Prefs::Save();
 }
 
 void CountryData::SendMoveEvent() { MoveToCountry.Raise(); }

@@ -1,6 +1,6 @@
 #include "map/CountryDataHolderAndHandler.h"
 
-#include "engine/PlayerPrefs.h"
+#include "engine/Prefs.h"
 #include "engine/Statics.h"
 #include "engine/Time.h"
 #include "map/DataBase.h"
@@ -11,7 +11,7 @@ namespace GLD {
 namespace {
 
 struct CountrySignals {
-  engine::Event<engine::RectTransform&> moveToCountry;
+  engine::Event<engine::RectFrame&> moveToCountry;
   engine::Event<const std::string&> countryToShow;
 };
 CountrySignals& S() {
@@ -26,13 +26,13 @@ constexpr double kTimeSlack = 1e-6;
 
 }  // namespace
 
-engine::Event<engine::RectTransform&>& CountryDataHolderAndHandler::MoveToCountry() { return S().moveToCountry; }
+engine::Event<engine::RectFrame&>& CountryDataHolderAndHandler::MoveToCountry() { return S().moveToCountry; }
 engine::Event<const std::string&>& CountryDataHolderAndHandler::CountryToShow() { return S().countryToShow; }
 
 void CountryDataHolderAndHandler::OnEnable() {
   image = GetComponent<engine::Image>();
   if (image) image->alphaHitTestMinimumThreshold = 0.5f;
-  Transform = &engine::RectTransform::Of(gameObject());
+  Transform = &engine::RectFrame::Of(gameObject());
   if (!_Data) return;  // a template without its record: nothing to colour or announce
   if (image && _Data->color != engine::Color::white) image->SetColor(_Data->color);
   if (DataBase::IsInited()) {
@@ -67,14 +67,14 @@ void CountryDataHolderAndHandler::OnStoreInited() {
 }
 
 void CountryDataHolderAndHandler::MoveCamera() {
-  if (!Transform) Transform = &engine::RectTransform::Of(gameObject());
+  if (!Transform) Transform = &engine::RectFrame::Of(gameObject());
   MoveToCountry().Raise(*Transform);
   CountryToShow().Raise(_Data ? _Data->key : std::string());
 }
 
 void CountryDataHolderAndHandler::ChangeDefaultColor(engine::Color color) {
   if (!image || !_Data) return;
-  if (engine::PlayerPrefs::GetInt(_Data->IsColorDefaultKey(), 0) == 0) image->SetColor(color);
+  if (engine::Prefs::GetInt(_Data->IsColorDefaultKey(), 0) == 0) image->SetColor(color);
 }
 
 void CountryDataHolderAndHandler::ChangeColor() {

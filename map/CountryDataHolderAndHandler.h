@@ -44,7 +44,7 @@ class CountryDataHolderAndHandler : public engine::Component,
   static constexpr float MaxDelay = 0.1f;  // longest press that still counts as a tap, scaled seconds
 
   // ---- Static signals (see banner)
-  static engine::Event<engine::RectTransform&>& MoveToCountry();
+  static engine::Event<engine::RectFrame&>& MoveToCountry();
   static engine::Event<const std::string&>& CountryToShow();
 
   // ---- Settings (template data)
@@ -53,7 +53,7 @@ class CountryDataHolderAndHandler : public engine::Component,
 
   // ---- State (taken from the own object when enabled)
   engine::Image* image = nullptr;
-  engine::RectTransform* Transform = nullptr;
+  engine::RectFrame* Transform = nullptr;
   double delay = 0;  // scaled game time of the last pointer-down, seconds
 
   // ---- Operations

@@ -44,7 +44,7 @@ void CountryImage::Draw(engine::DrawContext& ctx) {
     engine::Image::Draw(ctx);
     return;
   }
-  const engine::Affine2D shapeToScreen = ctx.localToScreen * ShapeToLocal(*shape, rectTransform().rect());
+  const engine::Affine2D shapeToScreen = ctx.localToScreen * ShapeToLocal(*shape, rectFrame().rect());
   const float pixelsPerUnit = std::sqrt(std::fabs(shapeToScreen.Determinant()));
   outlineWidth = BorderWidthFor(pixelsPerUnit);
   const float fillTolerance = pixelsPerUnit > 0 ? fillTolerancePixels / pixelsPerUnit : 0;

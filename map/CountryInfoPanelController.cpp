@@ -5,7 +5,7 @@
 
 #include "engine/JsonNode.h"
 #include "engine/Log.h"
-#include "engine/PlayerPrefs.h"
+#include "engine/Prefs.h"
 #include "map/CountryDataHolderAndHandler.h"
 #include "map/DataBase.h"
 
@@ -29,13 +29,13 @@ void CountryInfoPanelController::OnDestroy() {
 
 bool CountryInfoPanelController::IsShown() const {
   const CountryInfoLayoutSetter* view = layoutSetter.get();
-  return view && view->gameObject().activeSelf();
+  return view && view->gameObject().activeOwn();
 }
 
 bool CountryInfoPanelController::DiffersFromStored() const {
   const CountryData& c = *currentCountryData;
-  const bool visited = engine::PlayerPrefs::GetInt(c.VisitedStrKey(), 0) == 1;
-  const bool wanted = engine::PlayerPrefs::GetInt(c.WhantedStrKey(), 0) == 1;
+  const bool visited = engine::Prefs::GetInt(c.VisitedStrKey(), 0) == 1;
+  const bool wanted = engine::Prefs::GetInt(c.WhantedStrKey(), 0) == 1;
   if (c.Visited != visited || c.WhantToVisit != wanted) return true;
   const CountryInfoLayoutSetter* view = layoutSetter.get();
   return view && DataBase::Instance() && view->Notes() != DataBase::Instance()->LoadCountrynotes(c.key);
@@ -66,10 +66,10 @@ void CountryInfoPanelController::ChangeView(const std::string& country) {
     strip->Init();
   }
   const std::string flagKey = currentCountryData->IsColorDefaultKey();  // 8
-  const bool ownColour = engine::PlayerPrefs::GetInt(flagKey, 0) != 0;
+  const bool ownColour = engine::Prefs::GetInt(flagKey, 0) != 0;
   if (engine::ColorPicker* picker = colorPicker.get())
     picker->SetColor(ownColour ? currentCountryData->color : store->CountryColor());
-  if (!ownColour) engine::PlayerPrefs::SetInt(flagKey, 0);
+  if (!ownColour) engine::Prefs::SetInt(flagKey, 0);
 }
 
 void CountryInfoPanelController::Load(const std::string& country) {

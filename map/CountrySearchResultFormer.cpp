@@ -7,7 +7,7 @@
 
 namespace GLD::Search {
 
-void CountrySearchResultFormer::Awake() {
+void CountrySearchResultFormer::OnCreated() {
   pool = std::make_unique<SearchPool>(transformToPlace.get(), rowTemplate);
 }
 
@@ -32,7 +32,7 @@ void CountrySearchResultFormer::Search(const std::string& result) {
 
 void CountrySearchResultFormer::SearchDefault() { Search(text ? text->text() : std::string()); }
 
-void CountrySearchResultFormer::HideAll(engine::RectTransform&) {
+void CountrySearchResultFormer::HideAll(engine::RectFrame&) {
   if (pool) pool->HideAll();
 }
 

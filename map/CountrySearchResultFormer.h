@@ -3,7 +3,7 @@
 // shows one row per result, in result order, each with the country's flag and its name in
 // the device language.
 //
-// - Created (Awake): its row pool over transformToPlace and rowTemplate, so both are set
+// - Created (OnCreated): its row pool over transformToPlace and rowTemplate, so both are set
 //   before (template data).
 // - Enabled: HideAll joins CountryDataHolderAndHandler::MoveToCountry, so choosing a
 //   country on the map or in the list empties the visible results; it leaves when
@@ -30,7 +30,7 @@ class CountrySearchResultFormer : public engine::Component {
  public:
   // ---- Template data
   engine::Ref<SearchCountries> SearchScript;   // the matching
-  engine::Prefab rowTemplate;                  // one row, with a SearchResultCountryItem on its root
+  engine::Template rowTemplate;                  // one row, with a SearchResultCountryItem on its root
   engine::Ref<engine::Text> text;              // the search field's text element (SearchDefault)
   engine::Ref<engine::Transform> transformToPlace;  // the parent of the rows
 
@@ -44,12 +44,12 @@ class CountrySearchResultFormer : public engine::Component {
   void SearchDefault();
   // Hides every row; the handler of CountryDataHolderAndHandler::MoveToCountry (the
   // rectangle is not used).
-  void HideAll(engine::RectTransform& transform);
+  void HideAll(engine::RectFrame& transform);
   // Row i is activated and shows result i.
   void InitSearchItems();
 
  protected:
-  void Awake() override;
+  void OnCreated() override;
   void OnEnable() override;
   void OnDestroy() override;
 };

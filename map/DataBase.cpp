@@ -7,14 +7,14 @@
 #include "engine/JsonNode.h"
 #include "engine/JsonRecord.h"
 #include "engine/Log.h"
-#include "engine/PlayerPrefs.h"
+#include "engine/Prefs.h"
 #include "engine/Statics.h"
 #include "map/ImageDownloader.h"
 #include "map/PhotoController.h"
 
 namespace GLD {
 
-using engine::PlayerPrefs;
+using engine::Prefs;
 
 // ---- Stored forms ------------------------------------------------------------------
 // The colour, the scheme and its toggle reference as the preferences hold them:
@@ -96,7 +96,7 @@ std::string DataBase::LanguageCode() const {
   return it != languages.end() ? it->second : std::string(DEFAULT_LANG);
 }
 
-bool DataBase::IsNightThemeOn() { return PlayerPrefs::GetInt(DEFAULT_USER_THEME, 0) == 1; }
+bool DataBase::IsNightThemeOn() { return Prefs::GetInt(DEFAULT_USER_THEME, 0) == 1; }
 
 UI::ToggleId DataBase::DefaultScheme() const { return UI::ToggleId{1, nullptr, DefaultCountryColor, DefaultBackColor}; }
 
@@ -110,11 +110,11 @@ void DataBase::Start() {
   S().isInited = false;
   S().instance = this;
   isStore_.on = true;
-  engine::Object::DontDestroyOnLoad(&gameObject());
+  engine::Object::KeepAcrossLoads(&gameObject());
   Initialise();
 }
 
-void DataBase::LateUpdate() {
+void DataBase::AfterUpdate() {
   // Catches a scheme assigned to the field rather than through SetToggleValue.
   if (isStore_.on && !SameScheme(CurrentToggle, writtenScheme_)) WriteSavedState();
 }
@@ -123,11 +123,11 @@ void DataBase::OnDisable() {
   if (isStore_.on) WriteSavedState();
 }
 
-void DataBase::OnApplicationPause(bool paused) {
+void DataBase::OnPause(bool paused) {
   if (paused && isStore_.on) WriteSavedState();
 }
 
-void DataBase::OnApplicationQuit() {
+void DataBase::OnQuit() {
   if (isStore_.on) WriteSavedState();
 }
 
@@ -138,10 +138,10 @@ void DataBase::Initialise() {
   CheckNameTable();
 
   userSavedCountryData = {};
-  if (PlayerPrefs::HasKey(DEFAULT_SAVE_USER_DATA_LIST)) {
+  if (Prefs::HasKey(DEFAULT_SAVE_USER_DATA_LIST)) {
     std::string error;
     std::vector<std::string> dropped;
-    if (auto list = UserSavedCountryData::FromJson(PlayerPrefs::GetString(DEFAULT_SAVE_USER_DATA_LIST), &error,
+    if (auto list = UserSavedCountryData::FromJson(Prefs::GetString(DEFAULT_SAVE_USER_DATA_LIST), &error,
                                                    &dropped)) {
       userSavedCountryData = std::move(*list);
       for (const std::string& what : dropped)
@@ -153,9 +153,9 @@ void DataBase::Initialise() {
   }
 
   CurrentToggle = DefaultScheme();
-  if (PlayerPrefs::HasKey(DEFAULT_USER_MAP_DATA)) {
+  if (Prefs::HasKey(DEFAULT_USER_MAP_DATA)) {
     std::string error;
-    if (auto scheme = engine::JsonRecord::FromJson<stored::Scheme>(PlayerPrefs::GetString(DEFAULT_USER_MAP_DATA),
+    if (auto scheme = engine::JsonRecord::FromJson<stored::Scheme>(Prefs::GetString(DEFAULT_USER_MAP_DATA),
                                                                   &error)) {
       // A stored record of zeros has alpha 0: such a scheme would hide every country.
       if (scheme->CountryColor.a >= 0.9f)
@@ -222,11 +222,11 @@ std::vector<std::shared_ptr<CountryData>> DataBase::GetCountries(bool isVisited)
 // ---- Notes ---------------------------------------------------------------------------
 
 void DataBase::SaveCountryNotes(const std::string& key, const std::string& notes) {
-  PlayerPrefs::SetString(NotesKey(key), notes);
-  PlayerPrefs::Save();
+  Prefs::SetString(NotesKey(key), notes);
+  Prefs::Save();
 }
 
-std::string DataBase::LoadCountrynotes(const std::string& key) const { return PlayerPrefs::GetString(NotesKey(key), ""); }
+std::string DataBase::LoadCountrynotes(const std::string& key) const { return Prefs::GetString(NotesKey(key), ""); }
 
 // ---- Saved-country list --------------------------------------------------------------
 
@@ -241,21 +241,21 @@ void DataBase::RemoveUserDataStatus(const std::string& country) {
 // ---- Colours -------------------------------------------------------------------------
 
 void DataBase::SavePlayerCountryColor(const std::string& countryName, const engine::Color& color) {
-  PlayerPrefs::SetString(ColourKey(countryName), engine::JsonRecord::ToJson(stored::From(color)));
+  Prefs::SetString(ColourKey(countryName), engine::JsonRecord::ToJson(stored::From(color)));
   if (auto data = GetCountryData(countryName)) data->color = color;
   // The flag goes out with the colour's save: a colour stored without it would show as the
   // scheme colour after a restart.
-  PlayerPrefs::SetInt(CountryData::IsColorDefaultKeyOf(countryName), 1);
-  PlayerPrefs::Save();
+  Prefs::SetInt(CountryData::IsColorDefaultKeyOf(countryName), 1);
+  Prefs::Save();
 }
 
 void DataBase::LoadPlayerCountryColor(const std::string& countryName, bool needToChangeDefault) {
   auto data = GetCountryData(countryName);
   if (!data) return;
   const std::string key = ColourKey(countryName);
-  if (PlayerPrefs::HasKey(key)) {
+  if (Prefs::HasKey(key)) {
     std::string error;
-    if (auto colour = engine::JsonRecord::FromJson<stored::Colour>(PlayerPrefs::GetString(key), &error)) {
+    if (auto colour = engine::JsonRecord::FromJson<stored::Colour>(Prefs::GetString(key), &error)) {
       data->color = stored::To(*colour);
       return;
     }
@@ -266,9 +266,9 @@ void DataBase::LoadPlayerCountryColor(const std::string& countryName, bool needT
 }
 
 void DataBase::ClearPrefsForCountry(const std::string& country) {
-  PlayerPrefs::DeleteKey(ColourKey(country));
+  Prefs::DeleteKey(ColourKey(country));
   if (auto data = GetCountryData(country)) data->color = CurrentToggle.CountryColor;
-  PlayerPrefs::SetInt(CountryData::IsColorDefaultKeyOf(country), 0);
+  Prefs::SetInt(CountryData::IsColorDefaultKeyOf(country), 0);
   S().refreshCountryView.Raise(country);
 }
 
@@ -280,9 +280,9 @@ void DataBase::ClearData() {
   for (const CountryDictionary& entry : Data) {
     const int id = UI::PhotoController::GetCountryId(entry.key);
     const std::string countKey = UI::PhotoController::GetCountryPrefsKey(id);
-    if (!PlayerPrefs::HasKey(countKey)) continue;
-    ImagePicking::ImageDownloader::ClearPhotos(id, PlayerPrefs::GetInt(countKey, 0));
-    PlayerPrefs::DeleteKey(countKey);
+    if (!Prefs::HasKey(countKey)) continue;
+    ImagePicking::ImageDownloader::ClearPhotos(id, Prefs::GetInt(countKey, 0));
+    Prefs::DeleteKey(countKey);
   }
   // Every country of the catalogue, not only the listed ones: a country whose colour was
   // stored by opening its panel, but never saved to the list, loses its data too.
@@ -294,15 +294,15 @@ void DataBase::ClearData() {
 
 void DataBase::ClearCountry(const std::string& key) {
   ClearPrefsForCountry(key);
-  PlayerPrefs::DeleteKey(NotesKey(key));
+  Prefs::DeleteKey(NotesKey(key));
   if (auto data = GetCountryData(key)) {
     data->HasNotes = false;
     data->Visited = false;
     data->WhantToVisit = false;
   }
   // Written as 0 and saved once at the end of the clear-all rather than per country.
-  PlayerPrefs::SetInt(CountryData::VisitedStrKeyOf(key), 0);
-  PlayerPrefs::SetInt(CountryData::WhantedStrKeyOf(key), 0);
+  Prefs::SetInt(CountryData::VisitedStrKeyOf(key), 0);
+  Prefs::SetInt(CountryData::WhantedStrKeyOf(key), 0);
   S().refreshCountryView.Raise(key);
 }
 
@@ -316,8 +316,8 @@ void DataBase::SetToggleValue(const UI::ToggleId& toggle) {
 void DataBase::SetDefaultColor() { SetToggleValue(DefaultScheme()); }
 
 void DataBase::SaveThemeStatus(int status) {
-  PlayerPrefs::SetInt(DEFAULT_USER_THEME, status);
-  PlayerPrefs::Save();
+  Prefs::SetInt(DEFAULT_USER_THEME, status);
+  Prefs::Save();
 }
 
 // ---- Writing -------------------------------------------------------------------------
@@ -325,10 +325,10 @@ void DataBase::SaveThemeStatus(int status) {
 void DataBase::WriteSavedState() {
   const UI::ToggleId& t = CurrentToggle;
   stored::Scheme scheme{t.Id, {}, stored::From(t.CountryColor), stored::From(t.BackColor)};
-  PlayerPrefs::SetString(DEFAULT_SAVE_USER_DATA_LIST, userSavedCountryData.ToJson());
-  PlayerPrefs::SetString(DEFAULT_USER_MAP_DATA, engine::JsonRecord::ToJson(scheme));
+  Prefs::SetString(DEFAULT_SAVE_USER_DATA_LIST, userSavedCountryData.ToJson());
+  Prefs::SetString(DEFAULT_USER_MAP_DATA, engine::JsonRecord::ToJson(scheme));
   writtenScheme_ = CurrentToggle;
-  PlayerPrefs::Save();
+  Prefs::Save();
 }
 
 }  // namespace GLD

@@ -132,10 +132,10 @@ class DataBase : public engine::Component {
 
  protected:
   void Start() override;
-  void LateUpdate() override;
+  void AfterUpdate() override;
   void OnDisable() override;
-  void OnApplicationPause(bool paused) override;
-  void OnApplicationQuit() override;
+  void OnPause(bool paused) override;
+  void OnQuit() override;
 
  private:
   // True only on the store that became Instance; a copy (clone) starts false.

@@ -7,7 +7,7 @@
 
 namespace GLD::UI {
 
-engine::RectTransform* DoubleScrollRectInputHandler::Content() const {
+engine::RectFrame* DoubleScrollRectInputHandler::Content() const {
   engine::ScrollRect* h = horizontalRect.get();
   return h ? h->content.get() : nullptr;
 }
@@ -22,7 +22,7 @@ void DoubleScrollRectInputHandler::Start() {
 }
 
 void DoubleScrollRectInputHandler::CloseAtOnce() {
-  if (engine::RectTransform* content = Content()) {
+  if (engine::RectFrame* content = Content()) {
     const engine::Vector3 p = content->localPosition();
     content->SetLocalPosition({0, p.y, p.z});
   }
@@ -59,8 +59,8 @@ void DoubleScrollRectInputHandler::OnEndDrag(engine::PointerEventData& eventData
     return;
   }
   if (engine::ScrollRect* h = horizontalRect.get()) h->OnEndDrag(eventData);
-  engine::RectTransform* content = Content();
-  engine::RectTransform* field = deleteButtonFeild.get();
+  engine::RectFrame* content = Content();
+  engine::RectFrame* field = deleteButtonFeild.get();
   if (!content || !field) return;
   const float width = field->rect().width;
   const engine::Vector3 now = content->localPosition();
@@ -85,7 +85,7 @@ engine::Routine DoubleScrollRectInputHandler::Magnet(engine::Vector3 target) {
   double t = 0;
   const double duration = TIME_TO_MAGNATE;
   while (t < duration) {
-    engine::RectTransform* content = Content();
+    engine::RectFrame* content = Content();
     if (!content) co_return;
     engine::Vector3 p = engine::Vector3::Lerp(content->localPosition(), target, static_cast<float>(t / duration));
     p.z = 0;
@@ -93,7 +93,7 @@ engine::Routine DoubleScrollRectInputHandler::Magnet(engine::Vector3 target) {
     co_await engine::WaitFrame();
     t += engine::Time::deltaTime();
   }
-  if (engine::RectTransform* content = Content()) content->SetLocalPosition(target);
+  if (engine::RectFrame* content = Content()) content->SetLocalPosition(target);
 }
 
 }  // namespace GLD::UI

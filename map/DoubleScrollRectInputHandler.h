@@ -41,7 +41,7 @@ class DoubleScrollRectInputHandler : public engine::Component,
   engine::Ref<engine::ScrollRect> horizontalRect;  // its content holds the input and the delete field
   engine::Ref<engine::ScrollRect> verticalRect;
   engine::Ref<engine::InputField> inputField;
-  engine::Ref<engine::RectTransform> deleteButtonFeild;
+  engine::Ref<engine::RectFrame> deleteButtonFeild;
   float MagnetBorder = 0.5f;     // share of the delete field's width past which it snaps open
   float TIME_TO_MAGNATE = 0.6f;  // snap duration, seconds of scaled time
 
@@ -58,7 +58,7 @@ class DoubleScrollRectInputHandler : public engine::Component,
   void Start() override;
 
  private:
-  engine::RectTransform* Content() const;
+  engine::RectFrame* Content() const;
   void CloseAtOnce();  // content x = 0, y kept
   engine::Routine Magnet(engine::Vector3 target);
   engine::RoutineHandle magnet_;

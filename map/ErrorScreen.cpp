@@ -16,4 +16,4 @@ void ErrorScreen::Open() {
 
 void ErrorScreen::Close() { WindowContract::Close<ErrorScreen>(&StateChange()); }
 
-void ErrorScreen::Awake() { SetSingleton(this); }
+void ErrorScreen::OnCreated() { SetSingleton(this); }

@@ -2,7 +2,7 @@
 // that a photo could not be loaded or saved, and an ErrorButton that closes it.
 //
 // - Open: opens the window unless one is open (WindowContract, registered when created:
-//   the window's ErrorScreen makes itself the instance in its Awake). Close: closes the
+//   the window's ErrorScreen makes itself the instance in its OnCreated). Close: closes the
 //   open one at once. StateChange is raised by both (true on open, false on close), only
 //   when the window really opens or closes.
 // - Main thread only. Statics::ResetAll drops StateChange's subscribers.
@@ -19,5 +19,5 @@ class ErrorScreen : public Singleton<ErrorScreen> {
   static void Close();
 
  protected:
-  void Awake() override;
+  void OnCreated() override;
 };

@@ -29,7 +29,7 @@ bool InappLoader::IsEnabled() { return Enabled(); }
 void InappLoader::Switch(bool state) {
   if (Enabled() == state) return;
   engine::Object* parent = nullptr;
-  const engine::Prefab* overlay = nullptr;
+  const engine::Template* overlay = nullptr;
   if (state) {
     overlay = WindowContract::FindTemplate(&WindowData::loader, "InappLoader", "loader", parent);
     if (!overlay) return;
@@ -43,7 +43,7 @@ void InappLoader::Switch(bool state) {
   }
 }
 
-void InappLoader::Awake() { SetSingleton(this); }
+void InappLoader::OnCreated() { SetSingleton(this); }
 
 void InappLoader::OnEnable() {
   Enabled() = true;
@@ -60,7 +60,7 @@ engine::Routine InappLoader::Spin() {
     co_await engine::WaitFrame();
     if (engine::Transform* part = loader.get()) {
       const engine::Vector3 centre = engine::Transform::Of(gameObject()).position();
-      part->RotateAround(centre, kDegreesPerSecond * static_cast<float>(engine::Time::unscaledDeltaTime()));
+      part->RotateAround(centre, kDegreesPerSecond * static_cast<float>(engine::Time::frameDelta()));
     }
   }
 }

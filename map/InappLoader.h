@@ -9,7 +9,7 @@
 //   4. true: the template is instantiated under SceneCanvas::Instance; false: the object
 //      of the current overlay (Singleton<InappLoader>) is destroyed.
 //
-// The overlay: when created (Awake) it becomes the instance; while it is active it
+// The overlay: when created (OnCreated) it becomes the instance; while it is active it
 // turns `loader` about its own position by 45 degrees per second of unscaled frame
 // time (so it keeps turning at time scale 0). Enabling it sets IsEnabled; disabling it
 // (also by destroy or a scene unload, which raise nothing) clears IsEnabled unless
@@ -36,7 +36,7 @@ class InappLoader : public Singleton<InappLoader> {
   engine::Ref<engine::Transform> loader;  // the part that spins (set in the template)
 
  protected:
-  void Awake() override;
+  void OnCreated() override;
   void OnEnable() override;
   void OnDisable() override;
 

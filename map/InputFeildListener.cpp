@@ -9,7 +9,7 @@ void InputFeildListener::Show(const std::string&) {
     if (pair.ObjectToManipulate) pair.ObjectToManipulate->SetActive(!pair.inverse);
 }
 
-void InputFeildListener::Hide(engine::RectTransform&) {
+void InputFeildListener::Hide(engine::RectFrame&) {
   for (auto& pair : ObjectsToshow)
     if (pair.ObjectToManipulate) pair.ObjectToManipulate->SetActive(pair.inverse);
 }

@@ -27,7 +27,7 @@ class InputFeildListener : public engine::Component {
   // Each object active exactly when its `inverse` is false.
   void Show(const std::string& text);
   // Each object active exactly when its `inverse` is true.
-  void Hide(engine::RectTransform& transform);
+  void Hide(engine::RectFrame& transform);
 
  protected:
   void OnEnable() override;

@@ -18,27 +18,27 @@ GL_STATIC_RESET([] { Flags() = GeneratorFlags{}; });
 
 bool MapGenerator::inited() { return Flags().map; }
 
-void MapGenerator::Awake() {
+void MapGenerator::OnCreated() {
   if (currentObject) {
     Flags().map = true;
-    engine::Object::DontDestroyOnLoad(currentObject.get());
+    engine::Object::KeepAcrossLoads(currentObject.get());
     return;
   }
   if (Flags().map) return;
   engine::Object* made = engine::Object::Instantiate(map, nullptr);
-  engine::Object::DontDestroyOnLoad(made);
+  engine::Object::KeepAcrossLoads(made);
   clone_ = made;
   Flags().map = true;
 }
 
 bool StaticObjectController::inited() { return Flags().statics; }
 
-void StaticObjectController::Awake() {
+void StaticObjectController::OnCreated() {
   if (Flags().statics) {
     gameObject().SetActive(false);
     return;
   }
   Flags().statics = true;
   if (!currentObject) engine::Object::Instantiate(objects, &gameObject(), "Static Objects");
-  engine::Object::DontDestroyOnLoad(&gameObject());
+  engine::Object::KeepAcrossLoads(&gameObject());
 }

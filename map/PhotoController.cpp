@@ -8,7 +8,7 @@
 #include "engine/ImageCodec.h"
 #include "engine/Layout.h"
 #include "engine/Log.h"
-#include "engine/PlayerPrefs.h"
+#include "engine/Prefs.h"
 #include "engine/WebRequest.h"
 #include "map/ErrorScreen.h"
 #include "map/InappLoader.h"
@@ -59,16 +59,16 @@ std::string PhotoController::GetCountryPrefsKey(int id) { return "COUNTRY_" + st
 
 int PhotoController::CountryId() const { return currentCountryData ? GetCountryId(currentCountryData->key) : 0; }
 
-int PhotoController::GetPhotoNum() const { return engine::PlayerPrefs::GetInt(GetCountryPrefsKey(CountryId()), 0); }
+int PhotoController::GetPhotoNum() const { return engine::Prefs::GetInt(GetCountryPrefsKey(CountryId()), 0); }
 
 GLD::Search::SearchPool& PhotoController::pool() {
-  if (!pool_) pool_.emplace(transformToPlace.get(), photoPrefab);
+  if (!pool_) pool_.emplace(transformToPlace.get(), photoTemplate);
   return *pool_;
 }
 
 // ---------------------------------------------------------------------------- lifecycle
 
-void PhotoController::Awake() {
+void PhotoController::OnCreated() {
   if (!imageDownloader) imageDownloader = GetComponent<ImageDownloader>();
   emptyFileImages.clear();
   PhotoLastId = 0;
@@ -150,7 +150,7 @@ engine::Routine PhotoController::NewButtonFromGallery() {
 }
 
 void PhotoController::OnGalleryUploadComplete() {
-  if (gameObject().activeInHierarchy()) StartRoutine(NewButtonFromGallery());
+  if (gameObject().activeInTree()) StartRoutine(NewButtonFromGallery());
 }
 
 void PhotoController::OnGalleryUploadError() { ErrorScreen::Open(); }
@@ -204,13 +204,13 @@ void PhotoController::DeletePhoto(int id, int buttonIndex) {
 // ---------------------------------------------------------------------------- count and look
 
 void PhotoController::IncreasePhotoNum() {
-  engine::PlayerPrefs::SetInt(GetCountryPrefsKey(CountryId()), GetPhotoNum() + 1);
-  engine::PlayerPrefs::Save();
+  engine::Prefs::SetInt(GetCountryPrefsKey(CountryId()), GetPhotoNum() + 1);
+  engine::Prefs::Save();
 }
 
 void PhotoController::DecreasePhotoNum() {
-  engine::PlayerPrefs::SetInt(GetCountryPrefsKey(CountryId()), GetPhotoNum() - 1);
-  engine::PlayerPrefs::Save();
+  engine::Prefs::SetInt(GetCountryPrefsKey(CountryId()), GetPhotoNum() - 1);
+  engine::Prefs::Save();
 }
 
 void PhotoController::checkPhotoAmount() {
@@ -221,7 +221,7 @@ void PhotoController::checkPhotoAmount() {
 
 void PhotoController::RebuildLayout() {
   if (transformToPlace)
-    if (auto* rect = dynamic_cast<engine::RectTransform*>(transformToPlace.get()))
+    if (auto* rect = dynamic_cast<engine::RectFrame*>(transformToPlace.get()))
       engine::LayoutRebuilder::ForceRebuildLayoutImmediate(*rect);
 }
 

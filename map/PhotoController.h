@@ -6,11 +6,11 @@
 //
 // Scene data, set before the component is created (a template or scene build):
 // `transformToPlace` holds the thumbnails and nothing else, because a thumbnail's child
-// position there is its position in the row pool; `photoPrefab` is the thumbnail
+// position there is its position in the row pool; `photoTemplate` is the thumbnail
 // template (a GLD::UI::PhotoViewController on its root); the two panels show the empty
 // and the filled look.
 //
-// Lifecycle: created (Awake) it takes the ImageDownloader of its object (the row pool is
+// Lifecycle: created (OnCreated) it takes the ImageDownloader of its object (the row pool is
 // made at its first use, under transformToPlace as set by then); at its first run
 // (Start) it subscribes to both ImageDownloader events, and unsubscribes when destroyed.
 // Disabled (the panel closes) it hides every row; the rows stay for reuse.
@@ -63,7 +63,7 @@ class PhotoController : public engine::Component {
   // ---- Scene data
   std::shared_ptr<CountryData> currentCountryData;       // the country shown; set before Init
   engine::Ref<engine::Transform> transformToPlace;       // the thumbnails' layout parent
-  engine::Prefab photoPrefab;                            // the thumbnail template
+  engine::Template photoTemplate;                            // the thumbnail template
   engine::Ref<engine::Object> zeroPhotoesPanel;          // shown when the count is 0 or less
   engine::Ref<engine::Object> somePhotoesPanel;          // shown when the count is above 0
   engine::Ref<ImagePicking::ImageDownloader> imageDownloader;  // taken from its own object
@@ -90,7 +90,7 @@ class PhotoController : public engine::Component {
   bool IsLoading() const { return load_.IsRunning(); }
 
  protected:
-  void Awake() override;
+  void OnCreated() override;
   void Start() override;
   void OnDisable() override;
   void OnDestroy() override;

@@ -14,4 +14,4 @@ GL_STATIC_RESET([] { Root().reset(); });
 
 engine::Transform* SceneCanvas::Instance() { return Root().get(); }
 
-void SceneCanvas::Awake() { Root() = &engine::Transform::Of(gameObject()); }
+void SceneCanvas::OnCreated() { Root() = &engine::Transform::Of(gameObject()); }

@@ -1,6 +1,6 @@
 // SceneCanvas: marks the transform under which every pop-up window is created.
 //
-// - Created (Awake): its object's transform becomes SceneCanvas::Instance; a later
+// - Created (OnCreated): its object's transform becomes SceneCanvas::Instance; a later
 //   SceneCanvas replaces it. Nothing else clears it.
 // - The handle is weak: once the object is destroyed (its scene unloaded) Instance is
 //   none, so a window is never built under a dead parent.
@@ -16,5 +16,5 @@ class SceneCanvas : public engine::Component {
   static engine::Transform* Instance();
 
  protected:
-  void Awake() override;
+  void OnCreated() override;
 };

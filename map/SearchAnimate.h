@@ -20,7 +20,7 @@ class SearchAnimate : public engine::Component {
   // ---- Settings
   float InactiveRightPositionX = 0;  // the bar's right anchor x when closed
   float ActiveRightPositionX = 1;    // ... and when open
-  engine::Ref<engine::RectTransform> targetSearchBar;
+  engine::Ref<engine::RectFrame> targetSearchBar;
   std::uint8_t steps = 30;
 
   // ---- State

@@ -23,7 +23,7 @@ class SearchPannelResizeBackground : public engine::Component {
 
   // ---- Measured at the first run
   float DefaultHeight = 0;  // the full height
-  engine::RectTransform* myRecttransform = nullptr;
+  engine::RectFrame* myRecttransform = nullptr;
 
  protected:
   void Start() override;

@@ -2,7 +2,7 @@
 
 namespace GLD::Search {
 
-SearchPool::SearchPool(engine::Transform* rootTransform, engine::Prefab objectToInstatiate)
+SearchPool::SearchPool(engine::Transform* rootTransform, engine::Template objectToInstatiate)
     : objectRoot(rootTransform), objectToInstantiate(std::move(objectToInstatiate)) {}
 
 void SearchPool::PoolRequest(int amount) {

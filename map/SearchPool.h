@@ -17,10 +17,10 @@ namespace GLD::Search {
 class SearchPool {
  public:
   // A pool with no rows yet.
-  SearchPool(engine::Transform* rootTransform, engine::Prefab objectToInstatiate);
+  SearchPool(engine::Transform* rootTransform, engine::Template objectToInstatiate);
 
   engine::Ref<engine::Transform> objectRoot;  // the parent of the rows
-  engine::Prefab objectToInstantiate;         // the row template
+  engine::Template objectToInstantiate;         // the row template
   std::vector<engine::Ref<engine::Object>> pool;  // the rows, in the order made; never shrinks
 
   // Makes the missing rows when fewer than `amount` exist; never removes any.

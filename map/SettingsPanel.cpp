@@ -14,7 +14,7 @@ void SettingsPanel::Close() {
   WindowContract::Close<SettingsPanel>(nullptr, [](SettingsPanel& window) { window.Dismiss(); });
 }
 
-void SettingsPanel::Awake() {
+void SettingsPanel::OnCreated() {
   if (auto* animator = GetComponent<engine::Animator>()) animator->SetTrigger("Reveal");
 }
 
@@ -25,7 +25,7 @@ void SettingsPanel::Dismiss() {
 }
 
 engine::Routine SettingsPanel::DestroyAfterHide() {
-  co_await engine::WaitForSeconds(kHideSeconds);
+  co_await engine::WaitScaled(kHideSeconds);
   engine::Object::Destroy(&gameObject());
 }
 

@@ -26,7 +26,7 @@ class SettingsPanel : public Singleton<SettingsPanel> {
   static void Close();
 
  protected:
-  void Awake() override;
+  void OnCreated() override;
 
  private:
   void Dismiss();

@@ -104,7 +104,7 @@ void ShareController::SetText() {
   if (text3) text3->SetText(pieces.text3);
 }
 
-void ShareController::Awake() { SetText(); }
+void ShareController::OnCreated() { SetText(); }
 
 // ---------------------------------------------------------------------------- the picture
 
@@ -138,7 +138,7 @@ void ShareController::Share() { StartRoutine(ShareRoutine()); }
 engine::Routine ShareController::ShareRoutine() {
   InappLoader::Switch(true);
   SetText();
-  co_await engine::WaitForSeconds(kWaitSeconds);
+  co_await engine::WaitScaled(kWaitSeconds);
   SetSharingImage();
   if (sharingImage) {
     // Opaque by construction (the read-back is), so no alpha channel: a quarter less to

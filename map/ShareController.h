@@ -65,7 +65,7 @@ class ShareController : public Singleton<ShareController> {
   static std::string Percentage(int visited, int total);  // "0.00" form (see banner)
 
  protected:
-  void Awake() override;
+  void OnCreated() override;
 
  private:
   engine::Routine ShareRoutine();

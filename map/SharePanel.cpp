@@ -29,7 +29,7 @@ void SharePanel::Close() {
   WindowContract::Close<SharePanel>(nullptr, [](SharePanel& window) { window.Dismiss(); });
 }
 
-void SharePanel::Awake() {
+void SharePanel::OnCreated() {
   if (auto* animator = GetComponent<engine::Animator>()) animator->SetTrigger("Reveal");
   WindowOpen().Raise();
 }
@@ -42,7 +42,7 @@ void SharePanel::Dismiss() {
 }
 
 engine::Routine SharePanel::DestroyAfterHide() {
-  co_await engine::WaitForSeconds(kHideSeconds);
+  co_await engine::WaitScaled(kHideSeconds);
   engine::Object::Destroy(&gameObject());
 }
 

@@ -32,7 +32,7 @@ class SharePanel : public Singleton<SharePanel> {
   void OpenNonStatic() { Open(); }  // for a button binding in the scene
 
  protected:
-  void Awake() override;
+  void OnCreated() override;
 
  private:
   void Dismiss();

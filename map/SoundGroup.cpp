@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "core/BoolStoredPrefs.h"
-#include "engine/PlayerPrefs.h"
+#include "engine/Prefs.h"
 
 namespace Sound {
 
@@ -13,8 +13,8 @@ SoundGroup::SoundGroup(std::shared_ptr<engine::AudioMixer> mixer, std::string mi
       storedPrefsValueKey(std::move(valueKey)),
       storedPrefsEnabledKey(std::move(enabledKey)),
       mixerKey(std::move(mixerKeyName)) {
-  value = engine::PlayerPrefs::HasKey(storedPrefsValueKey)
-              ? engine::PlayerPrefs::GetFloat(storedPrefsValueKey, defaultValue)
+  value = engine::Prefs::HasKey(storedPrefsValueKey)
+              ? engine::Prefs::GetFloat(storedPrefsValueKey, defaultValue)
               : defaultValue;
   enabled = BoolStoredPrefs::GetBool(storedPrefsEnabledKey, value > 0);
   UpdateVolume();
@@ -26,7 +26,7 @@ float SoundGroup::volume() const {
 }
 
 void SoundGroup::UpdateVolume() {
-  engine::PlayerPrefs::SetFloat(storedPrefsValueKey, value);
+  engine::Prefs::SetFloat(storedPrefsValueKey, value);
   BoolStoredPrefs::SetBool(storedPrefsEnabledKey, enabled);
   if (mainMixer) mainMixer->SetFloat(mixerKey, volume());
 }

@@ -2,7 +2,7 @@
 
 namespace Sound {
 
-void SoundPlayer::Awake() {
+void SoundPlayer::OnCreated() {
   SetSingleton(this);
   audioList.clear();
   for (size_t i = 0; i < gameObject().ChildCount(); ++i)

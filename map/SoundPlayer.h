@@ -1,7 +1,7 @@
 // SoundPlayer: a fixed list of one-shot and looping sounds, one audio source per child
 // object, the children standing in SoundType order.
 //
-// Created (Awake) it makes itself the Singleton<SoundPlayer> instance and takes the audio
+// Created (OnCreated) it makes itself the Singleton<SoundPlayer> instance and takes the audio
 // source of each child, in child order (a child without one holds an empty place). No
 // code of the app plays these sounds; the static calls are offered to the scene. A type
 // without a source, or no player, does nothing.
@@ -27,7 +27,7 @@ class SoundPlayer : public Singleton<SoundPlayer> {
   static void SetVolume(SoundType type, float value);
 
  protected:
-  void Awake() override;
+  void OnCreated() override;
 
  private:
   static engine::AudioSource* SourceOf(SoundType type);

@@ -8,7 +8,7 @@
 
 namespace GLD::Search {
 
-void UserDataOverviewController::Awake() {
+void UserDataOverviewController::OnCreated() {
   if (VisitedToggle) VisitedToggle->onValueChanged.Add(this, &UserDataOverviewController::Search);
   pool = std::make_unique<SearchPool>(transformToPlace.get(), rowTemplate);
 }

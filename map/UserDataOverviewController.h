@@ -2,7 +2,7 @@
 // marked visited (VisitedToggle on) or wanted (off), in catalogue order, with the number
 // of countries in the catalogue and the number listed.
 //
-// - Created (Awake): Search joins VisitedToggle's value change and the row pool is made
+// - Created (OnCreated): Search joins VisitedToggle's value change and the row pool is made
 //   over transformToPlace and rowTemplate (template data, set before); destroyed: it
 //   leaves. Both toggles of the overview stand in one toggle group, so choosing the other
 //   list turns VisitedToggle off and refills.
@@ -26,7 +26,7 @@ namespace GLD::Search {
 class UserDataOverviewController : public engine::Component {
  public:
   // ---- Template data
-  engine::Prefab rowTemplate;                       // one row, with a SearchResultCountryItem on its root
+  engine::Template rowTemplate;                       // one row, with a SearchResultCountryItem on its root
   engine::Ref<engine::Transform> transformToPlace;  // the parent of the rows
   engine::Ref<engine::Toggle> VisitedToggle;        // on: the visited list; off: the wanted one
   engine::Ref<engine::Text> totalCountries;         // the catalogue's size
@@ -38,7 +38,7 @@ class UserDataOverviewController : public engine::Component {
   void Search(bool toggleStatus);
 
  protected:
-  void Awake() override;
+  void OnCreated() override;
   void OnEnable() override;
   void OnDestroy() override;
 };

@@ -13,7 +13,7 @@ float VisibleWindow::RightOffsetFor(int screenWidth, int screenHeight) {
 }
 
 void VisibleWindow::Start() {
-  engine::RectTransform& rect = engine::RectTransform::Of(gameObject());
+  engine::RectFrame& rect = engine::RectFrame::Of(gameObject());
   const engine::Vector2 max = rect.offsetMax();
   rect.SetOffsetMax({RightOffsetFor(engine::Screen::width(), engine::Screen::height()), max.y});
 }

@@ -5,7 +5,7 @@
 #include "map/SceneCanvas.h"
 #include "map/WindowManager.h"
 
-const engine::Prefab* WindowContract::FindTemplate(engine::Prefab WindowData::*slot, const char* windowName,
+const engine::Template* WindowContract::FindTemplate(engine::Template WindowData::*slot, const char* windowName,
                                                    const char* slotName, engine::Object*& parent) {
   parent = nullptr;
   const std::string prefix = std::string(windowName) + ": cannot open: ";

@@ -13,7 +13,7 @@
 //      ("<window>: cannot open: ...") and nothing is raised, registered or built.
 //   3. `stateChange(true)` is raised (when given and subscribed), then the template is
 //      instantiated under SceneCanvas::Instance (keeping its layout relative to it).
-//   4. Registration::WhenCreated: the window's T makes itself the instance in its Awake,
+//   4. Registration::WhenCreated: the window's T makes itself the instance in its OnCreated,
 //      inside the instantiation, so a nested Open from that creation already sees it.
 //      Registration::RightAfter: the new window's first T becomes the instance once the
 //      build has returned (a template without a T logs one warning).
@@ -38,11 +38,11 @@ class WindowContract {
   enum class Registration { WhenCreated, RightAfter };
 
   template <class T>
-  static T* Open(engine::Prefab WindowData::*slot, const char* windowName, const char* slotName,
+  static T* Open(engine::Template WindowData::*slot, const char* windowName, const char* slotName,
                  engine::Event<bool>* stateChange, Registration registration) {
     if (T::Instance()) return nullptr;
     engine::Object* parent = nullptr;
-    const engine::Prefab* window = FindTemplate(slot, windowName, slotName, parent);
+    const engine::Template* window = FindTemplate(slot, windowName, slotName, parent);
     if (!window) return nullptr;
     Raise(stateChange, true);
     engine::Object* root = engine::Object::Instantiate(*window, parent);
@@ -70,7 +70,7 @@ class WindowContract {
 
   // The template of `slot` and the parent of the window (SceneCanvas::Instance's object);
   // null, with one warning, when any of them is missing.
-  static const engine::Prefab* FindTemplate(engine::Prefab WindowData::*slot, const char* windowName,
+  static const engine::Template* FindTemplate(engine::Template WindowData::*slot, const char* windowName,
                                             const char* slotName, engine::Object*& parent);
 
  private:

@@ -10,16 +10,16 @@
 #include "engine/Object.h"
 
 struct WindowData {
-  engine::Prefab noInternet;        // NoInternetScreen::Open
-  engine::Prefab error;             // ErrorScreen::Open
-  engine::Prefab kotik;             // the suggestion popup's Kotik::Show
-  engine::Prefab loader;            // InappLoader::Switch(true)
-  engine::Prefab settings;          // SettingsPanel::Open
-  engine::Prefab help;              // opened by nothing; kept for the scene
-  engine::Prefab search;            // opened by nothing; kept for the scene
-  engine::Prefab share;             // SharePanel::Open
-  engine::Prefab country;           // opened by nothing; kept for the scene
-  engine::Prefab firstRunTutorial;  // opened by nothing; kept for the scene
+  engine::Template noInternet;        // NoInternetScreen::Open
+  engine::Template error;             // ErrorScreen::Open
+  engine::Template kotik;             // the suggestion popup's Kotik::Show
+  engine::Template loader;            // InappLoader::Switch(true)
+  engine::Template settings;          // SettingsPanel::Open
+  engine::Template help;              // opened by nothing; kept for the scene
+  engine::Template search;            // opened by nothing; kept for the scene
+  engine::Template share;             // SharePanel::Open
+  engine::Template country;           // opened by nothing; kept for the scene
+  engine::Template firstRunTutorial;  // opened by nothing; kept for the scene
 
-  static bool IsSet(const engine::Prefab& window) { return static_cast<bool>(window.build); }
+  static bool IsSet(const engine::Template& window) { return static_cast<bool>(window.build); }
 };

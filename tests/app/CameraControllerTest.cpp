@@ -25,13 +25,13 @@ class CameraTest : public MapSceneTest {
     ASSERT_TRUE(ctl->IsCnavasActive);
   }
   // A rectangle under the map's background, hung from its top-left corner at `topLeft`.
-  engine::RectTransform& CountryLikeRect(Vector2 topLeft, Vector2 size) {
+  engine::RectFrame& CountryLikeRect(Vector2 topLeft, Vector2 size) {
     Object* o = Object::Create("Probe", &ctl->gameObject());
-    engine::RectTransform& rt = engine::RectTransform::Of(*o);
+    engine::RectFrame& rt = engine::RectFrame::Of(*o);
     rt.SetAnchors({0.5f, 0.5f}, {0.5f, 0.5f});
     rt.SetPivot({0, 1});
-    rt.SetSizeDelta(size);
-    rt.SetAnchoredPosition(topLeft);
+    rt.SetExtraSize(size);
+    rt.SetOffset(topLeft);
     return rt;
   }
   engine::Camera* cam = nullptr;
@@ -141,7 +141,7 @@ TEST_F(CameraTest, TheCameraStaysPutOffTheMapOverTheSchemeBarAndInFlight) {
 
   // In flight: presses, drags and wheel turns change nothing; the flight ends on its target.
   MoveTo(centre);
-  engine::RectTransform& r = CountryLikeRect({100, 50}, {20, 10});
+  engine::RectFrame& r = CountryLikeRect({100, 50}, {20, 10});
   ctl->MoveToTranform(r);
   Press(centre);
   for (int i = 1; i <= 5; ++i) MoveTo(centre + Vector2(20.0f * i, 0));
@@ -196,7 +196,7 @@ TEST_F(CameraTest, AFlyToASmallCountryEndsAtTheClosestZoomWithItAtThreeQuartersO
   // 20 x 10 at aspect 2: w = 11, the size target 5.5 becomes 40, and the target point is
   // half of that size, 20, below the centre (110, 45).
   cam->SetAspect(2);
-  engine::RectTransform& r = CountryLikeRect({100, 50}, {20, 10});
+  engine::RectFrame& r = CountryLikeRect({100, 50}, {20, 10});
   ctl->MoveToTranform(r);
   EXPECT_TRUE(ctl->AnimationBlock);
   Step(85);
@@ -230,8 +230,8 @@ TEST_F(CameraTest, FranceEndsCentredAcrossAtThreeQuartersHeightWithoutAFinalJump
 }
 
 TEST_F(CameraTest, ASecondFlyToStopsTheFirstAndRunsItsWholeTime) {
-  engine::RectTransform& a = CountryLikeRect({100, 50}, {20, 10});
-  engine::RectTransform& b = CountryLikeRect({-300, 150}, {60, 40});
+  engine::RectFrame& a = CountryLikeRect({100, 50}, {20, 10});
+  engine::RectFrame& b = CountryLikeRect({-300, 150}, {60, 40});
   ctl->MoveToTranform(a);
   Step(40);
   ctl->MoveToTranform(b);
@@ -246,7 +246,7 @@ TEST_F(CameraTest, ASecondFlyToStopsTheFirstAndRunsItsWholeTime) {
 }
 
 TEST_F(CameraTest, AFlyToHoldsAtTimeScaleZero) {
-  engine::RectTransform& r = CountryLikeRect({100, 50}, {20, 10});
+  engine::RectFrame& r = CountryLikeRect({100, 50}, {20, 10});
   engine::Time::SetTimeScale(0);
   ctl->MoveToTranform(r);
   Step(60);

@@ -78,18 +78,18 @@ TEST_F(PanelTest, TheControlsShowTheirWordsInTheCurrentLanguage) {
 
 TEST_F(PanelTest, AnUnmarkedCountryHidesTheColourAreaUntilBeenThere) {
   TapCountry("US");
-  EXPECT_FALSE(View().colorPannel->activeSelf());
-  EXPECT_FALSE(View().spacingPannel->activeSelf());
+  EXPECT_FALSE(View().colorPannel->activeOwn());
+  EXPECT_FALSE(View().spacingPannel->activeOwn());
   Pointer::Tap(at::Visited);
   EXPECT_TRUE(panel->currentCountryData->Visited);
-  EXPECT_TRUE(View().colorPannel->activeSelf());
-  EXPECT_TRUE(View().spacingPannel->activeSelf());
+  EXPECT_TRUE(View().colorPannel->activeOwn());
+  EXPECT_TRUE(View().spacingPannel->activeOwn());
   EXPECT_FALSE(StoredVisited("US"));  // in memory only
   Pointer::Tap(at::Visited);
-  EXPECT_FALSE(View().colorPannel->activeSelf());
+  EXPECT_FALSE(View().colorPannel->activeOwn());
   Pointer::Tap(at::Want);
   EXPECT_TRUE(panel->currentCountryData->WhantToVisit);
-  EXPECT_TRUE(View().colorPannel->activeSelf());
+  EXPECT_TRUE(View().colorPannel->activeOwn());
 }
 
 // A country without an own colour stores the scheme colour as the picker rebuilds it,
@@ -158,7 +158,7 @@ TEST_F(PanelTest, TappingAnotherCountrySavesTheShownOneFirst) {
   EXPECT_FALSE(panel->currentCountryData->Visited);
   EXPECT_EQ(View().Notes(), "");
   EXPECT_EQ(View().inputField->text(), "");
-  EXPECT_FALSE(View().colorPannel->activeSelf());
+  EXPECT_FALSE(View().colorPannel->activeOwn());
   EXPECT_TRUE(StoredVisited("FR"));
   EXPECT_EQ(StoredNotes("FR"), "Paris in May");
   EXPECT_TRUE(Listed("FR"));
@@ -169,8 +169,8 @@ TEST_F(PanelTest, TappingAnotherCountrySavesTheShownOneFirst) {
   TapCountry("FR");
   EXPECT_TRUE(panel->currentCountryData->Visited);
   EXPECT_EQ(View().Notes(), "Paris in May");
-  EXPECT_TRUE(panel->NotePanel->activeSelf());
-  EXPECT_FALSE(panel->NoteButton->activeSelf());
+  EXPECT_TRUE(panel->NotePanel->activeOwn());
+  EXPECT_FALSE(panel->NoteButton->activeOwn());
 }
 
 // Nothing changed: a second tap on the country on show saves nothing.
@@ -221,9 +221,9 @@ TEST_F(PanelTest, BlankNotesAreStoredButCountAsNoNotes) {
   EXPECT_FALSE(DataBase::Instance()->GetCountryData("AF")->HasNotes);
   EXPECT_TRUE(Listed("AF"));
   TapCountry("AF");
-  EXPECT_FALSE(panel->NotePanel->activeSelf());
-  EXPECT_TRUE(panel->NoteButton->activeSelf());
-  EXPECT_FALSE(panel->NoteButtonPlug->activeSelf());
+  EXPECT_FALSE(panel->NotePanel->activeOwn());
+  EXPECT_TRUE(panel->NoteButton->activeOwn());
+  EXPECT_FALSE(panel->NoteButtonPlug->activeOwn());
 }
 
 TEST(PanelBlankText, WhiteSpaceOfEveryKindIsBlank) {
@@ -243,7 +243,7 @@ TEST_F(PanelTest, ClearNotesOnAVisitedCountryKeepsTheMarkAndLeavesTheList) {
   Pointer::Tap(at::Close);
   ASSERT_TRUE(Listed("FR"));
   TapCountry("FR");
-  ASSERT_TRUE(panel->NotePanel->activeSelf());
+  ASSERT_TRUE(panel->NotePanel->activeOwn());
   Pointer::Drag(at::Notes, at::Notes + Vector2{-80, 0});
   Pointer::Step(40);
   auto* swipe = View().inputField->GetComponent<GLD::UI::DoubleScrollRectInputHandler>();
@@ -253,8 +253,8 @@ TEST_F(PanelTest, ClearNotesOnAVisitedCountryKeepsTheMarkAndLeavesTheList) {
   EXPECT_TRUE(StoredVisited("FR"));
   EXPECT_FALSE(Listed("FR"));
   EXPECT_FALSE(panel->currentCountryData->HasNotes);
-  EXPECT_FALSE(panel->NotePanel->activeSelf());
-  EXPECT_TRUE(panel->NoteButton->activeSelf());
+  EXPECT_FALSE(panel->NotePanel->activeOwn());
+  EXPECT_TRUE(panel->NoteButton->activeOwn());
 }
 
 TEST_F(PanelTest, NightThemeGivesASelectedMarkTheSelectedNightColours) {
@@ -323,7 +323,7 @@ class NotesSwipe : public PanelTest {
     Pointer::Release(end);
   }
   GLD::UI::DoubleScrollRectInputHandler* swipe = nullptr;
-  engine::RectTransform* content = nullptr;
+  engine::RectFrame* content = nullptr;
   float width = 0;
 };
 
@@ -384,8 +384,8 @@ TEST_F(PanelTest, MarksNotesAndColourComeBackAfterARestartWithTheNotesAreaClosed
   EXPECT_EQ(View().colorButton->image->color(), picked);
   EXPECT_EQ(countries["US"]->color(), picked);
   // HasNotes is of this run only: the notes area starts closed (kept).
-  EXPECT_FALSE(panel->NotePanel->activeSelf());
-  EXPECT_TRUE(panel->NoteButton->activeSelf());
+  EXPECT_FALSE(panel->NotePanel->activeOwn());
+  EXPECT_TRUE(panel->NoteButton->activeOwn());
 }
 
 }  // namespace

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/PlayerPrefs.h"
+#include "engine/Prefs.h"
 #include "support/EngineFixture.h"
 #include "support/RunApp.h"
 #include "support/ScratchDir.h"
@@ -30,8 +30,8 @@ class LanguageRunTest : public testsupport::EngineTest {
   }
   // The stored language of the data folder (-1 when none is stored).
   int StoredLanguage() {
-    engine::PlayerPrefs::Open(dir / "data/prefs.sqlite");
-    const int value = engine::PlayerPrefs::GetInt("LANGUAGE", -1);
+    engine::Prefs::Open(dir / "data/prefs.sqlite");
+    const int value = engine::Prefs::GetInt("LANGUAGE", -1);
     engine::World::Reset();  // closes without writing
     return value;
   }

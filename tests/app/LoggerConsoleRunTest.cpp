@@ -17,7 +17,7 @@
 #include "engine/Host.h"
 #include "engine/Input.h"
 #include "engine/InputScript.h"
-#include "engine/PlayerPrefs.h"
+#include "engine/Prefs.h"
 #include "engine/SceneManager.h"
 #include "engine/Time.h"
 #include "support/EngineFixture.h"
@@ -44,7 +44,7 @@ class LoggerConsoleRunTest : public testsupport::EngineTest {
  protected:
   void SetUp() override {
     EngineTest::SetUp();
-    engine::PlayerPrefs::Open(dir / "prefs.sqlite");
+    engine::Prefs::Open(dir / "prefs.sqlite");
     engine::Device::SetScreenSize(1080, 1920);
     engine::HostOptions o;
     o.width = 1080;
@@ -103,12 +103,12 @@ TEST_F(LoggerConsoleRunTest, SixTapsAWrongTextThePasswordThenCollapse) {
   RunTo(45);  // a wrong text typed into the field
   EXPECT_EQ(Field()->value, "wrong");
   EXPECT_FALSE(console->visible);
-  EXPECT_FALSE(engine::PlayerPrefs::HasKey("QBLogger"));
+  EXPECT_FALSE(engine::Prefs::HasKey("QBLogger"));
 
   RunTo(54);  // erased, then the password
   EXPECT_TRUE(console->visible);
   EXPECT_EQ(Field(), nullptr);
-  EXPECT_EQ(engine::PlayerPrefs::GetString("QBLogger"), "true");
+  EXPECT_EQ(engine::Prefs::GetString("QBLogger"), "true");
 
   // Lines of every level after the unlock, besides the start-up ones.
   engine::Debug::LogError("after the unlock: an error");

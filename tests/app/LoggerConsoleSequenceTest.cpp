@@ -18,7 +18,7 @@
 #include "engine/GuiRecorder.h"
 #include "engine/Host.h"
 #include "engine/Input.h"
-#include "engine/PlayerPrefs.h"
+#include "engine/Prefs.h"
 #include "engine/SceneManager.h"
 #include "support/LogCapture.h"
 #include "support/ScratchDir.h"
@@ -47,7 +47,7 @@ class ConsoleSequenceTest : public testsupport::EngineTest {
   // One run of the app: the preferences database, a headless host of 1080 x 1920, the
   // recorder, start-up up to the hand-over, then the hot spot on a canvas of the scene.
   void StartRun(std::function<void(CRM&)> configure = {}) {
-    engine::PlayerPrefs::Open(prefsFile);
+    engine::Prefs::Open(prefsFile);
     engine::Device::SetScreenSize(1080, 1920);
     rec.SetScreenSize({1080, 1920});
     engine::HostOptions o;
@@ -125,7 +125,7 @@ TEST_F(ConsoleSequenceTest, FromTheHotSpotThroughThePasswordToCloseAndBack) {
   Type("wrong");  // the typing gives the field the focus
   EXPECT_EQ(Field()->value, "wrong");
   EXPECT_FALSE(console->visible);
-  EXPECT_FALSE(engine::PlayerPrefs::HasKey("QBLogger"));
+  EXPECT_FALSE(engine::Prefs::HasKey("QBLogger"));
   EXPECT_EQ(HookCount(), 0u);
 
   // Six more taps hide the field, six more show it with the typed text still in it.
@@ -148,7 +148,7 @@ TEST_F(ConsoleSequenceTest, FromTheHotSpotThroughThePasswordToCloseAndBack) {
   EXPECT_FALSE(console->password);
   EXPECT_TRUE(console->visible);
   EXPECT_EQ(console->passwordForConsole, "");
-  EXPECT_EQ(engine::PlayerPrefs::GetString("QBLogger"), "true");
+  EXPECT_EQ(engine::Prefs::GetString("QBLogger"), "true");
   EXPECT_EQ(HookCount(), 1u);
   Frame();
   ASSERT_NE(Window(), nullptr);
@@ -183,7 +183,7 @@ TEST_F(ConsoleSequenceTest, FromTheHotSpotThroughThePasswordToCloseAndBack) {
   rec.Press("Close");
   Frame();
   EXPECT_FALSE(console->visible);
-  EXPECT_FALSE(engine::PlayerPrefs::HasKey("QBLogger"));
+  EXPECT_FALSE(engine::Prefs::HasKey("QBLogger"));
   EXPECT_EQ(HookCount(), 1u);
   TapHotSpot(6);
   EXPECT_TRUE(console->password);
@@ -192,9 +192,9 @@ TEST_F(ConsoleSequenceTest, FromTheHotSpotThroughThePasswordToCloseAndBack) {
 }
 
 TEST_F(ConsoleSequenceTest, TheWindowShowsTheLastLinesColouredByLevelAndFoldsThem) {
-  engine::PlayerPrefs::Open(prefsFile);
-  engine::PlayerPrefs::SetString("QBLogger", "true");
-  engine::PlayerPrefs::Close();
+  engine::Prefs::Open(prefsFile);
+  engine::Prefs::SetString("QBLogger", "true");
+  engine::Prefs::Close();
   StartRun();
   Frame();
   engine::Debug::LogError("an error");
@@ -237,9 +237,9 @@ TEST_F(ConsoleSequenceTest, TheWindowShowsTheLastLinesColouredByLevelAndFoldsThe
 }
 
 TEST_F(ConsoleSequenceTest, ADisabledConsoleDrawsNothingAndKeepsTheRequestPending) {
-  engine::PlayerPrefs::Open(prefsFile);
-  engine::PlayerPrefs::SetString("QBLogger", "true");
-  engine::PlayerPrefs::Close();
+  engine::Prefs::Open(prefsFile);
+  engine::Prefs::SetString("QBLogger", "true");
+  engine::Prefs::Close();
   // Without the project switch the scene's setting stays.
   auto project = coretest::ProjectJson();
   project.erase("enable_qblogger_console");

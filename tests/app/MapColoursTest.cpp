@@ -46,15 +46,15 @@ class MapColoursTest : public MapSceneTest {
   }
   // Spain with its own colour: stored, flagged and on the saved-country list.
   static void GiveSpainItsOwnColour() {
-    engine::PlayerPrefs::SetString("UserCountryColorES", "{\"r\":0.78431374,\"g\":0.15686275,\"b\":0.23529412,\"a\":1}");
-    engine::PlayerPrefs::SetInt("ESIsColorDefUserCountryStatus", 1);
-    engine::PlayerPrefs::SetString("DEFAULT_SAVE_USER_DATA_LIST", "{\"SavedCountry\":[\"ES\"]}");
-    engine::PlayerPrefs::Save();
+    engine::Prefs::SetString("UserCountryColorES", "{\"r\":0.78431374,\"g\":0.15686275,\"b\":0.23529412,\"a\":1}");
+    engine::Prefs::SetInt("ESIsColorDefUserCountryStatus", 1);
+    engine::Prefs::SetString("DEFAULT_SAVE_USER_DATA_LIST", "{\"SavedCountry\":[\"ES\"]}");
+    engine::Prefs::Save();
   }
   static void TapSwitch(int id) {
     Object* sw = Object::Find("Scheme " + std::to_string(id));
     ASSERT_NE(sw, nullptr);
-    const auto corners = engine::RectTransform::Of(*sw).GetWorldCorners();
+    const auto corners = engine::RectFrame::Of(*sw).GetWorldCorners();
     const Vector2 middle = (Vector2(corners[0]) + Vector2(corners[2])) * 0.5f;
     MoveTo(middle);
     Press(middle);
@@ -98,7 +98,7 @@ TEST_F(MapColoursTest, TheSchemeOfTheLastRunComesBackWithItsSwitchOn) {
 
 TEST_F(MapColoursTest, SetDefaultToggleGoesBackToSchemeOneAndWhileNoSwitchIsOnNothingIsRaised) {
   StartMap();
-  auto* bar = Object::FindObjectOfType<GLD::UI::MapBackGroundController>();
+  auto* bar = Object::FindFirst<GLD::UI::MapBackGroundController>();
   ASSERT_NE(bar, nullptr);
   // A bar whose group lets every switch go off, so SetDefaultToggle passes through "none on".
   Object::Find("SchemeBar")->GetComponent<engine::ToggleGroup>()->allowSwitchOff = true;

@@ -79,7 +79,7 @@ TEST_F(MapRunTest, TheScriptedTapOnFranceAnnouncesItAndFliesTheCameraThere) {
   engine::Resources::SetRoot(std::string(GL_ASSETS_DIR) + "/Resources");
   engine::StreamingAssets::SetRoot(std::string(GL_ASSETS_DIR) + "/StreamingAssets");
   engine::DataFolder::SetRoot(dir / "data");
-  engine::PlayerPrefs::Open(dir / "prefs.sqlite");
+  engine::Prefs::Open(dir / "prefs.sqlite");
   engine::InputScript::ParseResult script = engine::InputScript::LoadFile(kExamples + "/tap-france.txt");
   ASSERT_TRUE(script.ok()) << script.error;
   engine::ScriptedInput input(std::move(script.events));
@@ -106,7 +106,7 @@ TEST_F(MapRunTest, TheScriptedTapOnFranceAnnouncesItAndFliesTheCameraThere) {
   EXPECT_NEAR(cam->transform().position().y + cam->orthographicSize * 0.5f, box.center().y, 0.05);
   engine::World::Quit();
   engine::Host::Close();
-  engine::PlayerPrefs::Close();
+  engine::Prefs::Close();
 
   // The README's command: the screenshot shows France in the middle at three quarters up.
   const std::string shot = dir / "france.png";

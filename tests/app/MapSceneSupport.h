@@ -17,7 +17,7 @@
 #include "engine/EventSystem.h"
 #include "engine/Host.h"
 #include "engine/Input.h"
-#include "engine/PlayerPrefs.h"
+#include "engine/Prefs.h"
 #include "engine/Resources.h"
 #include "engine/SceneManager.h"
 #include "engine/StreamingAssets.h"
@@ -70,7 +70,7 @@ class MapSceneTest : public testsupport::EngineTest {
     engine::Resources::SetRoot(std::string(GL_ASSETS_DIR) + "/Resources");
     engine::StreamingAssets::SetRoot(std::string(GL_ASSETS_DIR) + "/StreamingAssets");
     engine::DataFolder::SetRoot(dir / "data");
-    engine::PlayerPrefs::Open(dir / "prefs.sqlite");
+    engine::Prefs::Open(dir / "prefs.sqlite");
     log.Attach();
   }
   void OpenHost() {
@@ -95,7 +95,7 @@ class MapSceneTest : public testsupport::EngineTest {
   void Restart() {
     engine::World::Quit();
     engine::Host::Close();
-    engine::PlayerPrefs::Close();
+    engine::Prefs::Close();
     engine::World::Reset();
     Roots();
     OpenHost();
@@ -108,10 +108,10 @@ class MapSceneTest : public testsupport::EngineTest {
 
   static engine::Camera* camera() { return MapCamera(); }
   static Controllers::CameraController* controller() {
-    return Object::FindObjectOfType<Controllers::CameraController>();
+    return Object::FindFirst<Controllers::CameraController>();
   }
   static GLD::CountryDataHolderAndHandler* country(const std::string& key) {
-    for (auto* c : Object::FindObjectsOfType<GLD::CountryDataHolderAndHandler>())
+    for (auto* c : Object::FindAll<GLD::CountryDataHolderAndHandler>())
       if (c->_Data && c->_Data->key == key) return c;
     return nullptr;
   }

@@ -59,10 +59,10 @@ TEST_F(MapSceneTest, TheBuilderMakesTheMapTheCameraAndTheBarOnceAndBindsTheCamer
 
   engine::SceneManager::LoadScene(2);
   Step(2);
-  EXPECT_EQ(Object::FindObjectsOfType<Controllers::CameraController>().size(), 1u);
+  EXPECT_EQ(Object::FindAll<Controllers::CameraController>().size(), 1u);
   // One map camera; the share camera (off until a share) is the scene's other one.
   size_t mapCameras = 0;
-  for (engine::Camera* c : Object::FindObjectsOfType<engine::Camera>())
+  for (engine::Camera* c : Object::FindAll<engine::Camera>())
     if (c->gameObject().SurvivesSceneLoads()) ++mapCameras;
   EXPECT_EQ(mapCameras, 1u);
   EXPECT_EQ(Object::Find("Map(Clone)"), map);
@@ -71,7 +71,7 @@ TEST_F(MapSceneTest, TheBuilderMakesTheMapTheCameraAndTheBarOnceAndBindsTheCamer
   // The new scene's controller stood down: its object is inactive.
   bool standing = false;
   for (Object* o : engine::SceneManager::GetRootObjects())
-    if (o->name() == "StaticObjectController") standing = o->activeSelf();
+    if (o->name() == "StaticObjectController") standing = o->activeOwn();
   EXPECT_FALSE(standing);
   EXPECT_NE(Object::Find("SchemeBar"), nullptr);
 }
@@ -82,7 +82,7 @@ TEST_F(MapSceneTest, EveryCountryHangsUnderTheCamerasElementAtScaleOneWithItsBox
   ASSERT_NE(shapes, nullptr);
   Object* element = &controller()->gameObject();
   GLD::DataBase* store = GLD::DataBase::Instance();
-  ASSERT_EQ(Object::FindObjectsOfType<CountryDataHolderAndHandler>().size(), store->Data.size());
+  ASSERT_EQ(Object::FindAll<CountryDataHolderAndHandler>().size(), store->Data.size());
   int lastOrdinary = -1, firstLast = 1 << 30;
   for (const auto& entry : store->Data) {
     CountryDataHolderAndHandler* c = country(entry.key);
@@ -90,7 +90,7 @@ TEST_F(MapSceneTest, EveryCountryHangsUnderTheCamerasElementAtScaleOneWithItsBox
     EXPECT_EQ(c->_Data.get(), entry.data.get()) << entry.key;  // the store's own record
     EXPECT_TRUE(IsBelow(&c->gameObject(), element)) << entry.key;
     const GLD::CountryShape* s = shapes->Find(entry.key);
-    const engine::RectTransform& rt = *c->Transform;
+    const engine::RectFrame& rt = *c->Transform;
     EXPECT_EQ(rt.pivot(), Vector2(0, 1));
     EXPECT_EQ(rt.lossyScale(), Vector3(1, 1, 1));
     const auto corners = rt.GetWorldCorners();  // bottom-left, top-left, top-right, bottom-right
@@ -139,8 +139,8 @@ class MapTapTest : public MapSceneTest {
   void SetUp() override {
     MapSceneTest::SetUp();
     StartMap();
-    CountryDataHolderAndHandler::MoveToCountry().Add(std::function<void(engine::RectTransform&)>(
-        [this](engine::RectTransform& rt) { signals.push_back("move " + rt.gameObject().name()); }));
+    CountryDataHolderAndHandler::MoveToCountry().Add(std::function<void(engine::RectFrame&)>(
+        [this](engine::RectFrame& rt) { signals.push_back("move " + rt.gameObject().name()); }));
     CountryDataHolderAndHandler::CountryToShow().Add(
         std::function<void(const std::string&)>([this](const std::string& key) { signals.push_back("show " + key); }));
     MoveTo(Screen(Places::France));  // the pointer enters the map

@@ -16,7 +16,7 @@
 #include "engine/Graphic.h"
 #include "engine/Host.h"
 #include "engine/JsonNode.h"
-#include "engine/PlayerPrefs.h"
+#include "engine/Prefs.h"
 #include "map/CountryDataHolderAndHandler.h"
 #include "map/DataBase.h"
 #include "map/StoreTestSupport.h"
@@ -57,16 +57,16 @@ class PanelTest : public storetest::StoreTest {
     StartStore();
     testsupport::OpenHeadlessUi(960, 540);
     // Built as a template, so each image's record is set before the image is enabled.
-    Object* mapCanvas = Object::Instantiate(engine::Prefab{"Map", [this](Object& root) {
-      root.AddComponent<engine::Canvas>()->sortingOrder = -1;
+    Object* mapCanvas = Object::Instantiate(engine::Template{"Map", [this](Object& root) {
+      root.AddComponent<engine::Canvas>()->drawOrder = -1;
       float x = 40;
       for (const std::string& key : storetest::CatalogueKeys()) {
         Object* o = Object::Create(key, &root);
-        engine::RectTransform& rt = engine::RectTransform::Of(*o);
+        engine::RectFrame& rt = engine::RectFrame::Of(*o);
         rt.SetAnchors({0, 0}, {0, 0});
         rt.SetPivot({0, 0});
-        rt.SetSizeDelta({160, 120});
-        rt.SetAnchoredPosition({x, 360});
+        rt.SetExtraSize({160, 120});
+        rt.SetOffset({x, 360});
         countries[key] = o->AddComponent<engine::Image>();
         o->AddComponent<GLD::CountryDataHolderAndHandler>()->_Data = GLD::DataBase::Instance()->GetCountryData(key);
         x += 220;
@@ -75,8 +75,8 @@ class PanelTest : public storetest::StoreTest {
     ASSERT_NE(mapCanvas, nullptr);
     Object* canvas = Object::Create("Canvas");
     canvas->AddComponent<engine::Canvas>();
-    auto* scaler = canvas->AddComponent<engine::CanvasScaler>();
-    scaler->uiScaleMode = engine::CanvasScaler::ScaleMode::ScaleWithScreenSize;
+    auto* scaler = canvas->AddComponent<engine::CanvasScale>();
+    scaler->uiScaleMode = engine::CanvasScale::ScaleMode::ScaleWithScreenSize;
     scaler->referenceResolution = {1920, 1080};
     panel = app::BuildCountryPanel(*canvas);
     app::BuildWindowKit(*canvas);
@@ -95,7 +95,7 @@ class PanelTest : public storetest::StoreTest {
   // The app ends and starts again over the same preferences file, with a new scene.
   void RestartApp() {
     engine::World::Quit();
-    engine::PlayerPrefs::Close();
+    engine::Prefs::Close();
     engine::World::Reset();
     Roots();
     countries.clear();
@@ -105,16 +105,16 @@ class PanelTest : public storetest::StoreTest {
   GLD::CountryDisplay::CountryInfoLayoutSetter& View() { return *panel->layoutSetter; }
   std::string ShownName() { return View().countryName->text(); }
   static bool StoredVisited(const std::string& key) {
-    return engine::PlayerPrefs::GetInt(GLD::CountryData::VisitedStrKeyOf(key), 0) == 1;
+    return engine::Prefs::GetInt(GLD::CountryData::VisitedStrKeyOf(key), 0) == 1;
   }
   static bool StoredWanted(const std::string& key) {
-    return engine::PlayerPrefs::GetInt(GLD::CountryData::WhantedStrKeyOf(key), 0) == 1;
+    return engine::Prefs::GetInt(GLD::CountryData::WhantedStrKeyOf(key), 0) == 1;
   }
   static std::string StoredNotes(const std::string& key) {
-    return engine::PlayerPrefs::GetString(key + GLD::DataBase::DEFAULT_USER_NOTES, "<none>");
+    return engine::Prefs::GetString(key + GLD::DataBase::DEFAULT_USER_NOTES, "<none>");
   }
   static int OwnColourFlag(const std::string& key) {
-    return engine::PlayerPrefs::GetInt(GLD::CountryData::IsColorDefaultKeyOf(key), -1);
+    return engine::Prefs::GetInt(GLD::CountryData::IsColorDefaultKeyOf(key), -1);
   }
   static bool Listed(const std::string& key) {
     for (const auto& k : GLD::DataBase::Instance()->userSavedCountryData.SavedCountry)
@@ -124,7 +124,7 @@ class PanelTest : public storetest::StoreTest {
   // The colour stored under "UserCountryColor" + key (alpha 0 when none).
   static Color StoredColour(const std::string& key) {
     const engine::JsonNode c =
-        engine::JsonNode::Parse(engine::PlayerPrefs::GetString(GLD::DataBase::DEFAULT_USER_COLOR_COUNTRY + key));
+        engine::JsonNode::Parse(engine::Prefs::GetString(GLD::DataBase::DEFAULT_USER_COLOR_COUNTRY + key));
     return {c["r"].AsFloat(), c["g"].AsFloat(), c["b"].AsFloat(), c["a"].AsFloat()};
   }
   // A colour as the picker reports it: rebuilt from hue, saturation and value, opaque.

@@ -17,7 +17,7 @@
 #include "engine/HostServices.h"
 #include "engine/InputField.h"
 #include "engine/Input.h"
-#include "engine/PlayerPrefs.h"
+#include "engine/Prefs.h"
 #include "engine/Resources.h"
 #include "engine/SceneManager.h"
 #include "engine/StreamingAssets.h"
@@ -38,7 +38,7 @@ class SearchRunTest : public testsupport::EngineTest {
   void Start(const std::string& script) {
     engine::Resources::SetRoot(std::string(GL_ASSETS_DIR) + "/Resources");
     engine::StreamingAssets::SetRoot(std::string(GL_ASSETS_DIR) + "/StreamingAssets");
-    engine::PlayerPrefs::Open(dir / "prefs.sqlite");
+    engine::Prefs::Open(dir / "prefs.sqlite");
     engine::HostOptions o;
     o.width = engine::Device::ScreenWidth();
     o.height = engine::Device::ScreenHeight();
@@ -86,16 +86,16 @@ class SearchRunTest : public testsupport::EngineTest {
     return true;
   }
   void StandIn() {
-    if (!Object::FindObjectOfType<engine::EventSystem>()) Object::Create("EventSystem")->AddComponent<engine::EventSystem>();
+    if (!Object::FindFirst<engine::EventSystem>()) Object::Create("EventSystem")->AddComponent<engine::EventSystem>();
     Object* canvas = Object::Create("ScreenCanvas");
     canvas->AddComponent<engine::Canvas>();
-    auto* scaler = canvas->AddComponent<engine::CanvasScaler>();
-    scaler->uiScaleMode = engine::CanvasScaler::ScaleMode::ScaleWithScreenSize;
+    auto* scaler = canvas->AddComponent<engine::CanvasScale>();
+    scaler->uiScaleMode = engine::CanvasScale::ScaleMode::ScaleWithScreenSize;
     scaler->referenceResolution = {1920, 1080};
     scaler->matchWidthOrHeight = 0.5f;
     bar = app::BuildSearchBar(*canvas);
     overview = app::BuildUserDataOverview(*canvas);
-    if (Object::FindObjectOfType<GLD::CountryDataHolderAndHandler>()) return;
+    if (Object::FindFirst<GLD::CountryDataHolderAndHandler>()) return;
     for (const auto& entry : GLD::DataBase::Instance()->Data) {
       Object* image = Object::Create("Country " + entry.key);
       image->SetActive(false);
@@ -108,7 +108,7 @@ class SearchRunTest : public testsupport::EngineTest {
     std::vector<std::string> names;
     for (int i = 0; i < rows->childCount(); ++i) {
       Object& row = rows->GetChild(i)->gameObject();
-      if (row.activeSelf()) names.push_back(row.GetComponent<GLD::Search::SearchResultCountryItem>()->countryName->text());
+      if (row.activeOwn()) names.push_back(row.GetComponent<GLD::Search::SearchResultCountryItem>()->countryName->text());
     }
     return names;
   }
@@ -125,7 +125,7 @@ TEST_F(SearchRunTest, TheScriptListsFranceInBothScriptsAndItsRowChoosesIt) {
   ASSERT_NE(bar.root, nullptr) << "the map scene was not reached";
   EXPECT_LT(mapFrame, 29);
   RunTo(94);
-  EXPECT_FLOAT_EQ(engine::RectTransform::Of(*bar.root).anchorMax().x, app::kSearchOpenRight);
+  EXPECT_FLOAT_EQ(engine::RectFrame::Of(*bar.root).anchorMax().x, app::kSearchOpenRight);
   RunTo(105);
   EXPECT_TRUE(bar.field->isFocused());
   EXPECT_EQ(bar.field->text(), "фра");
@@ -148,23 +148,23 @@ TEST_F(SearchRunTest, TheScriptListsFranceInBothScriptsAndItsRowChoosesIt) {
   RunTo(132);
   EXPECT_EQ(shown, std::vector<std::string>{"FR"});
   EXPECT_TRUE(Listed().empty());
-  EXPECT_FALSE(bar.resultsPanel->activeSelf());
+  EXPECT_FALSE(bar.resultsPanel->activeOwn());
 }
 
 TEST_F(SearchRunTest, APreparedFolderShowsTheOverviewCounts) {
   // Preferences of earlier runs: three visited (one of them also wanted), a 2 that does
   // not count, one wanted.
-  engine::PlayerPrefs::Open(dir / "prefs.sqlite");
-  for (const char* key : {"PE", "CA", "NO"}) engine::PlayerPrefs::SetInt(std::string(key) + "VisitedUserCountryStatus", 1);
-  engine::PlayerPrefs::SetInt("DEVisitedUserCountryStatus", 2);
-  for (const char* key : {"NO", "NZ"}) engine::PlayerPrefs::SetInt(std::string(key) + "WhantedUserCountryStatus", 1);
-  engine::PlayerPrefs::Close();
+  engine::Prefs::Open(dir / "prefs.sqlite");
+  for (const char* key : {"PE", "CA", "NO"}) engine::Prefs::SetInt(std::string(key) + "VisitedUserCountryStatus", 1);
+  engine::Prefs::SetInt("DEVisitedUserCountryStatus", 2);
+  for (const char* key : {"NO", "NZ"}) engine::Prefs::SetInt(std::string(key) + "WhantedUserCountryStatus", 1);
+  engine::Prefs::Close();
   engine::World::Reset();
 
   Start("overview.txt");
   RunTo(35);
   ASSERT_NE(overview.panel, nullptr);
-  ASSERT_TRUE(overview.panel->activeSelf());
+  ASSERT_TRUE(overview.panel->activeOwn());
   EXPECT_EQ(overview.foundCountries->text(), "3");
   EXPECT_EQ(overview.totalCountries->text(), std::to_string(GLD::DataBase::Instance()->CountriesAmount()));
   EXPECT_EQ(Listed(overview.rows), (std::vector<std::string>{"Canada", "Norway", "Peru"}));

@@ -15,7 +15,7 @@
 #include "engine/Graphic.h"
 #include "engine/Host.h"
 #include "engine/Input.h"
-#include "engine/PlayerPrefs.h"
+#include "engine/Prefs.h"
 #include "engine/Resources.h"
 #include "map/CountryDataHolderAndHandler.h"
 #include "map/DataBase.h"
@@ -27,7 +27,7 @@ namespace {
 using engine::Host;
 using engine::Input;
 using engine::Object;
-using engine::RectTransform;
+using engine::RectFrame;
 using engine::Vector2;
 using GLD::CountryDataHolderAndHandler;
 using GLD::DataBase;
@@ -70,8 +70,8 @@ class SearchSceneTest : public testsupport::EngineTest {
     Object::Create("EventSystem")->AddComponent<engine::EventSystem>();
     Object* canvas = Object::Create("ScreenCanvas");
     canvas->AddComponent<engine::Canvas>();
-    auto* scaler = canvas->AddComponent<engine::CanvasScaler>();
-    scaler->uiScaleMode = engine::CanvasScaler::ScaleMode::ScaleWithScreenSize;
+    auto* scaler = canvas->AddComponent<engine::CanvasScale>();
+    scaler->uiScaleMode = engine::CanvasScale::ScaleMode::ScaleWithScreenSize;
     scaler->referenceResolution = {1920, 1080};
     scaler->matchWidthOrHeight = 0.5f;
     bar = app::BuildSearchBar(*canvas);
@@ -83,7 +83,7 @@ class SearchSceneTest : public testsupport::EngineTest {
     for (int i = 0; i < n; ++i) Host::Frame();
   }
   static Vector2 Centre(Object* o) {
-    auto c = RectTransform::Of(*o).GetWorldCorners();
+    auto c = RectFrame::Of(*o).GetWorldCorners();
     return {(c[0].x + c[2].x) / 2, (c[0].y + c[2].y) / 2};
   }
   static void Tap(Object* o) {
@@ -108,7 +108,7 @@ class SearchSceneTest : public testsupport::EngineTest {
   std::vector<Object*> ActiveRows(engine::Transform* rows) const {
     std::vector<Object*> out;
     for (int i = 0; i < rows->childCount(); ++i)
-      if (rows->GetChild(i)->gameObject().activeSelf()) out.push_back(&rows->GetChild(i)->gameObject());
+      if (rows->GetChild(i)->gameObject().activeOwn()) out.push_back(&rows->GetChild(i)->gameObject());
     return out;
   }
   static std::string NameOf(Object* row) {
@@ -124,12 +124,12 @@ TEST_F(SearchSceneTest, TypingInTwoScriptsListsFranceAndItsRowChoosesIt) {
   Compose();
   Tap(&bar.openButton->gameObject());
   Step(60);
-  EXPECT_FLOAT_EQ(RectTransform::Of(*bar.root).anchorMax().x, app::kSearchOpenRight);
+  EXPECT_FLOAT_EQ(RectFrame::Of(*bar.root).anchorMax().x, app::kSearchOpenRight);
 
   Tap(&bar.field->gameObject());
   ASSERT_TRUE(bar.field->isFocused());
   Type("фра");
-  EXPECT_TRUE(bar.resultsPanel->activeSelf());
+  EXPECT_TRUE(bar.resultsPanel->activeOwn());
   auto rows = ActiveRows(bar.rows);
   ASSERT_FALSE(rows.empty());
   EXPECT_EQ(NameOf(rows[0]), "France");
@@ -145,16 +145,16 @@ TEST_F(SearchSceneTest, TypingInTwoScriptsListsFranceAndItsRowChoosesIt) {
   Step(2);  // the layout has placed the rows
   Tap(rows[0]);
   EXPECT_EQ(chosen, std::vector<std::string>{"FR"});
-  EXPECT_FALSE(bar.resultsPanel->activeSelf());
+  EXPECT_FALSE(bar.resultsPanel->activeOwn());
   EXPECT_TRUE(ActiveRows(bar.rows).empty());
 }
 
 TEST_F(SearchSceneTest, TheOverviewShowsTheCountsOfPreparedPreferences) {
-  for (const char* key : {"JP", "FR", "BR"}) engine::PlayerPrefs::SetInt(std::string(key) + "VisitedUserCountryStatus", 1);
-  engine::PlayerPrefs::SetInt("ITWhantedUserCountryStatus", 1);
+  for (const char* key : {"JP", "FR", "BR"}) engine::Prefs::SetInt(std::string(key) + "VisitedUserCountryStatus", 1);
+  engine::Prefs::SetInt("ITWhantedUserCountryStatus", 1);
   Compose();
   Tap(&overview.openButton->gameObject());
-  ASSERT_TRUE(overview.panel->activeSelf());
+  ASSERT_TRUE(overview.panel->activeOwn());
   EXPECT_EQ(overview.foundCountries->text(), "3");
   EXPECT_EQ(overview.totalCountries->text(), std::to_string(DataBase::Instance()->CountriesAmount()));
   auto rows = ActiveRows(overview.rows);
@@ -173,7 +173,7 @@ TEST_F(SearchSceneTest, TheOverviewShowsTheCountsOfPreparedPreferences) {
   EXPECT_EQ(chosen, std::vector<std::string>{"IT"});
 
   Tap(&overview.openButton->gameObject());
-  EXPECT_FALSE(overview.panel->activeSelf());
+  EXPECT_FALSE(overview.panel->activeOwn());
 }
 
 TEST_F(SearchSceneTest, ALanguageChangeChangesTheWordsOnScreen) {

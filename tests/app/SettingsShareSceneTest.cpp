@@ -32,7 +32,7 @@ namespace fs = std::filesystem;
 
 // The screen point at the middle of an object's rectangle (screen canvases: world = pixels).
 Vector2 Middle(const Object& o) {
-  const auto c = engine::RectTransform::Of(const_cast<Object&>(o)).GetWorldCorners();
+  const auto c = engine::RectFrame::Of(const_cast<Object&>(o)).GetWorldCorners();
   return {(c[0].x + c[2].x) / 2, (c[0].y + c[2].y) / 2};
 }
 Object* Below(Object* root, const std::string& name) {
@@ -73,7 +73,7 @@ class SceneTest : public paneltest::PanelTest {
     std::vector<int> ids;
     Object& content = Strip().transformToPlace->gameObject();
     for (size_t i = 0; i < content.ChildCount(); ++i)
-      if (content.GetChild(i)->activeInHierarchy())
+      if (content.GetChild(i)->activeInTree())
         ids.push_back(content.GetChild(i)->GetComponent<GLD::UI::PhotoViewController>()->PhotoID);
     return ids;
   }
@@ -110,8 +110,8 @@ TEST_F(SceneTest, TwoPickedPhotosShowAsThumbnailsAndADeleteRemovesItsThreeFiles)
   }
   EXPECT_EQ(Thumbnails(), (std::vector<int>{0, 1}));
   EXPECT_EQ(FilesOf(france), 6);
-  EXPECT_EQ(engine::PlayerPrefs::GetInt(GLD::UI::PhotoController::GetCountryPrefsKey(france)), 2);
-  EXPECT_TRUE(Strip().somePhotoesPanel->activeSelf());
+  EXPECT_EQ(engine::Prefs::GetInt(GLD::UI::PhotoController::GetCountryPrefsKey(france)), 2);
+  EXPECT_TRUE(Strip().somePhotoesPanel->activeOwn());
 
   // The first thumbnail's delete button: its three files go, the second photo moves to 0.
   Object& content = Strip().transformToPlace->gameObject();
@@ -136,7 +136,7 @@ TEST_F(SceneTest, SoundSwitchedOffAndTheNightThemeSurviveARestart) {
   TapBelow(Below(window, "Music"), "Knob");
   EXPECT_FLOAT_EQ(MixerDb("MusicVol"), -80.0f);
   EXPECT_FLOAT_EQ(MixerDb("GeneralVol"), 0.0f);
-  EXPECT_TRUE(Below(Below(window, "Music"), "IconOFF")->activeSelf());
+  EXPECT_TRUE(Below(Below(window, "Music"), "IconOFF")->activeOwn());
   TapBelow(window, "CloseButton");
   Pointer::Step(70);
   EXPECT_EQ(SettingsPanel::Instance(), nullptr);
@@ -155,7 +155,7 @@ TEST_F(SceneTest, SoundSwitchedOffAndTheNightThemeSurviveARestart) {
   TapObject(app::kSettingsButtonName);
   Pointer::Step();
   Object* again = &SettingsPanel::Instance()->gameObject();
-  EXPECT_TRUE(Below(Below(again, "Music"), "IconOFF")->activeSelf());
+  EXPECT_TRUE(Below(Below(again, "Music"), "IconOFF")->activeOwn());
   EXPECT_EQ(Below(Below(again, "Music"), "Knob")->GetComponent<engine::Animator>()->TriggerCount("FastClick"), 1);
   EXPECT_EQ(Below(Below(again, "GeneralSound"), "Knob")->GetComponent<engine::Animator>()->TriggerCount("FastClick"), 0);
 }

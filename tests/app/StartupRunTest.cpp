@@ -17,7 +17,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/PlayerPrefs.h"
+#include "engine/Prefs.h"
 #include "support/EngineFixture.h"
 #include "support/RunApp.h"
 
@@ -98,10 +98,10 @@ TEST_F(StartupRunTest, ShippedAssetsStartTheApp) {
 
 TEST_F(StartupRunTest, ABrokenBuildsFileEndsTheRunWithItsMessageAndStoresNothing) {
   // Preferences of an earlier run, which the failed start must leave as they are.
-  engine::PlayerPrefs::Open((root / "data" / "prefs.sqlite").string());
-  engine::PlayerPrefs::SetInt("Session", 4);
-  engine::PlayerPrefs::SetString("LANGUAGE", "DE");
-  engine::PlayerPrefs::Close();
+  engine::Prefs::Open((root / "data" / "prefs.sqlite").string());
+  engine::Prefs::SetInt("Session", 4);
+  engine::Prefs::SetString("LANGUAGE", "DE");
+  engine::Prefs::Close();
   const auto before = StoredRows();
   ASSERT_EQ(before.size(), 2u);
 

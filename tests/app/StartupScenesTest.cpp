@@ -55,7 +55,7 @@ class StartupScenesTest : public testsupport::EngineTest {
     EXPECT_EQ(startLine,
               "CustomResourceManager: Starts with plugins:\n    QB Configs Parser\n    Custom Quality Setup\n    QB Logger");
     // One log console, locked (nothing stored unlocks it), holding the start-up lines.
-    const auto consoles = engine::Object::FindObjectsOfType<QBLogging::QBLoggerConsole>();
+    const auto consoles = engine::Object::FindAll<QBLogging::QBLoggerConsole>();
     ASSERT_EQ(consoles.size(), 1u);
     EXPECT_EQ(consoles[0]->gameObject().name(), "QBLogger");
     EXPECT_FALSE(consoles[0]->visible);
@@ -65,7 +65,7 @@ class StartupScenesTest : public testsupport::EngineTest {
     EXPECT_FALSE(engine::Application::IsQuitRequested());
     // The shipped tiers: the default phone's 3072 MB falls in the 4096 MB tier.
     EXPECT_EQ(engine::Device::GetQualityLevel(), 2);
-    EXPECT_EQ(engine::Object::FindObjectsOfType<CustomQualitySetup::CustomQualitySetup>().size(), 1u);
+    EXPECT_EQ(engine::Object::FindAll<CustomQualitySetup::CustomQualitySetup>().size(), 1u);
     EXPECT_EQ(QBConfigsParser::QBBuildParamsInside::build_type, "release");
     EXPECT_TRUE(QBConfigsParser::QBAppConfigInside::_loaded);
   }

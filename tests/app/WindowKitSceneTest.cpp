@@ -41,16 +41,16 @@ class WindowKitScene : public testsupport::EngineTest {
     testsupport::OpenHeadlessUi(960, 540);
     // The map lies under every window: a full-screen target on a lower canvas.
     Object* mapCanvas = Object::Create("MapCanvas");
-    mapCanvas->AddComponent<engine::Canvas>()->sortingOrder = -1;
+    mapCanvas->AddComponent<engine::Canvas>()->drawOrder = -1;
     Object* map = Object::Create("Map", mapCanvas);
-    engine::RectTransform::Of(*map).Stretch();
+    engine::RectFrame::Of(*map).Stretch();
     map->AddComponent<engine::Image>();
     map->AddComponent<MapProbe>(&mapEvents);
 
     canvas = Object::Create("Canvas");
     canvas->AddComponent<engine::Canvas>();
-    auto* scaler = canvas->AddComponent<engine::CanvasScaler>();
-    scaler->uiScaleMode = engine::CanvasScaler::ScaleMode::ScaleWithScreenSize;
+    auto* scaler = canvas->AddComponent<engine::CanvasScale>();
+    scaler->uiScaleMode = engine::CanvasScale::ScaleMode::ScaleWithScreenSize;
     scaler->referenceResolution = {1920, 1080};
     app::BuildWindowKit(*canvas);
     Pointer::Step();

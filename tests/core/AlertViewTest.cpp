@@ -13,10 +13,10 @@ using GameDev::Notifications::NotificationType;
 
 class AlertViewTest : public testsupport::EngineTest {
  protected:
-  bool Up() const { return window && window->activeSelf(); }
+  bool Up() const { return window && window->activeOwn(); }
   // Runs frames until `seconds` of real time have passed since the start of the test.
   void RunTo(double seconds) {
-    while (engine::Time::realtimeSinceStartup() < seconds - 1e-9) Frames(1);
+    while (engine::Time::realTime() < seconds - 1e-9) Frames(1);
   }
   engine::Ref<engine::Object> window;
 };
@@ -49,7 +49,7 @@ TEST_F(AlertViewTest, HideClosesAtOnceAndOneNoticeServesTheRun) {
   engine::SceneManager::LoadScene(1);  // its own notice removes itself
   Frames(1);
   EXPECT_EQ(AlertView::instance.get(), first);
-  EXPECT_EQ(engine::Object::FindObjectsOfType<AlertView>().size(), 1u);
+  EXPECT_EQ(engine::Object::FindAll<AlertView>().size(), 1u);
   Notification::ShowNotification().Raise(NotificationType::NoInternet);
   EXPECT_TRUE(Up());
   Frames(10);

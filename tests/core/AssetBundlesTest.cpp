@@ -172,7 +172,7 @@ class AssetBundleRoadTest : public nettest::NetTest {
   void RunLoader(const std::string& next = "BundleScene") {
     Loader::nextSceneName = next;
     auto* object = engine::Object::Create("CustomResourcesManager");
-    engine::Object::DontDestroyOnLoad(object);
+    engine::Object::KeepAcrossLoads(object);
     object->AddComponent<Loader>();
     holder = object;
     for (int i = 0; i < 600 && object->GetComponent<Loader>(); ++i) Frames(1);

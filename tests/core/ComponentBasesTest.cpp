@@ -16,7 +16,7 @@ struct Panel : Singleton<Panel> {};
 
 TEST_F(ComponentBasesTest, SingletonFindsCachesAndNeverAnswersADestroyedObject) {
   EXPECT_EQ(Panel::Instance(), nullptr);
-  EXPECT_EQ(engine::Object::FindObjectsOfType<Panel>().size(), 0u);  // it never creates one
+  EXPECT_EQ(engine::Object::FindAll<Panel>().size(), 0u);  // it never creates one
 
   auto* hidden = engine::Object::Create("Hidden")->AddComponent<Panel>();
   hidden->gameObject().SetActive(false);
@@ -36,8 +36,8 @@ TEST_F(ComponentBasesTest, SingletonFindsCachesAndNeverAnswersADestroyedObject) 
 namespace checks {
 struct InternetChecker : GenericSingletonClass<InternetChecker> {
   int awakes = 0;
-  void Awake() override {
-    if (!AwakeSingleton()) return;
+  void OnCreated() override {
+    if (!ClaimSingleton()) return;
     ++awakes;
   }
 };
@@ -57,7 +57,7 @@ TEST_F(ComponentBasesTest, GenericSingletonMakesItselfAndOutlivesSceneLoads) {
 
   engine::SceneManager::LoadScene(1);  // a second one, placed in the next scene
   Frames(1);
-  EXPECT_EQ(engine::Object::FindObjectsOfType<InternetChecker>().size(), 1u);
+  EXPECT_EQ(engine::Object::FindAll<InternetChecker>().size(), 1u);
   EXPECT_EQ(InternetChecker::Instance(), made);
   EXPECT_EQ(engine::Object::Find("Late"), nullptr);
 }
@@ -65,7 +65,7 @@ TEST_F(ComponentBasesTest, GenericSingletonMakesItselfAndOutlivesSceneLoads) {
 TEST_F(ComponentBasesTest, GenericSingletonAskedForWhileASceneIsBuiltKeepsItsObject) {
   InternetChecker* during = nullptr;
   engine::SceneManager::SetBuildOrder({{"Only", [&] { during = InternetChecker::Instance(); }}});
-  engine::SceneManager::LoadScene(0);  // its Awake comes after the build
+  engine::SceneManager::LoadScene(0);  // its OnCreated comes after the build
   Frames(1);
   ASSERT_TRUE(during);
   EXPECT_EQ(InternetChecker::Instance(), during);

@@ -110,7 +110,7 @@ TEST_F(CustomQualitySetupTest, OneSetupARunAndItMakesItsOwnReader) {
   engine::Ref<CQS> second = engine::Object::Create("Another")->AddComponent<CQS>();
   Frames(1);
   EXPECT_FALSE(second);
-  EXPECT_EQ(engine::Object::FindObjectsOfType<CQS>().size(), 1u);
+  EXPECT_EQ(engine::Object::FindAll<CQS>().size(), 1u);
 }
 
 TEST_F(CustomQualitySetupTest, TheOnScreenLineShowsOnlyInDevelopmentBuilds) {

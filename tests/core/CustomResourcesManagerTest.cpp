@@ -40,13 +40,13 @@ class CustomResourcesManagerTest : public coretest::CoreTest {
   }
   std::vector<std::string> RootNames() {
     std::vector<std::string> names;
-    for (auto* o : engine::Object::FindObjectsOfType<engine::Component>()) names.push_back(o->gameObject().name());
+    for (auto* o : engine::Object::FindAll<engine::Component>()) names.push_back(o->gameObject().name());
     return names;
   }
   int LiveObjectsNamed(const std::string& name) {
     int n = 0;
     std::set<engine::Object*> seen;
-    for (auto* c : engine::Object::FindObjectsOfType<engine::Component>())
+    for (auto* c : engine::Object::FindAll<engine::Component>())
       if (c->gameObject().name() == name && seen.insert(&c->gameObject()).second) ++n;
     return n;
   }
@@ -272,9 +272,9 @@ TEST_F(CustomResourcesManagerTest, ASecondBootstrapperDestroysItself) {
   engine::SceneManager::LoadScene(0);  // the start-up scene again
   Frames(2);
   EXPECT_EQ(CRM::Instance(), first);
-  EXPECT_EQ(engine::Object::FindObjectsOfType<CRM>().size(), 1u);
+  EXPECT_EQ(engine::Object::FindAll<CRM>().size(), 1u);
   EXPECT_EQ(endInitRaised, 1);
-  EXPECT_EQ(engine::Object::FindObjectsOfType<QBConfigsParser::QBParseJsonConfig>().size(), 1u);
+  EXPECT_EQ(engine::Object::FindAll<QBConfigsParser::QBParseJsonConfig>().size(), 1u);
 }
 
 TEST_F(CustomResourcesManagerTest, ABrokenFileEndsStartUpBeforeThePlugIns) {
@@ -369,10 +369,10 @@ TEST_F(CustomResourcesManagerTest, ApplicationInactiveReachesTheEventsComponentO
   Start();
   Frames(1);
   engine::Object& boot = CRM::Instance()->gameObject();
-  EXPECT_TRUE(boot.SendMessage("OnApplicationInactive", ""));  // nothing bound: nothing happens
+  EXPECT_TRUE(boot.DeliverMessage("OnApplicationInactive", ""));  // nothing bound: nothing happens
   coretest::PluginCalls events;
   CRM::BindPlugin(PluginSlot::QBEvents, coretest::FakeBinding("QBEvents", events));
-  boot.SendMessage("OnApplicationInactive", "");
+  boot.DeliverMessage("OnApplicationInactive", "");
   CRM::Instance()->OnApplicationInactive();
   EXPECT_EQ(events.inactive, 2);
 }

@@ -117,7 +117,7 @@ TEST_F(NetworkTimeTest, ServiceTimeArrivesInUtcWithItsEvent) {
   ASSERT_TRUE(AnswerLogged());
   EXPECT_EQ(DateTimeUTCRequestManager::CurrentDateTime(), Utc(2020, 1, 1, 15, 0));
   EXPECT_TRUE(DateTimeUTCRequestManager::IsLoadedConfig());
-  EXPECT_DOUBLE_EQ(DateTimeUTCRequestManager::ConfigLoadTimeSinceStartup(), engine::Time::realtimeSinceStartup());
+  EXPECT_DOUBLE_EQ(DateTimeUTCRequestManager::ConfigLoadTimeSinceStartup(), engine::Time::realTime());
   EXPECT_EQ(events, std::vector<UtcDateTime>{Utc(2020, 1, 1, 15, 0)});
   EXPECT_EQ(clock->serverTime().timeZoneName, "Eastern Standard Time");
   EXPECT_EQ(log->Count("[Webrequest] successful=" + Answer("2020-01-01T10:00-05:00"), LogType::Log), 1);

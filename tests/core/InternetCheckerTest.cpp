@@ -143,9 +143,9 @@ TEST_F(ProbeTest, CooldownCountsUnscaledTimeAtTimeScaleZero) {
   checker->updateStatusCooldown = 1;
   ASSERT_TRUE(ProbesAnswered(1));
   Watch();
-  const double answered = engine::Time::unscaledTime();
+  const double answered = engine::Time::frameTime();
   ASSERT_TRUE(FramesUntil([&] { return server.Requests().size() == 2; }));
-  EXPECT_NEAR(engine::Time::unscaledTime() - answered, 1.0, 0.2);
+  EXPECT_NEAR(engine::Time::frameTime() - answered, 1.0, 0.2);
   EXPECT_EQ(engine::Time::time(), 0.0);
 }
 

@@ -61,7 +61,7 @@ TEST_F(LoadOnInitTest, EnteredAfterTheStoreHasLoadedItMovesOnAtOnceAndOnlyOnce) 
   SceneManager::LoadScene("Other");  // index 3, holding LoadOnInit
   EXPECT_EQ(SceneManager::GetActiveScene().buildIndex, 3);
   auto* step = Object::Find("LoadOnInit")->GetComponent<LoadOnInit>();
-  Object::DontDestroyOnLoad(&step->gameObject());  // to watch it after the load
+  Object::KeepAcrossLoads(&step->gameObject());  // to watch it after the load
   Frames(1);
   EXPECT_EQ(SceneManager::GetActiveScene().name, "AfterOther");
   EXPECT_FALSE(step->enabled());

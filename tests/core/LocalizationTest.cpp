@@ -10,7 +10,7 @@
 #include "core/GetLocalization.h"
 #include "core/LocalizationController.h"
 #include "engine/Device.h"
-#include "engine/PlayerPrefs.h"
+#include "engine/Prefs.h"
 #include "engine/Resources.h"
 #include "engine/Text.h"
 #include "support/EngineFixture.h"
@@ -21,7 +21,7 @@ namespace {
 
 using engine::Application;
 using engine::Object;
-using engine::PlayerPrefs;
+using engine::Prefs;
 using engine::SystemLanguage;
 using Localization::Language;
 using Localization::LocalizationController;
@@ -99,12 +99,12 @@ TEST_F(LocalizationTest, TheFirstRunChoosesByOverrideThenStoredThenDevice) {
     log.Clear();
     Application::SetSystemLanguage(c.device);
     Application::SetIsEditor(c.editor);
-    if (c.storedInt) PlayerPrefs::SetInt(LocalizationController::languagePrefsKey, *c.storedInt);
-    if (c.storedText) PlayerPrefs::SetString(LocalizationController::languagePrefsKey, c.storedText);
+    if (c.storedInt) Prefs::SetInt(LocalizationController::languagePrefsKey, *c.storedInt);
+    if (c.storedText) Prefs::SetString(LocalizationController::languagePrefsKey, c.storedText);
 
     StartController(c.overrideOn, c.overrideTo);
     EXPECT_EQ(LocalizationController::language(), c.expected);
-    EXPECT_EQ(PlayerPrefs::GetInt(LocalizationController::languagePrefsKey, -1), static_cast<int>(c.expected));
+    EXPECT_EQ(Prefs::GetInt(LocalizationController::languagePrefsKey, -1), static_cast<int>(c.expected));
     EXPECT_EQ(LocalizationController::GetWord(0), std::string("{0} ") + Localization::LanguageName(c.expected));
     EXPECT_EQ(LogCapture::Contains(log.warnings, "names no language"), c.warns);
   }
@@ -112,14 +112,14 @@ TEST_F(LocalizationTest, TheFirstRunChoosesByOverrideThenStoredThenDevice) {
 
 TEST_F(LocalizationTest, TheStoredChoiceOutlivesARestartOnAnotherDevice) {
   const std::string prefs = dir / "prefs.sqlite";
-  PlayerPrefs::Open(prefs);
+  Prefs::Open(prefs);
   Application::SetSystemLanguage(SystemLanguage::German);
   StartController();
-  PlayerPrefs::Close();  // the app's quit saves
+  Prefs::Close();  // the app's quit saves
 
   engine::World::Reset();
   engine::Resources::SetRoot(dir / "Resources");
-  PlayerPrefs::Open(prefs);
+  Prefs::Open(prefs);
   Application::SetSystemLanguage(SystemLanguage::French);
   StartController();
   EXPECT_EQ(LocalizationController::language(), Language::DE);
@@ -128,12 +128,12 @@ TEST_F(LocalizationTest, TheStoredChoiceOutlivesARestartOnAnotherDevice) {
 
 TEST_F(LocalizationTest, SettingTheLanguageStoresWithoutASave) {
   const std::string prefs = dir / "prefs.sqlite";
-  PlayerPrefs::Open(prefs);
+  Prefs::Open(prefs);
   LocalizationController::SetLanguage(Language::FR);
-  EXPECT_EQ(PlayerPrefs::GetInt(LocalizationController::languagePrefsKey, -1), 3);
+  EXPECT_EQ(Prefs::GetInt(LocalizationController::languagePrefsKey, -1), 3);
   engine::World::Reset();  // killed: what was not saved is gone
-  PlayerPrefs::Open(prefs);
-  EXPECT_FALSE(PlayerPrefs::HasKey(LocalizationController::languagePrefsKey));
+  Prefs::Open(prefs);
+  EXPECT_FALSE(Prefs::HasKey(LocalizationController::languagePrefsKey));
 }
 
 // ---- Words --------------------------------------------------------------------------------
@@ -186,7 +186,7 @@ TEST_F(LocalizationTest, ASubscriberSeesTheNewWordsAndTheOldLanguage) {
   EXPECT_EQ(seen[0].current, Language::RU);
   EXPECT_EQ(seen[0].word, "eins");
   EXPECT_EQ(LocalizationController::language(), Language::DE);
-  EXPECT_EQ(PlayerPrefs::GetInt(LocalizationController::languagePrefsKey), 2);
+  EXPECT_EQ(Prefs::GetInt(LocalizationController::languagePrefsKey), 2);
 }
 
 TEST_F(LocalizationTest, AMissingListIsLoggedAndReadsEmpty) {

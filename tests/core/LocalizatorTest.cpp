@@ -12,7 +12,7 @@
 #include "core/Localizator.h"
 #include "core/QBConfigHolders.h"
 #include "engine/Device.h"
-#include "engine/PlayerPrefs.h"
+#include "engine/Prefs.h"
 #include "support/LoopbackServer.h"
 
 namespace {
@@ -356,7 +356,7 @@ TEST_F(LocalizatorTest, EveryGetStringReplacesTheDefaultLanguage) {
 
 TEST_F(LocalizatorTest, TheEditorShowsTheStoredDebugLanguageOnlyInTheEditor) {
   UseFixtureTable();
-  engine::PlayerPrefs::SetString(Localizator::DebugLanguageEntry, "German");
+  engine::Prefs::SetString(Localizator::DebugLanguageEntry, "German");
   Localizator::Init();
   EXPECT_FALSE(Log().HasStarting(LogType::Log, "Localizator: DebugLanguage"));
   EXPECT_EQ(Localizator::GetString("visited"), "Visited");
@@ -368,8 +368,8 @@ TEST_F(LocalizatorTest, TheEditorShowsTheStoredDebugLanguageOnlyInTheEditor) {
 
   Localizator::SetEditorDebug(false);
   EXPECT_TRUE(Log().Has(LogType::Log, "Localizator: Editor Debug Set State: False"));
-  EXPECT_EQ(engine::PlayerPrefs::GetInt(Localizator::EditorDebugEntry), 0);
-  engine::PlayerPrefs::SetString(Localizator::DebugLanguageEntry, "Klingon");
+  EXPECT_EQ(engine::Prefs::GetInt(Localizator::EditorDebugEntry), 0);
+  engine::Prefs::SetString(Localizator::DebugLanguageEntry, "Klingon");
   Localizator::Init();
   EXPECT_FALSE(Log().Has(LogType::Error, "Localizator: Cant set debug language"));
   Localizator::SetEditorDebug(true);

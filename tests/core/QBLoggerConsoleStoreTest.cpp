@@ -9,7 +9,7 @@
 #include "StartupTestSupport.h"
 #include "core/QBLogger.h"
 #include "core/QBLoggerConsole.h"
-#include "engine/PlayerPrefs.h"
+#include "engine/Prefs.h"
 #include "engine/Texture.h"
 
 namespace {
@@ -199,7 +199,7 @@ TEST_F(ConsoleStateTest, AMissingCheckboxPictureLeavesABlankTexture) {
 }
 
 TEST_F(ConsoleStateTest, AStoredUnlockOpensAtOnceAndHooks) {
-  engine::PlayerPrefs::SetString(Console::unlockKey, "true");
+  engine::Prefs::SetString(Console::unlockKey, "true");
   Console* c = MakeConsole();
   EXPECT_TRUE(c->visible);
   EXPECT_FALSE(c->password);
@@ -221,7 +221,7 @@ TEST_F(ConsoleStateTest, LockedRequestsToggleThePasswordFieldAndUnhook) {
 }
 
 TEST_F(ConsoleStateTest, UnlockedRequestsHideAndShowAndHookOnlyWhenShown) {
-  engine::PlayerPrefs::SetString(Console::unlockKey, "true");
+  engine::Prefs::SetString(Console::unlockKey, "true");
   Console* c = MakeConsole();
   Console::qbLoggerEnable = true;
   Frames(1);
@@ -236,7 +236,7 @@ TEST_F(ConsoleStateTest, UnlockedRequestsHideAndShowAndHookOnlyWhenShown) {
 TEST_F(ConsoleStateTest, DisabledTheRequestWaitsAndTheListsAreDroppedEachFrame) {
   Console::customCodeEnable = true;
   Console::ccEnableConsole = false;
-  engine::PlayerPrefs::SetString(Console::unlockKey, "true");
+  engine::Prefs::SetString(Console::unlockKey, "true");
   Console::AddLogHook();
   Console* c = MakeConsole();
   EXPECT_FALSE(c->enableConsole);

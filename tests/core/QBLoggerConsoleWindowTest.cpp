@@ -8,7 +8,7 @@
 #include "core/QBLoggerConsole.h"
 #include "engine/Device.h"
 #include "engine/GuiRecorder.h"
-#include "engine/PlayerPrefs.h"
+#include "engine/Prefs.h"
 #include "support/EngineFixture.h"
 
 namespace {
@@ -23,7 +23,7 @@ class ConsoleWindowTest : public testsupport::EngineTest {
     engine::Device::SetScreenSize(width, height);
     rec.SetScreenSize({static_cast<float>(width), static_cast<float>(height)});
     engine::Gui::Install(rec);
-    if (unlocked) engine::PlayerPrefs::SetString(Console::unlockKey, "true");
+    if (unlocked) engine::Prefs::SetString(Console::unlockKey, "true");
     Console* c = engine::Object::Create("QBLogger")->AddComponent<Console>();
     Frames(1);
     return c;
@@ -74,7 +74,7 @@ TEST_F(ConsoleWindowTest, TheSizeToggleAndTheOrientationSetTheRectangle) {
     engine::Device::SetScreenSize(k.width, k.height);
     rec.SetScreenSize({static_cast<float>(k.width), static_cast<float>(k.height)});
     engine::Gui::Install(rec);
-    engine::PlayerPrefs::SetString(Console::unlockKey, "true");
+    engine::Prefs::SetString(Console::unlockKey, "true");
     Console* c = engine::Object::Create("QBLogger")->AddComponent<Console>();
     c->windowSize = k.size;
     Frames(1);

@@ -120,7 +120,7 @@ TEST_F(QBParseJsonConfigTest, ASecondReaderDestroysItselfAndFilesAreReadOnce) {
   MakeReader();
   Frames(2);
   int readers = 0;
-  for (auto* r : engine::Object::FindObjectsOfType<QBParseJsonConfig>()) readers += r ? 1 : 0;
+  for (auto* r : engine::Object::FindAll<QBParseJsonConfig>()) readers += r ? 1 : 0;
   EXPECT_EQ(readers, 1);
   EXPECT_EQ(Log().Count("QBConfigParser: qb_project.txt parse:"), 1u);
   EXPECT_EQ(initRaised, 1);

@@ -48,7 +48,7 @@ struct FakePlugin : engine::Component {
     static std::map<std::string, engine::Ref<FakePlugin>> live;
     return live;
   }
-  void Awake() override {
+  void OnCreated() override {
     if (Live()[kind]) {
       engine::Object::Destroy(&gameObject());
       return;

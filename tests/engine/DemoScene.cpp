@@ -18,23 +18,23 @@ namespace {
 Object* Rect_(Object* parent, const std::string& name, Vector2 amin, Vector2 amax, Vector2 pos, Vector2 size,
               Vector2 pivot = {0.5f, 0.5f}) {
   Object* o = Object::Create(name, parent);
-  RectTransform& rt = RectTransform::Of(*o);
+  RectFrame& rt = RectFrame::Of(*o);
   rt.SetAnchors(amin, amax);
   rt.SetPivot(pivot);
-  rt.SetSizeDelta(size);
-  rt.SetAnchoredPosition(pos);
+  rt.SetExtraSize(size);
+  rt.SetOffset(pos);
   return o;
 }
 
 Text* Label(Object* parent, const std::string& s, int size, TextAnchor align, Color color) {
   Object* o = Object::Create("Text", parent);
-  RectTransform::Of(*o).Stretch();
+  RectFrame::Of(*o).Stretch();
   auto* t = o->AddComponent<Text>();
   t->SetText(s);
   t->fontSize = size;
   t->alignment = align;
   t->SetColor(color);
-  t->raycastTarget = false;
+  t->takesPointer = false;
   return t;
 }
 
@@ -63,8 +63,8 @@ DemoScene& BuildDemoScene() {
   Object* world = Object::Create("Map");
   auto* wc = world->AddComponent<Canvas>();
   wc->renderMode = RenderMode::WorldSpace;
-  RectTransform& wrt = RectTransform::Of(*world);
-  wrt.SetSizeDelta({400, 200});
+  RectFrame& wrt = RectFrame::Of(*world);
+  wrt.SetExtraSize({400, 200});
   wrt.SetLocalPosition({0, 0, 10});
   struct ShapeDef {
     const char* name;
@@ -94,8 +94,8 @@ DemoScene& BuildDemoScene() {
   // ---- Overlay UI
   Object* ui = Object::Create("Canvas");
   ui->AddComponent<Canvas>();
-  auto* scaler = ui->AddComponent<CanvasScaler>();
-  scaler->uiScaleMode = CanvasScaler::ScaleMode::ScaleWithScreenSize;
+  auto* scaler = ui->AddComponent<CanvasScale>();
+  scaler->uiScaleMode = CanvasScale::ScaleMode::ScaleWithScreenSize;
   scaler->referenceResolution = {800, 600};
   scaler->matchWidthOrHeight = 0.5f;
 
@@ -125,7 +125,7 @@ DemoScene& BuildDemoScene() {
     Object* check = Rect_(t, "Check", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {20, 20});
     auto* ci = check->AddComponent<Image>();
     ci->SetColor(Color::white);
-    ci->raycastTarget = false;
+    ci->takesPointer = false;
     toggle->graphic = ci;
     toggle->SetIsOnWithoutNotify(i == 0);
     toggle->SetGroup(scene.group);
@@ -141,7 +141,7 @@ DemoScene& BuildDemoScene() {
   ft->fontSize = 20;
   ft->alignment = TextAnchor::MiddleLeft;
   ft->SetColor(Color(0.1f, 0.1f, 0.1f, 1));
-  ft->raycastTarget = false;
+  ft->takesPointer = false;
   scene.field->textComponent = ft;
   Object* ph = Rect_(fieldObj, "Placeholder", {0, 0}, {1, 1}, {0, 0}, {-16, -10});
   auto* pt = ph->AddComponent<Text>();
@@ -149,14 +149,14 @@ DemoScene& BuildDemoScene() {
   pt->fontSize = 20;
   pt->alignment = TextAnchor::MiddleLeft;
   pt->SetColor(Color(0.5f, 0.5f, 0.5f, 1));
-  pt->raycastTarget = false;
+  pt->takesPointer = false;
   scene.field->placeholder = pt;
   scene.field->characterLimit = 40;
 
   // Scroll list of ten rows on the right
   Object* view = Rect_(ui, "List", {1, 1}, {1, 1}, {-110, -80}, {200, 300}, {0.5f, 1});
   view->AddComponent<Image>()->SetColor(Color(1, 1, 1, 0.85f));
-  view->AddComponent<RectMask2D>();
+  view->AddComponent<RectClip>();
   scene.list = view->AddComponent<ScrollRect>();
   scene.list->horizontal = false;
   scene.list->scrollSensitivity = 30;
@@ -166,7 +166,7 @@ DemoScene& BuildDemoScene() {
   v->spacing = 6;
   v->childForceExpandHeight = false;
   content->AddComponent<ContentSizeFitter>()->verticalFit = ContentSizeFitter::FitMode::PreferredSize;
-  scene.list->content = &RectTransform::Of(*content);
+  scene.list->content = &RectFrame::Of(*content);
   for (int i = 0; i < 10; ++i) {
     Object* row = Object::Create("Row " + std::to_string(i + 1), content);
     row->AddComponent<Image>()->SetColor(i % 2 ? Color(0.9f, 0.92f, 0.95f, 1) : Color(0.8f, 0.86f, 0.93f, 1));

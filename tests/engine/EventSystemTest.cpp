@@ -43,8 +43,8 @@ TEST_F(Events, RaycastIsTopMostFirstAndTransparentPartsLetPointsThrough) {
   Object* world = Object::Create("World");
   auto* wc = world->AddComponent<Canvas>();
   wc->renderMode = RenderMode::WorldSpace;
-  RectTransform::Of(*world).SetSizeDelta({200, 150});
-  RectTransform::Of(*world).SetLocalPosition({0, 0, 10});
+  RectFrame::Of(*world).SetExtraSize({200, 150});
+  RectFrame::Of(*world).SetLocalPosition({0, 0, 10});
   MakeImage(world, "Background", 0, 0, 200, 150, Color::blue);
   Image* country = MakeImage(world, "Country", 50, 50, 60, 60, Color::green);
   country->shape = VectorShape::FromRing({{0, 0}, {1, 0}, {0, 1}});  // lower-left half of its rect
@@ -72,13 +72,13 @@ TEST_F(Events, RaycastIsTopMostFirstAndTransparentPartsLetPointsThrough) {
   // Higher sorting order wins between overlay canvases.
   Canvas* top = MakeOverlayCanvas("Top", 5);
   MakeImage(&top->gameObject(), "Toast", 0, 0, 200, 20, Color::black);
-  ui->sortingOrder = 10;
+  ui->drawOrder = 10;
   MakeImage(&ui->gameObject(), "Bar", 0, 0, 200, 10, Color::black);
   EXPECT_EQ(HitNames({5, 5})[0], "Bar");
   EXPECT_EQ(HitNames({5, 15})[0], "Toast");
-  // raycastTarget off: not hit, but does not block either.
+  // takesPointer off: not hit, but does not block either.
   window->gameObject().GetComponent<CanvasGroup>()->blocksRaycasts = true;
-  window->raycastTarget = false;
+  window->takesPointer = false;
   EXPECT_EQ(HitNames({60, 60}), (std::vector<std::string>{"Country", "Background"}));
 }
 
@@ -161,13 +161,13 @@ TEST_F(Events, DragOnAListRowReachesTheScrollRectAboveIt) {
   Canvas* c = MakeOverlayCanvas();
   Object* view = MakeRect(&c->gameObject(), "View", 20, 20, 100, 100);
   view->AddComponent<Image>()->SetColor(Color::white);
-  view->AddComponent<RectMask2D>();
+  view->AddComponent<RectClip>();
   auto* scroll = view->AddComponent<ScrollRect>();
   scroll->horizontal = false;
   scroll->inertia = false;
   scroll->movementType = ScrollRect::MovementType::Clamped;
   Object* content = MakeRect(view, "Content", 0, -200, 100, 300);  // 300 high, top aligned with the view's
-  scroll->content = &RectTransform::Of(*content);
+  scroll->content = &RectFrame::Of(*content);
   Image* row = MakeImage(content, "Row", 0, 260, 100, 40, Color::gray);
   auto* rowButton = row->gameObject().AddComponent<Button>();
   int clicks = 0;
@@ -178,7 +178,7 @@ TEST_F(Events, DragOnAListRowReachesTheScrollRectAboveIt) {
   // (the threshold), and from there the content follows: 40 px. The row does not click.
   Drag({60, 100}, {60, 150}, 5);
   EXPECT_EQ(clicks, 0);
-  EXPECT_NEAR(RectTransform::Of(*content).anchoredPosition().y, -160, 0.5);
+  EXPECT_NEAR(RectFrame::Of(*content).offset().y, -160, 0.5);
   EXPECT_NEAR(scroll->verticalNormalizedPosition(), 0.8, 1e-3);
   // Clamped: dragging far past the end stops at the end.
   Drag({60, 40}, {60, 140}, 5);
@@ -194,7 +194,7 @@ TEST_F(Events, DragOnAListRowReachesTheScrollRectAboveIt) {
   MoveTo({60, 100});
   Input::InjectWheel(-1);  // towards the user: further down the list
   Step();
-  EXPECT_NEAR(RectTransform::Of(*content).anchoredPosition().y, -180, 0.5);
+  EXPECT_NEAR(RectFrame::Of(*content).offset().y, -180, 0.5);
 }
 
 TEST_F(Events, TouchesEnterBeforeDownAndExitAfterUp) {

@@ -19,7 +19,7 @@ namespace {
 
 struct Drawer : engine::Component {
   std::function<void()> draw;
-  void OnGUI() override {
+  void OnGuiPass() override {
     if (draw) draw();
   }
 };

@@ -11,7 +11,7 @@
 using engine::GUI;
 using engine::GuiControlKind;
 using engine::GUIContent;
-using engine::GUILayout;
+using engine::GuiRows;
 using engine::GUIStyle;
 using engine::Object;
 using engine::Rect;
@@ -20,10 +20,10 @@ using engine::Vector2;
 
 namespace {
 
-// Draws whatever the test gives it, in its OnGUI.
+// Draws whatever the test gives it, in its OnGuiPass.
 struct Drawer : engine::Component {
   std::function<void()> draw;
-  void OnGUI() override {
+  void OnGuiPass() override {
     if (draw) draw();
   }
 };
@@ -281,7 +281,7 @@ TEST_F(GuiTest, TheLastWindowClickedIsInFront) {
   EXPECT_EQ(b, 1);
 }
 
-// ---- GUILayout ---------------------------------------------------------------------------
+// ---- GuiRows ---------------------------------------------------------------------------
 
 // The log console's window: a scroll list of rows, then a row of fixed toggles and two
 // widened buttons.
@@ -291,25 +291,25 @@ TEST_F(GuiTest, LayoutSizesRowsByOptionsAndStretchesTheRest) {
   bigger.fontSize = static_cast<int>(h * 0.5f);
   Vector2 scroll;
   Draw([&] {
-    GUILayout::Window(
+    GuiRows::Window(
         123456, Rect(20, 20, 1000, 600),
         [&](int) {
-          scroll = GUILayout::BeginScrollView(scroll);
+          scroll = GuiRows::BeginScrollView(scroll);
           for (int i = 0; i < 3; ++i) {
-            GUILayout::BeginHorizontal();
-            GUILayout::Label("line " + std::to_string(i));
-            GUILayout::Box("3", GUILayout::ExpandWidth(false), GUILayout::MinHeight(50), GUILayout::MinWidth(50));
-            GUILayout::EndHorizontal();
+            GuiRows::BeginHorizontal();
+            GuiRows::Label("line " + std::to_string(i));
+            GuiRows::Box("3", GuiRows::ExpandWidth(false), GuiRows::MinHeight(50), GuiRows::MinWidth(50));
+            GuiRows::EndHorizontal();
           }
-          GUILayout::EndScrollView();
-          GUILayout::BeginHorizontal();
-          GUILayout::Toggle(true, "FS", bigger, GUILayout::ExpandWidth(false), GUILayout::MinHeight(h),
-                            GUILayout::MaxHeight(h), GUILayout::MinWidth(h), GUILayout::MaxWidth(h));
-          GUILayout::Button("Clear", bigger, GUILayout::ExpandWidth(true), GUILayout::MinHeight(h),
-                            GUILayout::MaxHeight(h));
-          GUILayout::Button("Close", bigger, GUILayout::ExpandWidth(true), GUILayout::MinHeight(h),
-                            GUILayout::MaxHeight(h));
-          GUILayout::EndHorizontal();
+          GuiRows::EndScrollView();
+          GuiRows::BeginHorizontal();
+          GuiRows::Toggle(true, "FS", bigger, GuiRows::ExpandWidth(false), GuiRows::MinHeight(h),
+                            GuiRows::MaxHeight(h), GuiRows::MinWidth(h), GuiRows::MaxWidth(h));
+          GuiRows::Button("Clear", bigger, GuiRows::ExpandWidth(true), GuiRows::MinHeight(h),
+                            GuiRows::MaxHeight(h));
+          GuiRows::Button("Close", bigger, GuiRows::ExpandWidth(true), GuiRows::MinHeight(h),
+                            GuiRows::MaxHeight(h));
+          GuiRows::EndHorizontal();
         },
         "QBLoggerConsole");
   });
@@ -344,11 +344,11 @@ TEST_F(GuiTest, LayoutSizesRowsByOptionsAndStretchesTheRest) {
 TEST_F(GuiTest, ScrollViewsFollowTheWheelAndStayWithinTheirContent) {
   Vector2 scroll;
   Draw([&] {
-    GUILayout::BeginArea(Rect(0, 0, 400, 300));
-    scroll = GUILayout::BeginScrollView(scroll);
-    for (int i = 0; i < 40; ++i) GUILayout::Label("row " + std::to_string(i), GUILayout::Height(30));
-    GUILayout::EndScrollView();
-    GUILayout::EndArea();
+    GuiRows::BeginArea(Rect(0, 0, 400, 300));
+    scroll = GuiRows::BeginScrollView(scroll);
+    for (int i = 0; i < 40; ++i) GuiRows::Label("row " + std::to_string(i), GuiRows::Height(30));
+    GuiRows::EndScrollView();
+    GuiRows::EndArea();
   });
   Frames(2);
   const auto* thumb = rec.FindFirst(GuiControlKind::ScrollbarThumb);
@@ -411,15 +411,15 @@ TEST_F(GuiTest, CallsOutsideThePassAssertAndWithoutABackendDoNothing) {
     GUI::Button(Rect(0, 0, 10, 10), "Exit");
   });
   Frames(2);
-  EXPECT_EQ(drawn, 2) << "OnGUI still runs";
+  EXPECT_EQ(drawn, 2) << "OnGuiPass still runs";
 }
 
 TEST_F(GuiTest, UnbalancedLayoutCallsAssert) {
   engine::Gui::Uninstall();
   engine::Gui::Install(rec);
   engine::Gui::BeginPass();
-  EXPECT_DEATH(GUILayout::EndHorizontal(), "without a matching Begin");
-  EXPECT_DEATH(GUILayout::EndArea(), "does not match");
+  EXPECT_DEATH(GuiRows::EndHorizontal(), "without a matching Begin");
+  EXPECT_DEATH(GuiRows::EndArea(), "does not match");
   engine::Gui::EndPass();
 }
 

@@ -165,7 +165,7 @@ TEST_F(InputScriptPlayback, ScriptedTapsReachImmediateModeControls) {
   engine::Gui::Install(rec);
   struct Menu : engine::Component {
     int clicks = 0;
-    void OnGUI() override {
+    void OnGuiPass() override {
       if (engine::GUI::Button(engine::Rect(100, 500, 200, 60), "Exit")) ++clicks;
     }
   };

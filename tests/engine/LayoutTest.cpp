@@ -10,17 +10,17 @@ using namespace visualtest;
 class Layouts : public VisualTest {
  protected:
   // A child with fixed preferred sizes through a LayoutElement.
-  static RectTransform& Item(Object* parent, const std::string& name, float w, float h, float flexH = -1) {
+  static RectFrame& Item(Object* parent, const std::string& name, float w, float h, float flexH = -1) {
     Object* o = Object::Create(name, parent);
     auto* e = o->AddComponent<LayoutElement>();
     e->preferredWidth = w;
     e->preferredHeight = h;
     e->flexibleHeight = flexH;
-    return RectTransform::Of(*o);
+    return RectFrame::Of(*o);
   }
   // Top-left corner of a child in its parent's space, measured from the parent's top-left.
-  static Vector2 TopLeft(RectTransform& child) {
-    const Rect pr = RectTransform::Of(*child.gameObject().parent()).rect();
+  static Vector2 TopLeft(RectFrame& child) {
+    const Rect pr = RectFrame::Of(*child.gameObject().parent()).rect();
     const Vector3 lp = child.localPosition();
     const Rect r = child.rect();
     return {lp.x + r.xMin() - pr.xMin(), pr.yMax() - (lp.y + r.yMax())};
@@ -29,17 +29,17 @@ class Layouts : public VisualTest {
 
 TEST_F(Layouts, VerticalGroupStacksChildrenWithPaddingAndSpacing) {
   Object* list = Object::Create("List");
-  RectTransform& lrt = RectTransform::Of(*list);
-  lrt.SetSizeDelta({200, 300});
+  RectFrame& lrt = RectFrame::Of(*list);
+  lrt.SetExtraSize({200, 300});
   auto* v = list->AddComponent<VerticalLayoutGroup>();
   v->padding = {10, 10, 5, 5};
   v->spacing = 4;
   v->childForceExpandHeight = false;
-  RectTransform& a = Item(list, "a", 50, 20);
-  RectTransform& b = Item(list, "b", 80, 30);
-  RectTransform& hidden = Item(list, "hidden", 80, 30);
+  RectFrame& a = Item(list, "a", 50, 20);
+  RectFrame& b = Item(list, "b", 80, 30);
+  RectFrame& hidden = Item(list, "hidden", 80, 30);
   hidden.gameObject().SetActive(false);
-  RectTransform& c = Item(list, "c", 60, 40);
+  RectFrame& c = Item(list, "c", 60, 40);
   LayoutRebuilder::ForceRebuildLayoutImmediate(lrt);
   EXPECT_EQ(TopLeft(a), Vector2(10, 5));
   EXPECT_EQ(TopLeft(b), Vector2(10, 29));
@@ -56,13 +56,13 @@ TEST_F(Layouts, VerticalGroupStacksChildrenWithPaddingAndSpacing) {
 
 TEST_F(Layouts, FlexibleChildrenShareTheSpareRoomAndAlignmentPlacesFixedOnes) {
   Object* row = Object::Create("Row");
-  RectTransform& rrt = RectTransform::Of(*row);
-  rrt.SetSizeDelta({100, 200});
+  RectFrame& rrt = RectFrame::Of(*row);
+  rrt.SetExtraSize({100, 200});
   auto* v = row->AddComponent<VerticalLayoutGroup>();
   v->childForceExpandHeight = false;
-  RectTransform& fixed = Item(row, "fixed", 10, 20);
-  RectTransform& grow1 = Item(row, "grow1", 10, 20, 1);
-  RectTransform& grow3 = Item(row, "grow3", 10, 20, 3);
+  RectFrame& fixed = Item(row, "fixed", 10, 20);
+  RectFrame& grow1 = Item(row, "grow1", 10, 20, 1);
+  RectFrame& grow3 = Item(row, "grow3", 10, 20, 3);
   LayoutRebuilder::ForceRebuildLayoutImmediate(rrt);
   // 200 - 60 = 140 spare, split 1 : 3.
   EXPECT_FLOAT_EQ(fixed.rect().height, 20);
@@ -70,14 +70,14 @@ TEST_F(Layouts, FlexibleChildrenShareTheSpareRoomAndAlignmentPlacesFixedOnes) {
   EXPECT_FLOAT_EQ(grow3.rect().height, 125);
   // Without flexible children and with centred alignment, the stack is centred.
   Object* col = Object::Create("Col");
-  RectTransform& crt = RectTransform::Of(*col);
-  crt.SetSizeDelta({100, 100});
+  RectFrame& crt = RectFrame::Of(*col);
+  crt.SetExtraSize({100, 100});
   auto* h = col->AddComponent<HorizontalLayoutGroup>();
   h->childForceExpandWidth = false;
   h->childForceExpandHeight = false;
   h->childAlignment = 4;  // middle centre
-  RectTransform& x = Item(col, "x", 20, 10);
-  RectTransform& y = Item(col, "y", 30, 10);
+  RectFrame& x = Item(col, "x", 20, 10);
+  RectFrame& y = Item(col, "y", 30, 10);
   LayoutRebuilder::ForceRebuildLayoutImmediate(crt);
   EXPECT_EQ(TopLeft(x), Vector2(25, 45));
   EXPECT_EQ(TopLeft(y), Vector2(45, 45));
@@ -85,7 +85,7 @@ TEST_F(Layouts, FlexibleChildrenShareTheSpareRoomAndAlignmentPlacesFixedOnes) {
 
 TEST_F(Layouts, ContentSizeFitterGrowsTheListToItsRows) {
   Object* content = Object::Create("Content");
-  RectTransform& rt = RectTransform::Of(*content);
+  RectFrame& rt = RectFrame::Of(*content);
   rt.SetAnchors({0, 1}, {1, 1});
   rt.SetPivot({0.5f, 1});
   auto* v = content->AddComponent<VerticalLayoutGroup>();
@@ -101,7 +101,7 @@ TEST_F(Layouts, ContentSizeFitterGrowsTheListToItsRows) {
   t->fontSize = 20;
   t->SetText("one\ntwo");
   LayoutRebuilder::ForceRebuildLayoutImmediate(rt);
-  EXPECT_NEAR(RectTransform::Of(*label).rect().height, t->preferredHeight(), 0.01);
+  EXPECT_NEAR(RectFrame::Of(*label).rect().height, t->preferredHeight(), 0.01);
   EXPECT_GT(t->preferredHeight(), 40);
 }
 

@@ -16,13 +16,13 @@ namespace {
 
 class Lifecycle : public testsupport::EngineTest {};
 
-TEST_F(Lifecycle, CreateRunsAwakeAndEnableInsideTheCallThenStartBeforeFirstUpdate) {
+TEST_F(Lifecycle, CreateRunsCreatedAndEnableInsideTheCallThenStartBeforeFirstUpdate) {
 
   Object* o = Object::Create("a");
   o->AddComponent<Recorder>(&t, "a");
-  EXPECT_EQ(t, (Timeline{"a.Awake", "a.OnEnable"}));
+  EXPECT_EQ(t, (Timeline{"a.OnCreated", "a.OnEnable"}));
   Frames(2);
-  EXPECT_EQ(t, (Timeline{"a.Awake", "a.OnEnable", "a.Start", "a.Update", "a.Update"}));
+  EXPECT_EQ(t, (Timeline{"a.OnCreated", "a.OnEnable", "a.Start", "a.Update", "a.Update"}));
 }
 
 struct Spawner : engine::Component {
@@ -41,9 +41,9 @@ TEST_F(Lifecycle, ObjectMadeDuringUpdateStartsNextFrame) {
 
   Object::Create("s")->AddComponent<Spawner>(&t);
   Frames(1);
-  EXPECT_EQ(t, (Timeline{"b.Awake", "b.OnEnable", "spawned"}));
+  EXPECT_EQ(t, (Timeline{"b.OnCreated", "b.OnEnable", "spawned"}));
   Frames(1);
-  EXPECT_EQ(t, (Timeline{"b.Awake", "b.OnEnable", "spawned", "b.Start", "b.Update"}));
+  EXPECT_EQ(t, (Timeline{"b.OnCreated", "b.OnEnable", "spawned", "b.Start", "b.Update"}));
 }
 
 TEST_F(Lifecycle, DestroyedReadsNoneAtOnceAndHooksRunAtEndOfFrame) {
@@ -56,7 +56,7 @@ TEST_F(Lifecycle, DestroyedReadsNoneAtOnceAndHooksRunAtEndOfFrame) {
       if (!victim) return;
       Object::Destroy(victim.get());
       sawNone = !victim;
-      found = Object::FindObjectOfType<Recorder>() != nullptr;
+      found = Object::FindFirst<Recorder>() != nullptr;
     }
   };
   Object* v = Object::Create("victim");
@@ -74,7 +74,7 @@ TEST_F(Lifecycle, DestroyedReadsNoneAtOnceAndHooksRunAtEndOfFrame) {
   EXPECT_EQ(Object::Find("victim"), nullptr);
 }
 
-TEST_F(Lifecycle, DeactivationDisablesAndStopsRoutinesReactivationEnablesWithoutSecondAwake) {
+TEST_F(Lifecycle, DeactivationDisablesAndStopsRoutinesReactivationEnablesWithoutSecondCreated) {
 
   struct Ticker : Recorder {
     using Recorder::Recorder;
@@ -113,7 +113,7 @@ TEST_F(Lifecycle, ComponentOnInactiveObjectWakesOnFirstActivation) {
   Frames(1);
   EXPECT_TRUE(t.empty());
   o->SetActive(true);
-  EXPECT_EQ(t, (Timeline{"x.Awake", "x.OnEnable"}));
+  EXPECT_EQ(t, (Timeline{"x.OnCreated", "x.OnEnable"}));
 }
 
 TEST_F(Lifecycle, TemplateBuildWakesAfterTheWholeHierarchyExists) {
@@ -121,15 +121,15 @@ TEST_F(Lifecycle, TemplateBuildWakesAfterTheWholeHierarchyExists) {
   struct FindsSibling : engine::Component {
     Timeline* t;
     explicit FindsSibling(Timeline* tl) : t(tl) {}
-    void Awake() override { t->push_back(GetComponent<Recorder>() ? "sibling found" : "sibling missing"); }
+    void OnCreated() override { t->push_back(GetComponent<Recorder>() ? "sibling found" : "sibling missing"); }
   };
-  engine::Prefab p{"Panel", [&](Object& root) {
+  engine::Template p{"Panel", [&](Object& root) {
                      root.AddComponent<FindsSibling>(&t);
                      root.AddComponent<Recorder>(&t, "r");
                    }};
   Object* made = Object::Instantiate(p);
   EXPECT_EQ(made->name(), "Panel(Clone)");
-  EXPECT_EQ(t, (Timeline{"sibling found", "r.Awake", "r.OnEnable"}));
+  EXPECT_EQ(t, (Timeline{"sibling found", "r.OnCreated", "r.OnEnable"}));
 }
 
 TEST_F(Lifecycle, CloneOfAnObjectCopiesComponentSettings) {
@@ -171,7 +171,7 @@ TEST_F(Lifecycle, SceneLoadAtEndOfFrameKeepsSurvivors) {
   engine::SceneManager::LoadScene(0);
   Object* keeper = Object::Create("keeper");
   keeper->AddComponent<Recorder>(&t, "keeper");
-  Object::DontDestroyOnLoad(keeper);
+  Object::KeepAcrossLoads(keeper);
   std::vector<std::string> loaded;
   int tag;
   engine::SceneManager::sceneLoaded().Add(&tag, &tag, [&](engine::Scene s) { loaded.push_back(s.name); });
@@ -198,7 +198,7 @@ TEST_F(Lifecycle, SceneLoadAtEndOfFrameKeepsSurvivors) {
   EXPECT_EQ(roots[0]->name(), "second");
   EXPECT_NE(std::find(t.begin(), t.end(), "local.OnDestroy"), t.end());
   EXPECT_EQ(std::find(t.begin(), t.end(), "keeper.OnDestroy"), t.end());
-  EXPECT_DOUBLE_EQ(engine::Time::timeSinceLevelLoad(), 0.0);
+  EXPECT_DOUBLE_EQ(engine::Time::sinceSceneLoad(), 0.0);
 }
 
 TEST_F(Lifecycle, QuitRunsQuitThenDisableAndDestroy) {
@@ -215,14 +215,14 @@ TEST_F(Lifecycle, FindsSkipInactiveAndDestroyedAndSearchParents) {
   Object* p = Object::Create("p");
   p->AddComponent<Derived>();
   Object* c = Object::Create("c", p);
-  EXPECT_NE(c->GetComponentInParent<Base>(), nullptr);
+  EXPECT_NE(c->FindInParents<Base>(), nullptr);
   EXPECT_NE(p->GetComponentInChildren<Base>(), nullptr);
   p->SetActive(false);
-  EXPECT_EQ(Object::FindObjectOfType<Base>(), nullptr);
+  EXPECT_EQ(Object::FindFirst<Base>(), nullptr);
   p->SetActive(true);
-  EXPECT_NE(Object::FindObjectOfType<Base>(), nullptr);
+  EXPECT_NE(Object::FindFirst<Base>(), nullptr);
   Object::Destroy(p);
-  EXPECT_EQ(Object::FindObjectOfType<Base>(), nullptr);
+  EXPECT_EQ(Object::FindFirst<Base>(), nullptr);
 }
 
 }  // namespace
@@ -230,10 +230,10 @@ TEST_F(Lifecycle, FindsSkipInactiveAndDestroyedAndSearchParents) {
 namespace {
 
 struct SelfDestroyer : engine::Component {
-  void Awake() override { Object::Destroy(&gameObject()); }
+  void OnCreated() override { Object::Destroy(&gameObject()); }
 };
 
-TEST_F(Lifecycle, DestroyInsideAwakeOutsideAFrameLeavesTheCallerValid) {
+TEST_F(Lifecycle, DestroyInsideOnCreatedOutsideAFrameLeavesTheCallerValid) {
   Object* o = Object::Create("short-lived");
   Ref<Object> handle = o;
   auto* c = o->AddComponent<SelfDestroyer>();

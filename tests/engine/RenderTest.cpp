@@ -65,7 +65,7 @@ TEST_F(Render, GroupsMasksAndInactiveObjectsChangeWhatIsDrawn) {
   disabled->SetEnabled(false);
   // A mask 10 x 10 at (30, 20) lets through only its part of a larger child.
   Object* mask = MakeRect(&c->gameObject(), "mask", 30, 20, 10, 10);
-  mask->AddComponent<RectMask2D>();
+  mask->AddComponent<RectClip>();
   MakeImage(mask, "big", -10, -10, 40, 40, Color::red);
   // Filled horizontally to a quarter from the left.
   Image* bar = MakeImage(&c->gameObject(), "bar", 0, 40, 40, 4, Color::green);
@@ -81,15 +81,15 @@ TEST_F(Render, GroupsMasksAndInactiveObjectsChangeWhatIsDrawn) {
   EXPECT_EQ(diff, 0);
 }
 
-TEST_F(Render, CanvasScalerScalesTheReferenceLayoutToTheScreen) {
+TEST_F(Render, CanvasScaleScalesTheReferenceLayoutToTheScreen) {
   Screen::SetSize(128, 96);
   Canvas* c = MakeOverlayCanvas();
-  auto* scaler = c->gameObject().AddComponent<CanvasScaler>();
-  scaler->uiScaleMode = CanvasScaler::ScaleMode::ScaleWithScreenSize;
+  auto* scaler = c->gameObject().AddComponent<CanvasScale>();
+  scaler->uiScaleMode = CanvasScale::ScaleMode::ScaleWithScreenSize;
   scaler->referenceResolution = {64, 48};
   // Stretched over the whole canvas, then a 10 x 10 square at (8, 8) in reference units.
   Image* back = MakeImage(&c->gameObject(), "back", 0, 0, 0, 0, Color::black);
-  back->rectTransform().Stretch();
+  back->rectFrame().Stretch();
   MakeImage(&c->gameObject(), "sq", 8, 8, 10, 10, Color::white);
   const Frame f = RenderScreenFrame();
   EXPECT_FLOAT_EQ(c->scaleFactor(), 2.0f);
@@ -109,8 +109,8 @@ TEST_F(Render, WorldCanvasThroughAnOrthographicCameraIntoARenderTexture) {
   Object* world = Object::Create("World");
   auto* canvas = world->AddComponent<Canvas>();
   canvas->renderMode = RenderMode::WorldSpace;
-  RectTransform& wrt = RectTransform::Of(*world);
-  wrt.SetSizeDelta({32, 24});
+  RectFrame& wrt = RectFrame::Of(*world);
+  wrt.SetExtraSize({32, 24});
   wrt.SetLocalPosition({0, 0, 10});
   // A triangle shape whose bounds are stretched over a 10 x 10 unit rectangle at (-16, -12).
   Image* tri = MakeImage(world, "tri", 0, 0, 10, 10, Color::white);
@@ -122,7 +122,7 @@ TEST_F(Render, WorldCanvasThroughAnOrthographicCameraIntoARenderTexture) {
   Object* far = Object::Create("Far");
   auto* farCanvas = far->AddComponent<Canvas>();
   farCanvas->renderMode = RenderMode::WorldSpace;
-  RectTransform::Of(*far).SetLocalPosition({0, 0, 5000});
+  RectFrame::Of(*far).SetLocalPosition({0, 0, 5000});
   MakeImage(far, "x", 0, 0, 100, 100, Color::green);
 
   cam->Render();
@@ -190,7 +190,7 @@ TEST(CameraMaps, ScreenPointsAndRaysMeetThePlaneThroughTheOrigin) {
   EXPECT_NEAR(back.x, 200, 1e-3);
   EXPECT_NEAR(back.z, 10, 1e-4);
   // The ray through a screen point meets the z = 0 plane at that point's world x, y.
-  const Ray ray = cam->ScreenPointToRay({50, 25, 0});
+  const Ray ray = cam->ScreenRay({50, 25, 0});
   float enter = 0;
   ASSERT_TRUE(Plane(Vector3::forward, Vector3::zero).Raycast(ray, enter));
   const Vector3 hit = ray.GetPoint(enter);

@@ -26,13 +26,13 @@ struct WaitCase {
 TEST_F(Routines, EachClockEndsItsWaitAtTheRightFrame) {
   const WaitCase cases[] = {
       {"frame", engine::WaitFrame(), 1, 1},
-      {"zero seconds", engine::WaitForSeconds(0), 1, 1},
-      {"zero seconds at scale 0", engine::WaitForSeconds(0), 0, 1},
-      {"half a second", engine::WaitForSeconds(0.5), 1, 30},
-      {"half a second at double speed", engine::WaitForSeconds(0.5), 2, 15},
-      {"scaled seconds at scale 0", engine::WaitForSeconds(0.5), 0, -1},
-      {"real seconds at scale 0", engine::WaitForSecondsRealtime(0.5), 0, 30},
-      {"end of frame", engine::WaitForEndOfFrame(), 1, 0},
+      {"zero seconds", engine::WaitScaled(0), 1, 1},
+      {"zero seconds at scale 0", engine::WaitScaled(0), 0, 1},
+      {"half a second", engine::WaitScaled(0.5), 1, 30},
+      {"half a second at double speed", engine::WaitScaled(0.5), 2, 15},
+      {"scaled seconds at scale 0", engine::WaitScaled(0.5), 0, -1},
+      {"real seconds at scale 0", engine::WaitReal(0.5), 0, 30},
+      {"end of frame", engine::WaitFrameEnd(), 1, 0},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -141,27 +141,27 @@ TEST_F(Routines, ExceptionInRoutineIsLoggedAndEndsIt) {
 TEST_F(Routines, DelayedAndRepeatingCallsByName) {
   auto* host = Object::Create("h")->AddComponent<Host>();
   int once = 0, repeated = 0;
-  host->Invoke("Once", [&] { ++once; }, 0.5);
-  host->InvokeRepeating("Tick", [&] { ++repeated; }, 0.0, 0.25);
-  EXPECT_TRUE(host->IsInvoking("Once"));
+  host->CallLater("Once", [&] { ++once; }, 0.5);
+  host->CallRepeating("Tick", [&] { ++repeated; }, 0.0, 0.25);
+  EXPECT_TRUE(host->IsCallPending("Once"));
   Frames(29);
   EXPECT_EQ(once, 0);
   Frames(2);
   EXPECT_EQ(once, 1);
-  EXPECT_FALSE(host->IsInvoking("Once"));
+  EXPECT_FALSE(host->IsCallPending("Once"));
   // Due at 0, 0.25, 0.5 (just over 31 frames of 1/60)
   EXPECT_EQ(repeated, 3);
-  host->CancelInvoke("Tick");
+  host->CancelCall("Tick");
   Frames(60);
   EXPECT_EQ(repeated, 3);
 
   engine::Time::SetTimeScale(0);  // scaled time: nothing comes due
-  host->Invoke("Paused", [&] { ++once; }, 0.1);
+  host->CallLater("Paused", [&] { ++once; }, 0.1);
   Frames(60);
   EXPECT_EQ(once, 1);
   Object::Destroy(&host->gameObject());
   Frames(1);
-  EXPECT_EQ(engine::World::InvokeCount(), 0u);
+  EXPECT_EQ(engine::World::DelayedCallCount(), 0u);
 }
 
 }  // namespace

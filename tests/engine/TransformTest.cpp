@@ -9,15 +9,15 @@ using namespace engine;
 
 class Transforms : public testsupport::EngineTest {};
 
-TEST_F(Transforms, RectLayoutFollowsAnchorsPivotAndSizeDelta) {
+TEST_F(Transforms, RectLayoutFollowsAnchorsPivotAndSize) {
   Object* root = Object::Create("root");
-  RectTransform& p = RectTransform::Of(*root);
-  p.SetSizeDelta({200, 100});  // parent rect (-100, -50, 200, 100) around its pivot
+  RectFrame& p = RectFrame::Of(*root);
+  p.SetExtraSize({200, 100});  // parent rect (-100, -50, 200, 100) around its pivot
   Object* child = Object::Create("child", root);
-  RectTransform& c = RectTransform::Of(*child);
+  RectFrame& c = RectFrame::Of(*child);
   struct Case {
     const char* name;
-    Vector2 amin, amax, pivot, sizeDelta, anchoredPos;
+    Vector2 amin, amax, pivot, extraSize, anchoredPos;
     Rect rect;
     Vector2 localPos;
   } cases[] = {
@@ -30,8 +30,8 @@ TEST_F(Transforms, RectLayoutFollowsAnchorsPivotAndSizeDelta) {
     SCOPED_TRACE(k.name);
     c.SetAnchors(k.amin, k.amax);
     c.SetPivot(k.pivot);
-    c.SetSizeDelta(k.sizeDelta);
-    c.SetAnchoredPosition(k.anchoredPos);
+    c.SetExtraSize(k.extraSize);
+    c.SetOffset(k.anchoredPos);
     EXPECT_EQ(c.rect(), k.rect);
     EXPECT_EQ(Vector2(c.localPosition()), k.localPos);
   }
@@ -39,12 +39,12 @@ TEST_F(Transforms, RectLayoutFollowsAnchorsPivotAndSizeDelta) {
 
 TEST_F(Transforms, OffsetsWorldCornersAndWorldPositionRoundTrip) {
   Object* root = Object::Create("root");
-  RectTransform& p = RectTransform::Of(*root);
-  p.SetSizeDelta({100, 100});
+  RectFrame& p = RectFrame::Of(*root);
+  p.SetExtraSize({100, 100});
   p.SetLocalScale({2, 2, 1});
   p.SetLocalPosition({10, 20, 5});
   Object* child = Object::Create("child", root);
-  RectTransform& c = RectTransform::Of(*child);
+  RectFrame& c = RectFrame::Of(*child);
   c.Stretch();
   c.SetOffsetMin({10, 0});
   c.SetOffsetMax({0, -30});

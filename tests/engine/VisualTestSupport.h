@@ -22,10 +22,10 @@ namespace visualtest {
 using namespace engine;
 
 // An overlay canvas of screen pixels.
-inline Canvas* MakeOverlayCanvas(const std::string& name = "Canvas", int sortingOrder = 0) {
+inline Canvas* MakeOverlayCanvas(const std::string& name = "Canvas", int drawOrder = 0) {
   Object* o = Object::Create(name);
   auto* c = o->AddComponent<Canvas>();
-  c->sortingOrder = sortingOrder;
+  c->drawOrder = drawOrder;
   return c;
 }
 
@@ -33,11 +33,11 @@ inline Canvas* MakeOverlayCanvas(const std::string& name = "Canvas", int sorting
 // the given size, anchored at the parent's lower-left corner.
 inline Object* MakeRect(Object* parent, const std::string& name, float x, float y, float w, float h) {
   Object* o = Object::Create(name, parent);
-  RectTransform& rt = RectTransform::Of(*o);
+  RectFrame& rt = RectFrame::Of(*o);
   rt.SetAnchors({0, 0}, {0, 0});
   rt.SetPivot({0, 0});
-  rt.SetSizeDelta({w, h});
-  rt.SetAnchoredPosition({x, y});
+  rt.SetExtraSize({w, h});
+  rt.SetOffset({x, y});
   return o;
 }
 

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "engine/Graphic.h"
-#include "engine/PlayerPrefs.h"
+#include "engine/Prefs.h"
 #include "engine/World.h"
 #include "map/CountryDataHolderAndHandler.h"
 #include "map/DataBase.h"
@@ -55,7 +55,7 @@ TEST_F(CountryImageTest, FlagZeroFollowsTheSchemeAndFlagOneKeepsItsOwnColour) {
   EXPECT_EQ(Shown(us), kOwn);
 
   // The flag is read at each call: clearing it lets the scheme in again.
-  engine::PlayerPrefs::SetInt(store->GetCountryData("US")->IsColorDefaultKey(), 0);
+  engine::Prefs::SetInt(store->GetCountryData("US")->IsColorDefaultKey(), 0);
   MapBackGroundController::ChangeDefaultCountriesColour().Raise(kSchemeCountry);
   EXPECT_EQ(Shown(us), kSchemeCountry);
 }
@@ -95,7 +95,7 @@ TEST_F(CountryImageTest, ADisabledImageHearsNothing) {
   fr->gameObject().SetActive(false);
   fr->image->SetColor(kOwn);
   int moves = 0;
-  CountryDataHolderAndHandler::MoveToCountry().Add(std::function<void(engine::RectTransform&)>([&](auto&) { ++moves; }));
+  CountryDataHolderAndHandler::MoveToCountry().Add(std::function<void(engine::RectFrame&)>([&](auto&) { ++moves; }));
   MapBackGroundController::ChangeDefaultCountriesColour().Raise(kSchemeCountry);
   record->color = Color::black;
   record->SendColorEvent();
@@ -119,8 +119,8 @@ TEST_F(CountryImageTest, MoveCameraRaisesTheRectangleThenTheKeyAndTheRecordTakes
   DataBase* store = StartStore();
   auto* fr = MakeCountry("FR");
   std::vector<std::string> order;
-  CountryDataHolderAndHandler::MoveToCountry().Add(std::function<void(engine::RectTransform&)>(
-      [&](engine::RectTransform& rt) { order.push_back("move " + rt.gameObject().name()); }));
+  CountryDataHolderAndHandler::MoveToCountry().Add(std::function<void(engine::RectFrame&)>(
+      [&](engine::RectFrame& rt) { order.push_back("move " + rt.gameObject().name()); }));
   CountryDataHolderAndHandler::CountryToShow().Add(
       std::function<void(const std::string&)>([&](const std::string& key) { order.push_back("show " + key); }));
   fr->MoveCamera();

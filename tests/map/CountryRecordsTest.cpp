@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "StoreTestSupport.h"
-#include "engine/PlayerPrefs.h"
+#include "engine/Prefs.h"
 #include "engine/Resources.h"
 #include "engine/Statics.h"
 #include "map/CountryData.h"
@@ -14,7 +14,7 @@
 
 namespace {
 
-using engine::PlayerPrefs;
+using engine::Prefs;
 using GLD::CountryData;
 using GLD::CountryDictionary;
 using GLD::UserSavedCountryData;
@@ -37,11 +37,11 @@ TEST_F(CountryDataTest, IsColorDefaultIsTheInverseOfTheOwnColourFlag) {
   CountryData af("AF");
   EXPECT_TRUE(af.IsColorDefault());  // missing reads as 0
   af.SetIsColorDefault(false);
-  EXPECT_EQ(PlayerPrefs::GetInt("AFIsColorDefUserCountryStatus", -1), 1);
+  EXPECT_EQ(Prefs::GetInt("AFIsColorDefUserCountryStatus", -1), 1);
   EXPECT_FALSE(af.IsColorDefault());
   af.SetIsColorDefault(true);
-  EXPECT_EQ(PlayerPrefs::GetInt("AFIsColorDefUserCountryStatus", -1), 0);
-  PlayerPrefs::SetInt("AFIsColorDefUserCountryStatus", 2);  // anything but 0 is an own colour
+  EXPECT_EQ(Prefs::GetInt("AFIsColorDefUserCountryStatus", -1), 0);
+  Prefs::SetInt("AFIsColorDefUserCountryStatus", 2);  // anything but 0 is an own colour
   EXPECT_FALSE(af.IsColorDefault());
 }
 
@@ -54,13 +54,13 @@ TEST_F(CountryDataTest, OnlyAStoredOneCountsAsAMark) {
     CountryData af("AF");
     af.Visited = !c.mark;  // a mark in memory is replaced by the stored one
     af.WhantToVisit = !c.mark;
-    PlayerPrefs::SetInt("AFVisitedUserCountryStatus", c.stored);
-    PlayerPrefs::SetInt("AFWhantedUserCountryStatus", c.stored);
+    Prefs::SetInt("AFVisitedUserCountryStatus", c.stored);
+    Prefs::SetInt("AFWhantedUserCountryStatus", c.stored);
     af.LoadVisitedAndWishData();
     EXPECT_EQ(af.Visited, c.mark) << c.stored;
     EXPECT_EQ(af.WhantToVisit, c.mark) << c.stored;
   }
-  PlayerPrefs::SetString("AFVisitedUserCountryStatus", "1");  // another type reads as the default
+  Prefs::SetString("AFVisitedUserCountryStatus", "1");  // another type reads as the default
   CountryData af("AF");
   af.LoadVisitedAndWishData();
   EXPECT_FALSE(af.Visited);
@@ -70,12 +70,12 @@ TEST_F(CountryDataTest, MarksSaveAsOneOrZeroAndClearDeletesBoth) {
   CountryData de("DE");
   de.Visited = true;
   de.SaveVisitedAndWishData();
-  EXPECT_EQ(PlayerPrefs::GetInt("DEVisitedUserCountryStatus", -1), 1);
-  EXPECT_EQ(PlayerPrefs::GetInt("DEWhantedUserCountryStatus", -1), 0);
+  EXPECT_EQ(Prefs::GetInt("DEVisitedUserCountryStatus", -1), 1);
+  EXPECT_EQ(Prefs::GetInt("DEWhantedUserCountryStatus", -1), 0);
   de.ClearData();
   EXPECT_FALSE(de.Visited);
-  EXPECT_FALSE(PlayerPrefs::HasKey("DEVisitedUserCountryStatus"));
-  EXPECT_FALSE(PlayerPrefs::HasKey("DEWhantedUserCountryStatus"));
+  EXPECT_FALSE(Prefs::HasKey("DEVisitedUserCountryStatus"));
+  EXPECT_FALSE(Prefs::HasKey("DEWhantedUserCountryStatus"));
 }
 
 TEST_F(CountryDataTest, EventsReachTheirSubscribersAndNeedNone) {

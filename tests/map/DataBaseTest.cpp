@@ -9,7 +9,7 @@
 
 #include "StoreTestSupport.h"
 #include "engine/Device.h"
-#include "engine/PlayerPrefs.h"
+#include "engine/Prefs.h"
 #include "engine/SceneManager.h"
 #include "engine/World.h"
 #include "map/DataBase.h"
@@ -19,7 +19,7 @@
 namespace {
 
 using engine::Color;
-using engine::PlayerPrefs;
+using engine::Prefs;
 using GLD::DataBase;
 using storetest::LogLines;
 using storetest::StoreTest;
@@ -82,7 +82,7 @@ TEST_F(StoreTest, FirstRunStartsEmptyWithTheDefaultSchemeAndAnnouncesOnce) {
 
   Frames(5);
   EXPECT_EQ(events.inits, 1);
-  EXPECT_FALSE(PlayerPrefs::HasKey(DataBase::DEFAULT_SAVE_USER_DATA_LIST));  // nothing changed yet
+  EXPECT_FALSE(Prefs::HasKey(DataBase::DEFAULT_SAVE_USER_DATA_LIST));  // nothing changed yet
 }
 
 TEST_F(StoreTest, MarksNotesColoursListAndSchemeSurviveARestart) {
@@ -120,10 +120,10 @@ TEST_F(StoreTest, StoredFormsAreTheOnesSavedDataHas) {
   store->SavePlayerCountryColor("FR", Color(1.0f, 0.0f, 0.5f, 1.0f));
   store->AddUserDataStatus("FR");
   store->AddUserDataStatus("US");
-  EXPECT_EQ(PlayerPrefs::GetString("UserCountryColorFR"), R"({"r":1,"g":0,"b":0.5,"a":1})");
-  EXPECT_EQ(PlayerPrefs::GetInt("FRIsColorDefUserCountryStatus", -1), 1);
-  EXPECT_EQ(PlayerPrefs::GetString("DEFAULT_SAVE_USER_DATA_LIST"), R"({"SavedCountry":["FR","US"]})");
-  EXPECT_EQ(PlayerPrefs::GetString("UserMapData"),
+  EXPECT_EQ(Prefs::GetString("UserCountryColorFR"), R"({"r":1,"g":0,"b":0.5,"a":1})");
+  EXPECT_EQ(Prefs::GetInt("FRIsColorDefUserCountryStatus", -1), 1);
+  EXPECT_EQ(Prefs::GetString("DEFAULT_SAVE_USER_DATA_LIST"), R"({"SavedCountry":["FR","US"]})");
+  EXPECT_EQ(Prefs::GetString("UserMapData"),
             R"({"Id":1,"Toggle":{"instanceID":0},"CountryColor":{"r":0.5254902,"g":0.7176471,"b":0.4862745,"a":1},)"
             R"("BackColor":{"r":0.8196079,"g":0.9607844,"b":1,"a":1}})");
 }
@@ -218,11 +218,11 @@ TEST_F(StoreTest, AStoredSchemeIsUsedOnlyWhenReadableAndItsCountryColourNearlyOp
     engine::World::Reset();
     Roots();
     if (c.stored && std::string(c.stored) == "#int")
-      PlayerPrefs::SetInt("UserMapData", 3);
+      Prefs::SetInt("UserMapData", 3);
     else if (c.stored)
-      PlayerPrefs::SetString("UserMapData", c.stored);
+      Prefs::SetString("UserMapData", c.stored);
     else
-      PlayerPrefs::DeleteKey("UserMapData");
+      Prefs::DeleteKey("UserMapData");
     DataBase* store = StartStore();
     EXPECT_TRUE(DataBase::IsInited());
     EXPECT_EQ(store->CurrentToggle.Id, c.id);
@@ -237,9 +237,9 @@ TEST_F(StoreTest, AStoredSchemeIsUsedOnlyWhenReadableAndItsCountryColourNearlyOp
 }
 
 TEST_F(StoreTest, CorruptStoredDataIsLoggedAndSkippedAndTheStoreStillInitialises) {
-  PlayerPrefs::SetString("DEFAULT_SAVE_USER_DATA_LIST", R"({"SavedCountry":["AF",5,"AF","ZZ","DE",""]})");
-  PlayerPrefs::SetString("UserCountryColorAF", "{\"r\":1,");
-  PlayerPrefs::SetString("UserCountryColorDE", R"({"r":0.1,"g":0.2,"b":0.3,"a":1})");
+  Prefs::SetString("DEFAULT_SAVE_USER_DATA_LIST", R"({"SavedCountry":["AF",5,"AF","ZZ","DE",""]})");
+  Prefs::SetString("UserCountryColorAF", "{\"r\":1,");
+  Prefs::SetString("UserCountryColorDE", R"({"r":0.1,"g":0.2,"b":0.3,"a":1})");
   EventCounter events;
   DataBase* store = StartStore();
   EXPECT_TRUE(DataBase::IsInited());
@@ -255,7 +255,7 @@ TEST_F(StoreTest, CorruptStoredDataIsLoggedAndSkippedAndTheStoreStillInitialises
     SCOPED_TRACE(list);
     engine::World::Reset();
     Roots();
-    PlayerPrefs::SetString("DEFAULT_SAVE_USER_DATA_LIST", list);
+    Prefs::SetString("DEFAULT_SAVE_USER_DATA_LIST", list);
     store = StartStore();
     EXPECT_TRUE(DataBase::IsInited());
     EXPECT_TRUE(store->userSavedCountryData.SavedCountry.empty());
@@ -283,17 +283,17 @@ TEST_F(StoreTest, AMissingOrIncompleteNameTableIsLoggedAndTheStoreStillInitialis
 TEST_F(StoreTest, AtStartListedCountriesAndOwnColouredOnesTakeTheirStoredColour) {
   const Color stored(0.2f, 0.4f, 0.6f, 1.0f);
   for (const char* key : {"FR", "AF", "US", "DE"})
-    PlayerPrefs::SetString(std::string("UserCountryColor") + key, R"({"r":0.2,"g":0.4,"b":0.6,"a":1})");
-  PlayerPrefs::DeleteKey("UserCountryColorDE");
-  PlayerPrefs::SetString("DEFAULT_SAVE_USER_DATA_LIST", R"({"SavedCountry":["FR","DE"]})");
-  PlayerPrefs::SetInt("USIsColorDefUserCountryStatus", 1);  // own colour, never listed
-  PlayerPrefs::SetInt("AFIsColorDefUserCountryStatus", 0);  // panel opened, follows the scheme
+    Prefs::SetString(std::string("UserCountryColor") + key, R"({"r":0.2,"g":0.4,"b":0.6,"a":1})");
+  Prefs::DeleteKey("UserCountryColorDE");
+  Prefs::SetString("DEFAULT_SAVE_USER_DATA_LIST", R"({"SavedCountry":["FR","DE"]})");
+  Prefs::SetInt("USIsColorDefUserCountryStatus", 1);  // own colour, never listed
+  Prefs::SetInt("AFIsColorDefUserCountryStatus", 0);  // panel opened, follows the scheme
   DataBase* store = StartStore();
   EXPECT_EQ(store->GetCountryData("FR")->color, stored);           // listed, stored colour
   EXPECT_EQ(store->GetCountryData("DE")->color, kDefaultCountry);  // listed, no colour
   EXPECT_EQ(store->GetCountryData("US")->color, stored);           // flag 1
   EXPECT_EQ(store->GetCountryData("AF")->color, kDefaultCountry);  // flag 0, not listed
-  EXPECT_EQ(PlayerPrefs::GetInt("FRIsColorDefUserCountryStatus", 0), 0);  // flags are left as stored
+  EXPECT_EQ(Prefs::GetInt("FRIsColorDefUserCountryStatus", 0), 0);  // flags are left as stored
 }
 
 TEST_F(StoreTest, TheListHoldsEachKeyOnceAndComparesKeysCaseSensitively) {
@@ -316,7 +316,7 @@ TEST_F(StoreTest, GetCountriesReloadsTheMarksAndKeepsCatalogueOrder) {
     c->Visited = true;
     c->SaveVisitedAndWishData();
   }
-  PlayerPrefs::SetInt("USVisitedUserCountryStatus", 2);
+  Prefs::SetInt("USVisitedUserCountryStatus", 2);
   store->GetCountryData("AF")->Visited = true;  // in memory only: replaced by the stored 0
   EXPECT_EQ(Keys(store->GetCountries(true)), (std::vector<std::string>{"FR", "DE"}));
   EXPECT_FALSE(store->GetCountryData("AF")->Visited);
@@ -330,9 +330,9 @@ TEST_F(StoreTest, NightThemeIsAStoredOne) {
   };
   for (const Case c : {Case{-99, false}, Case{1, true}, Case{0, false}, Case{2, false}}) {
     if (c.stored == -99)
-      PlayerPrefs::DeleteKey("UserTheme");
+      Prefs::DeleteKey("UserTheme");
     else
-      PlayerPrefs::SetInt("UserTheme", c.stored);
+      Prefs::SetInt("UserTheme", c.stored);
     EXPECT_EQ(DataBase::IsNightThemeOn(), c.night) << c.stored;
   }
   DataBase* store = StartStore();
@@ -362,8 +362,8 @@ TEST_F(StoreTest, ResettingAColourTakesTheSchemeColourAndAsksTheMapToRefresh) {
   EXPECT_EQ(store->GetCountryData("FR")->color, kSea);
   EventCounter events;
   store->ClearPrefsForCountry("FR");
-  EXPECT_FALSE(PlayerPrefs::HasKey("UserCountryColorFR"));
-  EXPECT_EQ(PlayerPrefs::GetInt("FRIsColorDefUserCountryStatus", -1), 0);
+  EXPECT_FALSE(Prefs::HasKey("UserCountryColorFR"));
+  EXPECT_EQ(Prefs::GetInt("FRIsColorDefUserCountryStatus", -1), 0);
   EXPECT_EQ(store->GetCountryData("FR")->color, kSand);
   DataBase::SendRequestCountryToRefresh("US");
   EXPECT_EQ(events.refreshed, (std::vector<std::string>{"FR", "US"}));
@@ -381,7 +381,7 @@ class ClearAllTest : public StoreTest {
     store.SaveCountryNotes(key, "notes of " + key);
     store.SavePlayerCountryColor(key, kSea);
     const int id = GLD::UI::PhotoController::GetCountryId(key);
-    PlayerPrefs::SetInt(GLD::UI::PhotoController::GetCountryPrefsKey(id), photos);
+    Prefs::SetInt(GLD::UI::PhotoController::GetCountryPrefsKey(id), photos);
     for (int i = 0; i < photos; ++i) PutPhoto(id, i);
   }
   void PutPhoto(int id, int index) {
@@ -402,13 +402,13 @@ class ClearAllTest : public StoreTest {
     EXPECT_FALSE(c->WhantToVisit);
     EXPECT_FALSE(c->HasNotes);
     EXPECT_EQ(c->color, colour);
-    EXPECT_EQ(PlayerPrefs::GetInt(key + "VisitedUserCountryStatus", -1), 0);
-    EXPECT_EQ(PlayerPrefs::GetInt(key + "WhantedUserCountryStatus", -1), 0);
-    EXPECT_EQ(PlayerPrefs::GetInt(key + "IsColorDefUserCountryStatus", -1), 0);
-    EXPECT_FALSE(PlayerPrefs::HasKey("UserCountryColor" + key));
-    EXPECT_FALSE(PlayerPrefs::HasKey(key + "UserNotes"));
+    EXPECT_EQ(Prefs::GetInt(key + "VisitedUserCountryStatus", -1), 0);
+    EXPECT_EQ(Prefs::GetInt(key + "WhantedUserCountryStatus", -1), 0);
+    EXPECT_EQ(Prefs::GetInt(key + "IsColorDefUserCountryStatus", -1), 0);
+    EXPECT_FALSE(Prefs::HasKey("UserCountryColor" + key));
+    EXPECT_FALSE(Prefs::HasKey(key + "UserNotes"));
     const int id = GLD::UI::PhotoController::GetCountryId(key);
-    EXPECT_FALSE(PlayerPrefs::HasKey(GLD::UI::PhotoController::GetCountryPrefsKey(id)));
+    EXPECT_FALSE(Prefs::HasKey(GLD::UI::PhotoController::GetCountryPrefsKey(id)));
     EXPECT_FALSE(HasPhoto(id, 0));
   }
 };
@@ -420,12 +420,12 @@ TEST_F(ClearAllTest, ClearsEveryCountryOfTheCatalogueListedOrNotAndNothingElse) 
   Fill(*store, "US", 1);  // a colour and marks stored, never on the list
   store->AddUserDataStatus("AF");
   store->AddUserDataStatus("ZZ");  // listed, not in the catalogue
-  PlayerPrefs::SetString("UserCountryColorZZ", R"({"r":1,"g":1,"b":1,"a":1})");
-  PlayerPrefs::SetString("ZZUserNotes", "gone too");
+  Prefs::SetString("UserCountryColorZZ", R"({"r":1,"g":1,"b":1,"a":1})");
+  Prefs::SetString("ZZUserNotes", "gone too");
   PutPhoto(12345, 0);  // not a catalogue country's id
   DataBase::SaveThemeStatus(1);
-  PlayerPrefs::SetFloat("SOUND_GENERAL_VALUE", 0.5f);
-  PlayerPrefs::SetInt("SOUND_MUSIC_ENABLED", 0);
+  Prefs::SetFloat("SOUND_GENERAL_VALUE", 0.5f);
+  Prefs::SetInt("SOUND_MUSIC_ENABLED", 0);
 
   EventCounter events;
   store->ClearData();
@@ -435,14 +435,14 @@ TEST_F(ClearAllTest, ClearsEveryCountryOfTheCatalogueListedOrNotAndNothingElse) 
     EXPECT_EQ(events.RefreshesOf(key), 2) << key;
   }
   EXPECT_FALSE(HasPhoto(GLD::UI::PhotoController::GetCountryId("AF"), 1));
-  EXPECT_FALSE(PlayerPrefs::HasKey("UserCountryColorZZ"));
-  EXPECT_FALSE(PlayerPrefs::HasKey("ZZUserNotes"));
+  EXPECT_FALSE(Prefs::HasKey("UserCountryColorZZ"));
+  EXPECT_FALSE(Prefs::HasKey("ZZUserNotes"));
   EXPECT_TRUE(store->userSavedCountryData.SavedCountry.empty());
   EXPECT_TRUE(HasPhoto(12345, 0));
   EXPECT_EQ(store->CurrentToggle.Id, 2);
   EXPECT_TRUE(DataBase::IsNightThemeOn());
-  EXPECT_EQ(PlayerPrefs::GetFloat("SOUND_GENERAL_VALUE"), 0.5f);
-  EXPECT_EQ(PlayerPrefs::GetInt("SOUND_MUSIC_ENABLED", -1), 0);
+  EXPECT_EQ(Prefs::GetFloat("SOUND_GENERAL_VALUE"), 0.5f);
+  EXPECT_EQ(Prefs::GetInt("SOUND_MUSIC_ENABLED", -1), 0);
 
   store = KillAndStart();  // all of it was saved
   EXPECT_TRUE(store->userSavedCountryData.SavedCountry.empty());
@@ -462,8 +462,8 @@ TEST_F(StoreTest, ASecondStoreRemovesItselfAndWritesNothing) {
   EventCounter events;
   DataBase* first = StartStore();
   first->AddUserDataStatus("FR");
-  const std::string list = PlayerPrefs::GetString("DEFAULT_SAVE_USER_DATA_LIST");
-  const std::string scheme = PlayerPrefs::GetString("UserMapData");
+  const std::string list = Prefs::GetString("DEFAULT_SAVE_USER_DATA_LIST");
+  const std::string scheme = Prefs::GetString("UserMapData");
 
   engine::SceneManager::SetBuildOrder({{"Empty", [] {}},
                                        {"Later", [] {
@@ -478,13 +478,13 @@ TEST_F(StoreTest, ASecondStoreRemovesItselfAndWritesNothing) {
   EXPECT_EQ(copyObject->GetComponent<DataBase>(), nullptr);
   EXPECT_EQ(DataBase::Instance(), first);
   EXPECT_EQ(events.inits, 1);
-  EXPECT_EQ(PlayerPrefs::GetString("DEFAULT_SAVE_USER_DATA_LIST"), list);
-  EXPECT_EQ(PlayerPrefs::GetString("UserMapData"), scheme);
+  EXPECT_EQ(Prefs::GetString("DEFAULT_SAVE_USER_DATA_LIST"), list);
+  EXPECT_EQ(Prefs::GetString("UserMapData"), scheme);
 
   engine::SceneManager::LoadScene(0);  // the copy's object goes; the store stays
   Frames(1);
   EXPECT_EQ(DataBase::Instance(), first);
-  EXPECT_EQ(PlayerPrefs::GetString("UserMapData"), scheme);
+  EXPECT_EQ(Prefs::GetString("UserMapData"), scheme);
 }
 
 }  // namespace

@@ -18,7 +18,7 @@
 #include "engine/Graphic.h"
 #include "engine/ImageCodec.h"
 #include "engine/Layout.h"
-#include "engine/PlayerPrefs.h"
+#include "engine/Prefs.h"
 #include "engine/Selectable.h"
 #include "engine/WebRequest.h"
 #include "map/AddPhotoButton.h"
@@ -44,9 +44,9 @@ constexpr int kUsa = -816280;  // GetCountryId("USA")
 constexpr int kFrance = 70082;
 
 // A thumbnail: the picture, and a delete button bound to DeleteClick.
-engine::Prefab Thumbnail() {
+engine::Template Thumbnail() {
   return {"Thumbnail", [](Object& root) {
-            engine::RectTransform::Of(root).SetSizeDelta({100, 100});
+            engine::RectFrame::Of(root).SetExtraSize({100, 100});
             auto* view = root.AddComponent<PhotoViewController>();
             Object* picture = Object::Create("Photo", &root);
             view->photo = picture->AddComponent<engine::Image>();
@@ -64,7 +64,7 @@ class PhotoStrip : public testsupport::EngineTest {
     EngineTest::SetUp();
     ASSERT_TRUE(engine::DataFolder::SetRoot(dir / "my photos #1/data"));
     engine::Gallery::SetFolder(dir / "gallery");
-    engine::PlayerPrefs::Open(prefsPath);
+    engine::Prefs::Open(prefsPath);
     log.Attach();
     // The window kit: error window and busy overlay under a screen canvas.
     Object* canvas = Object::Create("Canvas");
@@ -77,14 +77,14 @@ class PhotoStrip : public testsupport::EngineTest {
     InappLoader::StateChange().Add(this, this, [this](bool on) { overlay.push_back(on); });
     // The strip, built as a template so its scene data is there when it is created.
     Object* strip = Object::Instantiate(
-        engine::Prefab{"Strip",
+        engine::Template{"Strip",
                        [this](Object& root) {
                          root.AddComponent<ImageDownloader>();
                          auto* c = root.AddComponent<PhotoController>();
                          Object* content = Object::Create("Content", &root);
                          content->AddComponent<engine::HorizontalLayoutGroup>();
-                         c->transformToPlace = &engine::RectTransform::Of(*content);
-                         c->photoPrefab = Thumbnail();
+                         c->transformToPlace = &engine::RectFrame::Of(*content);
+                         c->photoTemplate = Thumbnail();
                          c->zeroPhotoesPanel = Object::Create("NoPhotos", &root);
                          c->somePhotoesPanel = Object::Create("SomePhotos", &root);
                          Object* add = Object::Create("Add", &root);
@@ -129,9 +129,9 @@ class PhotoStrip : public testsupport::EngineTest {
     return std::string(std::istreambuf_iterator<char>(in), {});
   }
   static void SetCount(int country, int n) {
-    engine::PlayerPrefs::SetInt(PhotoController::GetCountryPrefsKey(country), n);
+    engine::Prefs::SetInt(PhotoController::GetCountryPrefsKey(country), n);
   }
-  static int Count(int country) { return engine::PlayerPrefs::GetInt(PhotoController::GetCountryPrefsKey(country), 0); }
+  static int Count(int country) { return engine::Prefs::GetInt(PhotoController::GetCountryPrefsKey(country), 0); }
 
   // The count as the preferences file holds it now (what a killed app would keep).
   int SavedCount(int country) const {
@@ -145,7 +145,7 @@ class PhotoStrip : public testsupport::EngineTest {
     Object& content = strip().transformToPlace->gameObject();
     for (size_t i = 0; i < content.ChildCount(); ++i) {
       Object* row = content.GetChild(i);
-      if (row->activeSelf()) ids.push_back(row->GetComponent<PhotoViewController>()->PhotoID);
+      if (row->activeOwn()) ids.push_back(row->GetComponent<PhotoViewController>()->PhotoID);
     }
     return ids;
   }
@@ -154,7 +154,7 @@ class PhotoStrip : public testsupport::EngineTest {
     for (size_t i = 0; i < content.ChildCount(); ++i) {
       Object* row = content.GetChild(i);
       auto* view = row->GetComponent<PhotoViewController>();
-      if (row->activeSelf() && view->PhotoID == photoId) return view;
+      if (row->activeOwn() && view->PhotoID == photoId) return view;
     }
     return nullptr;
   }
@@ -187,8 +187,8 @@ TEST_F(PhotoStrip, ZeroPhotosShowAndHideTheOverlayInOneStepAndTheEmptyLook) {
   Show("FR");
   EXPECT_EQ(overlay, (std::vector<bool>{true, false}));
   EXPECT_FALSE(InappLoader::IsEnabled());
-  EXPECT_TRUE(strip().zeroPhotoesPanel->activeSelf());
-  EXPECT_FALSE(strip().somePhotoesPanel->activeSelf());
+  EXPECT_TRUE(strip().zeroPhotoesPanel->activeOwn());
+  EXPECT_FALSE(strip().somePhotoesPanel->activeOwn());
   Frames(2);
   EXPECT_TRUE(Shown().empty());
 }
@@ -202,8 +202,8 @@ TEST_F(PhotoStrip, TheFirstPhotoOfUsaIsNamedWithTheMinusSignAndCountedAtOnce) {
   EXPECT_EQ(Count(kUsa), 1);
   EXPECT_EQ(SavedCount(kUsa), 1);
   EXPECT_EQ(Shown(), (std::vector<int>{0}));
-  EXPECT_TRUE(strip().somePhotoesPanel->activeSelf());
-  EXPECT_FALSE(strip().zeroPhotoesPanel->activeSelf());
+  EXPECT_TRUE(strip().somePhotoesPanel->activeOwn());
+  EXPECT_FALSE(strip().zeroPhotoesPanel->activeOwn());
   EXPECT_TRUE(log.warnings.empty()) << "the thumbnail reads back through a file:// address of a folder with '#'";
   // The second takes the next index.
   AddPhotoFromGallery(PutGalleryImage("hill.png", 400, 700));
@@ -219,7 +219,7 @@ TEST_F(PhotoStrip, ACancelledPickDoesAndLogsNothing) {
   EXPECT_EQ(ErrorScreen::Instance(), nullptr);
   EXPECT_TRUE(log.all.empty());
   EXPECT_EQ(Count(kUsa), 0);
-  EXPECT_FALSE(engine::PlayerPrefs::HasKey(PhotoController::GetCountryPrefsKey(kUsa)));
+  EXPECT_FALSE(engine::Prefs::HasKey(PhotoController::GetCountryPrefsKey(kUsa)));
 }
 
 TEST_F(PhotoStrip, AnImageThatCannotBeImportedOpensTheErrorWindowAndStoresNothing) {
@@ -359,7 +359,7 @@ TEST_F(PhotoStrip, DeletingAPhotoRemovesItsFilesAndMovesTheLaterOnesDown) {
     EXPECT_EQ(Shown(), expected);
     Object& content = strip().transformToPlace->gameObject();
     EXPECT_EQ(content.GetChild(content.ChildCount() - 1), rowObject) << "the deleted row goes last";
-    EXPECT_FALSE(rowObject->activeSelf());
+    EXPECT_FALSE(rowObject->activeOwn());
     EXPECT_EQ(strip().pool().pool.back().get(), rowObject);
     EXPECT_EQ(strip().PhotoLastId, static_cast<int>(expected.size()));
   }

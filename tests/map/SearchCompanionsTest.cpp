@@ -16,7 +16,7 @@
 namespace {
 
 using engine::Object;
-using engine::RectTransform;
+using engine::RectFrame;
 
 class SearchCompanionsTest : public testsupport::EngineTest {};
 
@@ -33,30 +33,30 @@ TEST_F(SearchCompanionsTest, TypingShowsAndAChoiceHides) {
   listener->SetEnabled(true);  // attached when enabled
 
   input->SetText("fr");
-  EXPECT_TRUE(results->activeSelf());
-  EXPECT_FALSE(hint->activeSelf());
-  RectTransform& chosen = RectTransform::Of(*Object::Create("Country"));
+  EXPECT_TRUE(results->activeOwn());
+  EXPECT_FALSE(hint->activeOwn());
+  RectFrame& chosen = RectFrame::Of(*Object::Create("Country"));
   GLD::CountryDataHolderAndHandler::MoveToCountry().Raise(chosen);
-  EXPECT_FALSE(results->activeSelf());
-  EXPECT_TRUE(hint->activeSelf());
+  EXPECT_FALSE(results->activeOwn());
+  EXPECT_TRUE(hint->activeOwn());
   input->SetText("");  // clearing is a change too
-  EXPECT_TRUE(results->activeSelf());
-  EXPECT_FALSE(hint->activeSelf());
+  EXPECT_TRUE(results->activeOwn());
+  EXPECT_FALSE(hint->activeOwn());
 
   listener->SetEnabled(false);  // detached when disabled
   GLD::CountryDataHolderAndHandler::MoveToCountry().Raise(chosen);
   input->SetText("de");
-  EXPECT_TRUE(results->activeSelf());
-  EXPECT_FALSE(hint->activeSelf());
+  EXPECT_TRUE(results->activeOwn());
+  EXPECT_FALSE(hint->activeOwn());
 }
 
 TEST_F(SearchCompanionsTest, TheBackgroundFitsTheActiveRows) {
   // A results area 375 high (the fixed part and four rows with their gaps).
   Object* area = Object::Create("Area");
-  RectTransform::Of(*area).SetSizeDelta({300, 375});
+  RectFrame::Of(*area).SetExtraSize({300, 375});
   Object* content = Object::Create("Content");
   Object* background = Object::Create("Background", area);
-  RectTransform& rect = RectTransform::Of(*background);
+  RectFrame& rect = RectFrame::Of(*background);
   rect.SetAnchors({0, 0}, {1, 1});
   rect.SetOffsetMin({10, 20});  // the first run makes it fill its parent
   auto* fit = background->AddComponent<SearchPannelResizeBackground>();
@@ -92,7 +92,7 @@ class SlideTest : public SearchCompanionsTest {
   void SetUp() override {
     SearchCompanionsTest::SetUp();
     Object* bar = Object::Create("Search bar");
-    barRect = &RectTransform::Of(*bar);
+    barRect = &RectFrame::Of(*bar);
     barRect->SetAnchors({0.1f, 0.9f}, {0.2f, 1.0f});
     slide = Object::Create("Slide")->AddComponent<SearchAnimate>();
     slide->InactiveRightPositionX = 0.2f;
@@ -100,7 +100,7 @@ class SlideTest : public SearchCompanionsTest {
     slide->targetSearchBar = barRect;
   }
   float RightX() const { return barRect->anchorMax().x; }
-  RectTransform* barRect = nullptr;
+  RectFrame* barRect = nullptr;
   SearchAnimate* slide = nullptr;
 };
 

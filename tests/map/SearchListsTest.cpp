@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "engine/Device.h"
-#include "engine/PlayerPrefs.h"
+#include "engine/Prefs.h"
 #include "engine/Selectable.h"
 #include "map/CountryDataHolderAndHandler.h"
 #include "map/CountrySearchResultFormer.h"
@@ -17,7 +17,7 @@
 namespace {
 
 using engine::Object;
-using engine::PlayerPrefs;
+using engine::Prefs;
 using GLD::CountryData;
 using GLD::CountryDataHolderAndHandler;
 using GLD::DataBase;
@@ -31,7 +31,7 @@ class SearchListsTest : public storetest::StoreTest {
 
   // The results list as a template builds it: fields set, then created.
   CountrySearchResultFormer* MakeFormer() {
-    engine::Prefab list{"Search", [this](Object& root) {
+    engine::Template list{"Search", [this](Object& root) {
                           auto* matching = root.AddComponent<GLD::Search::SearchCountries>();
                           Object* content = Object::Create("Content", &root);
                           auto* former = root.AddComponent<CountrySearchResultFormer>();
@@ -60,7 +60,7 @@ class SearchListsTest : public storetest::StoreTest {
     std::vector<std::string> names;
     for (size_t i = 0; i < contentOf->ChildCount(); ++i) {
       Object* row = contentOf->GetChild(i);
-      if (row->activeSelf()) names.push_back(row->GetComponent<SearchResultCountryItem>()->countryName->text());
+      if (row->activeOwn()) names.push_back(row->GetComponent<SearchResultCountryItem>()->countryName->text());
     }
     return names;
   }
@@ -89,7 +89,7 @@ TEST_F(SearchListsTest, RowsAreMadeOnceReusedAndHidden) {
   EXPECT_EQ(RowsMade(), 10u);  // no new row, none removed
   EXPECT_EQ(ActiveNames(), (std::vector<std::string>{"Northern Isle 0", "Northern Isle 2", "Northern Isle 4",
                                                      "Northern Isle 6", "Northern Isle 8"}));
-  for (size_t i = 5; i < 10; ++i) EXPECT_FALSE(contentOf->GetChild(i)->activeSelf()) << i;
+  for (size_t i = 5; i < 10; ++i) EXPECT_FALSE(contentOf->GetChild(i)->activeOwn()) << i;
 
   // A reused row sends the country it shows now.
   EXPECT_EQ(Row(1)->Data->key, "A2");
@@ -169,7 +169,7 @@ class OverviewTest : public SearchListsTest {
   };
   Overview MakeOverview(bool active = true) {
     Overview o{};
-    engine::Prefab prefab{"Overview", [this, &o](Object& root) {
+    engine::Template prefab{"Overview", [this, &o](Object& root) {
                             auto* group = root.AddComponent<engine::ToggleGroup>();
                             o.visited = Object::Create("Visited", &root)->AddComponent<engine::Toggle>();
                             o.wanted = Object::Create("Wanted", &root)->AddComponent<engine::Toggle>();
@@ -192,8 +192,8 @@ class OverviewTest : public SearchListsTest {
     return o;
   }
   static void Mark(const std::string& key, int visited, int wanted) {
-    PlayerPrefs::SetInt(CountryData::VisitedStrKeyOf(key), visited);
-    PlayerPrefs::SetInt(CountryData::WhantedStrKeyOf(key), wanted);
+    Prefs::SetInt(CountryData::VisitedStrKeyOf(key), visited);
+    Prefs::SetInt(CountryData::WhantedStrKeyOf(key), wanted);
   }
 };
 

@@ -80,7 +80,7 @@ inline void WriteCountries(const testsupport::ScratchDir& dir, const std::vector
 }
 
 // A row like the app's: a button on the root, a flag image and a name text below it.
-inline engine::Prefab RowTemplate() {
+inline engine::Template RowTemplate() {
   return {"Row", [](engine::Object& root) {
             root.AddComponent<engine::Image>();
             auto* button = root.AddComponent<engine::Button>();

@@ -100,7 +100,7 @@ TEST_F(Windows, OpenOnceCloseThroughThePacingAndGoAfterOneSecondOfGameTime) {
     ASSERT_NE(first, nullptr);
     k.open();
     EXPECT_EQ(k.instance(), first);
-    EXPECT_EQ(Object::FindObjectsOfType<engine::Animator>().size(), 1u);
+    EXPECT_EQ(Object::FindAll<engine::Animator>().size(), 1u);
     auto* animator = first->GetComponent<engine::Animator>();
     EXPECT_EQ(animator->TriggerCount("Reveal"), 1);
     std::vector<int> hidesAtPacing, pacingAtWindowClose;
@@ -134,7 +134,7 @@ TEST_F(Windows, OpenOnceCloseThroughThePacingAndGoAfterOneSecondOfGameTime) {
     EXPECT_EQ(k.instance(), first) << "not before 1 s";
     Frames(1, kDt);  // 1.0 s
     EXPECT_EQ(k.instance(), nullptr);
-    EXPECT_TRUE(Object::FindObjectsOfType<engine::Animator>().empty());
+    EXPECT_TRUE(Object::FindAll<engine::Animator>().empty());
     // Another open makes a new window.
     k.open();
     ASSERT_NE(k.instance(), nullptr);
@@ -225,7 +225,7 @@ class SharePicture : public storetest::StoreTest {
     }
     BuildKit();
     InappLoader::StateChange().Add(this, this, [this](bool on) { overlay.push_back(on); });
-    Object::Instantiate(engine::Prefab{"ShareScene", [this](Object& root) {
+    Object::Instantiate(engine::Template{"ShareScene", [this](Object& root) {
                                          // The camera over the map, kept off except for the render.
                                          Object* cam = Object::Create("ShareCamera", &root);
                                          auto* camera = cam->AddComponent<engine::Camera>();
@@ -236,13 +236,13 @@ class SharePicture : public storetest::StoreTest {
                                          // The map: a world canvas with a red band along its top.
                                          Object* map = Object::Create("Map", &root);
                                          map->AddComponent<engine::Canvas>()->renderMode = engine::RenderMode::WorldSpace;
-                                         auto& mapRect = engine::RectTransform::Of(*map);
-                                         mapRect.SetSizeDelta({19.2f, 10.8f});
+                                         auto& mapRect = engine::RectFrame::Of(*map);
+                                         mapRect.SetExtraSize({19.2f, 10.8f});
                                          Object* band = Object::Create("TopBand", map);
-                                         auto& bandRect = engine::RectTransform::Of(*band);
+                                         auto& bandRect = engine::RectFrame::Of(*band);
                                          bandRect.SetAnchors({0, 1}, {1, 1});
                                          bandRect.SetPivot({0.5f, 1});
-                                         bandRect.SetSizeDelta({0, 0.5f});
+                                         bandRect.SetExtraSize({0, 0.5f});
                                          band->AddComponent<engine::Image>()->SetColor(engine::Color(1, 0, 0, 1));
                                          // The share canvas with the sentence, bound to the camera.
                                          Object* sc = Object::Create("ShareCanvas", &root);

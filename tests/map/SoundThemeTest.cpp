@@ -13,7 +13,7 @@
 #include "engine/Animator.h"
 #include "engine/Audio.h"
 #include "engine/Graphic.h"
-#include "engine/PlayerPrefs.h"
+#include "engine/Prefs.h"
 #include "engine/Selectable.h"
 #include "engine/World.h"
 #include "map/SoundController.h"
@@ -28,7 +28,7 @@
 namespace {
 
 using engine::Object;
-using engine::PlayerPrefs;
+using engine::Prefs;
 using Sound::SoundController;
 using Sound::SoundGroup;
 using Sound::SoundGroupType;
@@ -52,7 +52,7 @@ class SoundTest : public testsupport::EngineTest {
  protected:
   void SetUp() override {
     EngineTest::SetUp();
-    PlayerPrefs::Open(prefsPath);
+    Prefs::Open(prefsPath);
   }
   SoundController* StartController() {
     auto* c = Object::Create("SoundController")->AddComponent<SoundController>();
@@ -62,9 +62,9 @@ class SoundTest : public testsupport::EngineTest {
   }
   void Restart() {
     engine::World::Quit();
-    PlayerPrefs::Close();
+    Prefs::Close();
     engine::World::Reset();
-    PlayerPrefs::Open(prefsPath);
+    Prefs::Open(prefsPath);
     mixer = MakeMixer();
   }
   testsupport::ScratchDir dir;
@@ -105,9 +105,9 @@ TEST_F(SoundTest, GroupsFollowTheirSwitchAndLevel) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    PlayerPrefs::DeleteAll();
-    if (c.storedValue) PlayerPrefs::SetFloat("V", *c.storedValue);
-    if (c.storedEnabled) PlayerPrefs::SetInt("E", *c.storedEnabled);
+    Prefs::DeleteAll();
+    if (c.storedValue) Prefs::SetFloat("V", *c.storedValue);
+    if (c.storedEnabled) Prefs::SetInt("E", *c.storedEnabled);
     SoundGroup group(mixer, "MusicVol", "V", "E", 1.0f);
     c.act(group);
     EXPECT_NEAR(Db(*mixer, "MusicVol"), c.db, 1e-4);
@@ -115,31 +115,31 @@ TEST_F(SoundTest, GroupsFollowTheirSwitchAndLevel) {
     EXPECT_EQ(group.enabled, c.enabled);
     EXPECT_FLOAT_EQ(group.sliderValue(), c.enabled ? c.value : 0.0f);
     // Both keys hold the group's state (written when missing, and by every change).
-    EXPECT_FLOAT_EQ(PlayerPrefs::GetFloat("V", -1), c.value);
-    EXPECT_EQ(PlayerPrefs::GetInt("E", -1), c.enabled ? 1 : 0);
+    EXPECT_FLOAT_EQ(Prefs::GetFloat("V", -1), c.value);
+    EXPECT_EQ(Prefs::GetInt("E", -1), c.enabled ? 1 : 0);
   }
   EXPECT_NEAR(kHalfDb, -6.0206, 1e-4);
 }
 
 TEST_F(SoundTest, AnUnchangedSliderWritesNothingAndChangesNoSaveOfItsOwn) {
   SoundGroup group(mixer, "GeneralVol", "V", "E", 1.0f);
-  PlayerPrefs::DeleteKey("V");
-  PlayerPrefs::DeleteKey("E");
+  Prefs::DeleteKey("V");
+  Prefs::DeleteKey("E");
   EXPECT_TRUE(group.SliderChange(1.0f));
-  EXPECT_FALSE(PlayerPrefs::HasKey("V"));
-  EXPECT_FALSE(PlayerPrefs::HasKey("E"));
+  EXPECT_FALSE(Prefs::HasKey("V"));
+  EXPECT_FALSE(Prefs::HasKey("E"));
   group.SwitchState();
   EXPECT_FALSE(prefsprobe::SavedNumber(prefsPath, "E").has_value()) << "no explicit save";
 }
 
 TEST_F(SoundTest, TheControllerBuildsGeneralThenMusicAndARestartKeepsTheDecibels) {
-  PlayerPrefs::SetFloat("SOUND_GENERAL_VALUE", 0.5f);
+  Prefs::SetFloat("SOUND_GENERAL_VALUE", 0.5f);
   SoundController* c = StartController();
   EXPECT_EQ(SoundController::Instance(), c);
   EXPECT_NEAR(Db(*mixer, "GeneralVol"), -6.0206f, 1e-4);
   EXPECT_FLOAT_EQ(Db(*mixer, "MusicVol"), 0.0f);
-  EXPECT_EQ(PlayerPrefs::GetInt("SOUND_GENERAL_ENABLED", -1), 1);
-  EXPECT_FLOAT_EQ(PlayerPrefs::GetFloat("SOUND_MUSIC_VALUE", -1), 1.0f);
+  EXPECT_EQ(Prefs::GetInt("SOUND_GENERAL_ENABLED", -1), 1);
+  EXPECT_FLOAT_EQ(Prefs::GetFloat("SOUND_MUSIC_VALUE", -1), 1.0f);
   EXPECT_EQ(&c->GetGroup(SoundGroupType::Music), &*c->musicGroup);
   EXPECT_EQ(&c->GetGroup(SoundGroupType::General), &*c->generalGroup);
   c->GetGroup(SoundGroupType::Music).SwitchState();
@@ -205,14 +205,14 @@ TEST_F(SwitchTest, FirstRunJumpsToTheOffLookOnlyWhenOff) {
                         Case{"level 0", 0.0f, 1, true}}) {
     SCOPED_TRACE(c.name);
     engine::World::Reset();
-    PlayerPrefs::DeleteAll();
-    if (c.music) PlayerPrefs::SetFloat("SOUND_MUSIC_VALUE", *c.music);
-    if (c.musicOn) PlayerPrefs::SetInt("SOUND_MUSIC_ENABLED", *c.musicOn);
+    Prefs::DeleteAll();
+    if (c.music) Prefs::SetFloat("SOUND_MUSIC_VALUE", *c.music);
+    if (c.musicOn) Prefs::SetInt("SOUND_MUSIC_ENABLED", *c.musicOn);
     StartController();
     Parts p = BuildSwitch(SoundGroupType::Music);
     EXPECT_EQ(p.animator->TriggerCount("FastClick"), c.fastClick ? 1 : 0);
-    EXPECT_EQ(p.controller->IconON->activeSelf(), !c.fastClick);
-    EXPECT_EQ(p.controller->IconOFF->activeSelf(), c.fastClick);
+    EXPECT_EQ(p.controller->IconON->activeOwn(), !c.fastClick);
+    EXPECT_EQ(p.controller->IconOFF->activeOwn(), c.fastClick);
   }
 }
 
@@ -226,21 +226,21 @@ TEST_F(SwitchTest, AClickFiresClickAndSwitchesWithoutTheClickSound) {
   EXPECT_EQ(p.animator->history(), (std::vector<std::string>{"SetTrigger Click"}));
   EXPECT_FLOAT_EQ(Db(*mixer, "MusicVol"), -80.0f);
   EXPECT_FLOAT_EQ(Db(*mixer, "GeneralVol"), 0.0f);
-  EXPECT_FALSE(p.controller->IconON->activeSelf());
-  EXPECT_TRUE(p.controller->IconOFF->activeSelf());
+  EXPECT_FALSE(p.controller->IconON->activeOwn());
+  EXPECT_TRUE(p.controller->IconOFF->activeOwn());
   EXPECT_FALSE(UISoundPlayer::source()->isPlaying());
   p.button->OnPointerClick(click);
   EXPECT_FLOAT_EQ(Db(*mixer, "MusicVol"), 0.0f);
-  EXPECT_TRUE(p.controller->IconON->activeSelf());
+  EXPECT_TRUE(p.controller->IconON->activeOwn());
   // A drag or a click on the area only shows the state; a release does nothing.
   SoundController::Instance()->GetGroup(SoundGroupType::Music).SwitchState();  // off behind the icons' back
   p.controller->OnPointerUp(click);
-  EXPECT_TRUE(p.controller->IconON->activeSelf());
+  EXPECT_TRUE(p.controller->IconON->activeOwn());
   p.controller->OnDrag(click);
-  EXPECT_FALSE(p.controller->IconON->activeSelf());
+  EXPECT_FALSE(p.controller->IconON->activeOwn());
   SoundController::Instance()->GetGroup(SoundGroupType::Music).SwitchState();
   p.controller->OnPointerClick(click);
-  EXPECT_TRUE(p.controller->IconON->activeSelf());
+  EXPECT_TRUE(p.controller->IconON->activeOwn());
 }
 
 TEST(SoundPlayerList, ChildrenStandInSoundTypeOrder) {
@@ -280,7 +280,7 @@ class ThemeTest : public SoundTest {
   Scene Build() {
     Scene s{};
     s.raised = &raised;
-    engine::Object::Instantiate(engine::Prefab{"Map", [&](Object& root) {
+    engine::Object::Instantiate(engine::Template{"Map", [&](Object& root) {
                                   Object* t = Object::Create("ThemeToggle", &root);
                                   s.toggle = t->AddComponent<engine::Toggle>();
                                   s.switcher = t->AddComponent<GLD::UI::ThemeSwitcher>();

@@ -15,7 +15,7 @@
 #include "engine/DataFolder.h"
 #include "engine/Log.h"
 #include "engine/Object.h"
-#include "engine/PlayerPrefs.h"
+#include "engine/Prefs.h"
 #include "engine/Resources.h"
 #include "engine/Texture.h"
 #include "engine/World.h"
@@ -81,7 +81,7 @@ class StoreTest : public testsupport::EngineTest {
   void Roots() {
     engine::Resources::SetRoot(dir / "Resources");
     engine::DataFolder::SetRoot(dir / "data");
-    engine::PlayerPrefs::Open(prefsPath);
+    engine::Prefs::Open(prefsPath);
     log.Attach();
   }
 
@@ -96,7 +96,7 @@ class StoreTest : public testsupport::EngineTest {
   // The app ends the ordinary way (quit, then the preferences file closes) and starts again.
   GLD::DataBase* Restart() {
     engine::World::Quit();
-    engine::PlayerPrefs::Close();
+    engine::Prefs::Close();
     engine::World::Reset();
     Roots();
     return StartStore();

@@ -48,9 +48,9 @@ class LaterWindow : public Singleton<LaterWindow> {
 // A window template: a full-screen image with the window's component on a child, so the
 // contract has to find it below the root.
 template <class T>
-engine::Prefab WindowTemplate(const char* name) {
+engine::Template WindowTemplate(const char* name) {
   return {name, [](Object& root) {
-            engine::RectTransform::Of(root).Stretch();
+            engine::RectFrame::Of(root).Stretch();
             root.AddComponent<engine::Image>();
             Object::Create("Body", &root)->AddComponent<T>();
           }};
@@ -119,7 +119,7 @@ TYPED_TEST(WindowContractTest, OpenTwiceBuildsOneWindowAndRaisesOnce) {
   this->Frames(1);
   TypeParam::Open();
   TypeParam::Open();
-  EXPECT_EQ(Object::FindObjectsOfType<typename TypeParam::Window>().size(), 1u);
+  EXPECT_EQ(Object::FindAll<typename TypeParam::Window>().size(), 1u);
   EXPECT_EQ(this->events, std::vector<bool>{true});
   // The window is built under the scene canvas.
   auto* w = TypeParam::Window::Instance();
@@ -130,7 +130,7 @@ TYPED_TEST(WindowContractTest, OpenTwiceBuildsOneWindowAndRaisesOnce) {
   TypeParam::Close();  // none open: nothing more
   EXPECT_EQ(this->events, (std::vector<bool>{true, false}));
   this->Frames(1);
-  EXPECT_TRUE(Object::FindObjectsOfType<typename TypeParam::Window>().empty());
+  EXPECT_TRUE(Object::FindAll<typename TypeParam::Window>().empty());
 }
 
 TYPED_TEST(WindowContractTest, CloseWithNoneOpenDoesNothing) {
@@ -158,7 +158,7 @@ TYPED_TEST(WindowContractTest, CloseThenOpenInOneFrameBuildsANewWindow) {
   EXPECT_FALSE(first);  // gone at the end of the frame (and "none" from the Close on)
   ASSERT_TRUE(second);
   EXPECT_EQ(TypeParam::Window::Instance(), second.get());
-  EXPECT_EQ(Object::FindObjectsOfType<typename TypeParam::Window>().size(), 1u);
+  EXPECT_EQ(Object::FindAll<typename TypeParam::Window>().size(), 1u);
   EXPECT_EQ(this->events, (std::vector<bool>{true, false, true}));
   this->Frames(1);
   EXPECT_TRUE(second);
@@ -215,13 +215,13 @@ TEST_F(WindowKit, SceneCanvasIsTheLatestAndNoneOnceItsSceneIsGone) {
 
 // ---- The busy overlay
 
-engine::Prefab OverlayTemplate() {
+engine::Template OverlayTemplate() {
   return {"InappLoader", [](Object& root) {
-            engine::RectTransform::Of(root).Stretch();
+            engine::RectFrame::Of(root).Stretch();
             root.AddComponent<engine::Image>();
             auto* overlay = root.AddComponent<InappLoader>();
             Object* part = Object::Create("loader", &root);
-            overlay->loader = &engine::RectTransform::Of(*part);
+            overlay->loader = &engine::RectFrame::Of(*part);
           }};
 }
 
@@ -235,7 +235,7 @@ class Overlay : public WindowKit {
     InappLoader::StateChange().Remove(this, this);
     WindowKit::TearDown();
   }
-  static size_t Overlays() { return Object::FindObjectsOfType<InappLoader>().size(); }
+  static size_t Overlays() { return Object::FindAll<InappLoader>().size(); }
   std::vector<bool> events;
 };
 
@@ -388,7 +388,7 @@ TEST_F(WindowKit, VisibleWindowSetsTheRightOffsetByTheScreenShapeOnce) {
     SCOPED_TRACE(std::to_string(c.w) + "x" + std::to_string(c.h));
     engine::Screen::SetSize(c.w, c.h);
     Object* window = Object::Create("Window");
-    engine::RectTransform& rt = engine::RectTransform::Of(*window);
+    engine::RectFrame& rt = engine::RectFrame::Of(*window);
     rt.Stretch();
     rt.SetOffsetMax({-10, -20});
     window->AddComponent<VisibleWindow>();

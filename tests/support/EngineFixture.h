@@ -32,13 +32,13 @@ struct Recorder : engine::Component {
   void Note(const char* hook) {
     if (log) log->push_back(tag + "." + hook);
   }
-  void Awake() override { Note("Awake"); }
+  void OnCreated() override { Note("OnCreated"); }
   void OnEnable() override { Note("OnEnable"); }
   void Start() override { Note("Start"); }
   void Update() override { Note("Update"); }
   void OnDisable() override { Note("OnDisable"); }
   void OnDestroy() override { Note("OnDestroy"); }
-  void OnApplicationQuit() override { Note("Quit"); }
+  void OnQuit() override { Note("Quit"); }
 };
 
 }  // namespace testsupport

@@ -1,4 +1,4 @@
-#include "engine/PlayerPrefs.h"
+#include "engine/Prefs.h"
 
 #include <sqlite3.h>
 
@@ -312,43 +312,43 @@ const T* Find(const std::string& key) {
 
 // --- Values -------------------------------------------------------------------------
 
-void PlayerPrefs::SetInt(const std::string& key, int value) {
+void Prefs::SetInt(const std::string& key, int value) {
   S().values[key] = value;
   MarkChanged(key);
 }
 
-int PlayerPrefs::GetInt(const std::string& key, int defaultValue) {
+int Prefs::GetInt(const std::string& key, int defaultValue) {
   const int* v = Find<int>(key);
   return v ? *v : defaultValue;
 }
 
-void PlayerPrefs::SetFloat(const std::string& key, float value) {
+void Prefs::SetFloat(const std::string& key, float value) {
   S().values[key] = value;
   MarkChanged(key);
 }
 
-float PlayerPrefs::GetFloat(const std::string& key, float defaultValue) {
+float Prefs::GetFloat(const std::string& key, float defaultValue) {
   const float* v = Find<float>(key);
   return v ? *v : defaultValue;
 }
 
-void PlayerPrefs::SetString(const std::string& key, std::string value) {
+void Prefs::SetString(const std::string& key, std::string value) {
   S().values[key] = std::move(value);
   MarkChanged(key);
 }
 
-std::string PlayerPrefs::GetString(const std::string& key, const std::string& defaultValue) {
+std::string Prefs::GetString(const std::string& key, const std::string& defaultValue) {
   const std::string* v = Find<std::string>(key);
   return v ? *v : defaultValue;
 }
 
-bool PlayerPrefs::HasKey(const std::string& key) { return S().values.count(key) != 0; }
+bool Prefs::HasKey(const std::string& key) { return S().values.count(key) != 0; }
 
-void PlayerPrefs::DeleteKey(const std::string& key) {
+void Prefs::DeleteKey(const std::string& key) {
   if (S().values.erase(key)) MarkChanged(key);
 }
 
-void PlayerPrefs::DeleteAll() {
+void Prefs::DeleteAll() {
   auto& s = S();
   s.values.clear();
   s.pending.clear();
@@ -357,7 +357,7 @@ void PlayerPrefs::DeleteAll() {
 
 // --- Storage ------------------------------------------------------------------------
 
-void PlayerPrefs::Save() {
+void Prefs::Save() {
   auto& s = S();
   if (!s.db.IsOpen()) {
     s.ClearPending();
@@ -376,22 +376,22 @@ void PlayerPrefs::Save() {
   if (!ok) {
     std::string message = sqlite3_errmsg(db.handle);
     if (!sqlite3_get_autocommit(db.handle)) Step(db.rollback);
-    Debug::LogError("PlayerPrefs: could not save to \"" + s.path + "\" (" + message +
+    Debug::LogError("Prefs: could not save to \"" + s.path + "\" (" + message +
                     "); the changes stay pending");
     return;
   }
   s.ClearPending();
 }
 
-void PlayerPrefs::Open(const std::string& path) {
-  assert(!path.empty() && "PlayerPrefs::Open needs a file path");
+void Prefs::Open(const std::string& path) {
+  assert(!path.empty() && "Prefs::Open needs a file path");
   auto& s = S();
   if (s.db.IsOpen()) Close();
   s.values.clear();
   s.ClearPending();
   s.path = path;
   if (path.empty()) {
-    Debug::LogError("PlayerPrefs: Open without a path; preferences stay in memory only");
+    Debug::LogError("Prefs: Open without a path; preferences stay in memory only");
     return;
   }
 
@@ -401,26 +401,26 @@ void PlayerPrefs::Open(const std::string& path) {
     std::string why;
     std::optional<std::string> aside = SetAside(path, &why);
     if (!aside) {
-      Debug::LogError("PlayerPrefs: cannot read \"" + path + "\" (" + failure.message +
+      Debug::LogError("Prefs: cannot read \"" + path + "\" (" + failure.message +
                       ") nor move it aside (" + why + "); preferences stay in memory only");
       return;
     }
-    Debug::LogError("PlayerPrefs: cannot read \"" + path + "\" (" + failure.message + "); kept it as \"" +
+    Debug::LogError("Prefs: cannot read \"" + path + "\" (" + failure.message + "); kept it as \"" +
                     *aside + "\" and started empty");
     skipped = 0;
     failure = TryLoad(path, s.values, s.db, skipped);
   }
   if (failure.outcome != LoadOutcome::Ok) {
-    Debug::LogError("PlayerPrefs: cannot open \"" + path + "\" (" + failure.message +
+    Debug::LogError("Prefs: cannot open \"" + path + "\" (" + failure.message +
                     "); preferences stay in memory only");
     return;
   }
   if (skipped > 0) {
-    Debug::LogError("PlayerPrefs: skipped " + std::to_string(skipped) + " unreadable entries of \"" + path + "\"");
+    Debug::LogError("Prefs: skipped " + std::to_string(skipped) + " unreadable entries of \"" + path + "\"");
   }
 }
 
-void PlayerPrefs::Close() {
+void Prefs::Close() {
   auto& s = S();
   if (!s.db.IsOpen()) return;
   Save();

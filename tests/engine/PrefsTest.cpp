@@ -1,4 +1,4 @@
-#include "engine/PlayerPrefs.h"
+#include "engine/Prefs.h"
 
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -21,10 +21,10 @@
 
 namespace {
 
-using engine::PlayerPrefs;
+using engine::Prefs;
 namespace fs = std::filesystem;
 
-class PlayerPrefsTest : public ::testing::Test {
+class PrefsTest : public ::testing::Test {
  protected:
   void SetUp() override { engine::Statics::ResetAll(); }
   void TearDown() override { engine::Statics::ResetAll(); }
@@ -32,7 +32,7 @@ class PlayerPrefsTest : public ::testing::Test {
   // What a process that dies now and starts again sees.
   void CrashAndReopen() {
     engine::Statics::ResetAll();
-    PlayerPrefs::Open(path);
+    Prefs::Open(path);
   }
 
   storage_test::ScratchDir dir;
@@ -46,34 +46,34 @@ struct Entry {
 };
 
 void Put(const Entry& e) {
-  if (auto* i = std::get_if<int>(&e.value)) PlayerPrefs::SetInt(e.key, *i);
-  if (auto* f = std::get_if<float>(&e.value)) PlayerPrefs::SetFloat(e.key, *f);
-  if (auto* s = std::get_if<std::string>(&e.value)) PlayerPrefs::SetString(e.key, *s);
+  if (auto* i = std::get_if<int>(&e.value)) Prefs::SetInt(e.key, *i);
+  if (auto* f = std::get_if<float>(&e.value)) Prefs::SetFloat(e.key, *f);
+  if (auto* s = std::get_if<std::string>(&e.value)) Prefs::SetString(e.key, *s);
 }
 
 // The value reads back exactly, and only through its own type.
 void ExpectStored(const Entry& e) {
   SCOPED_TRACE("key \"" + e.key + "\"");
-  EXPECT_TRUE(PlayerPrefs::HasKey(e.key));
+  EXPECT_TRUE(Prefs::HasKey(e.key));
   const std::string noString = "\x01none";
   if (auto* i = std::get_if<int>(&e.value)) {
-    EXPECT_EQ(PlayerPrefs::GetInt(e.key, 12345), *i);
-    EXPECT_EQ(PlayerPrefs::GetFloat(e.key, -7.5f), -7.5f);
-    EXPECT_EQ(PlayerPrefs::GetString(e.key, noString), noString);
+    EXPECT_EQ(Prefs::GetInt(e.key, 12345), *i);
+    EXPECT_EQ(Prefs::GetFloat(e.key, -7.5f), -7.5f);
+    EXPECT_EQ(Prefs::GetString(e.key, noString), noString);
   } else if (auto* f = std::get_if<float>(&e.value)) {
-    float got = PlayerPrefs::GetFloat(e.key, -7.5f);
+    float got = Prefs::GetFloat(e.key, -7.5f);
     if (std::isnan(*f)) {
       EXPECT_TRUE(std::isnan(got));
     } else {
       EXPECT_EQ(got, *f);
       EXPECT_EQ(std::signbit(got), std::signbit(*f));
     }
-    EXPECT_EQ(PlayerPrefs::GetInt(e.key, 12345), 12345);
-    EXPECT_EQ(PlayerPrefs::GetString(e.key, noString), noString);
+    EXPECT_EQ(Prefs::GetInt(e.key, 12345), 12345);
+    EXPECT_EQ(Prefs::GetString(e.key, noString), noString);
   } else {
-    EXPECT_EQ(PlayerPrefs::GetString(e.key, noString), std::get<std::string>(e.value));
-    EXPECT_EQ(PlayerPrefs::GetInt(e.key, 12345), 12345);
-    EXPECT_EQ(PlayerPrefs::GetFloat(e.key, -7.5f), -7.5f);
+    EXPECT_EQ(Prefs::GetString(e.key, noString), std::get<std::string>(e.value));
+    EXPECT_EQ(Prefs::GetInt(e.key, 12345), 12345);
+    EXPECT_EQ(Prefs::GetFloat(e.key, -7.5f), -7.5f);
   }
 }
 
@@ -101,112 +101,112 @@ std::vector<Entry> Samples() {
   };
 }
 
-TEST_F(PlayerPrefsTest, TypedValuesSurviveCloseAndOpen) {
-  PlayerPrefs::Open(path);
+TEST_F(PrefsTest, TypedValuesSurviveCloseAndOpen) {
+  Prefs::Open(path);
   for (const auto& e : Samples()) Put(e);
   for (const auto& e : Samples()) ExpectStored(e);  // in memory, before any save
-  PlayerPrefs::Close();
+  Prefs::Close();
   for (const auto& e : Samples()) ExpectStored(e);  // Close keeps memory
 
   CrashAndReopen();
   for (const auto& e : Samples()) ExpectStored(e);
-  EXPECT_FALSE(PlayerPrefs::HasKey("never set"));
-  EXPECT_EQ(PlayerPrefs::GetInt("never set"), 0);
-  EXPECT_EQ(PlayerPrefs::GetFloat("never set"), 0.0f);
-  EXPECT_EQ(PlayerPrefs::GetString("never set"), "");
+  EXPECT_FALSE(Prefs::HasKey("never set"));
+  EXPECT_EQ(Prefs::GetInt("never set"), 0);
+  EXPECT_EQ(Prefs::GetFloat("never set"), 0.0f);
+  EXPECT_EQ(Prefs::GetString("never set"), "");
 }
 
-TEST_F(PlayerPrefsTest, SettingAnotherTypeReplacesTheValueAndItsType) {
-  PlayerPrefs::Open(path);
-  PlayerPrefs::SetInt("k", 5);
-  PlayerPrefs::Save();
-  PlayerPrefs::SetString("k", "five");
+TEST_F(PrefsTest, SettingAnotherTypeReplacesTheValueAndItsType) {
+  Prefs::Open(path);
+  Prefs::SetInt("k", 5);
+  Prefs::Save();
+  Prefs::SetString("k", "five");
   ExpectStored({"k", std::string("five")});
-  PlayerPrefs::Save();
+  Prefs::Save();
   CrashAndReopen();
   ExpectStored({"k", std::string("five")});
-  PlayerPrefs::SetFloat("k", 5.5f);
-  PlayerPrefs::Close();
+  Prefs::SetFloat("k", 5.5f);
+  Prefs::Close();
   CrashAndReopen();
   ExpectStored({"k", 5.5f});
 }
 
-TEST_F(PlayerPrefsTest, DeletesReachTheFileOnlyThroughSave) {
-  PlayerPrefs::Open(path);
-  for (const char* key : {"a", "b", "c"}) PlayerPrefs::SetInt(key, 1);
-  PlayerPrefs::Save();
+TEST_F(PrefsTest, DeletesReachTheFileOnlyThroughSave) {
+  Prefs::Open(path);
+  for (const char* key : {"a", "b", "c"}) Prefs::SetInt(key, 1);
+  Prefs::Save();
 
-  PlayerPrefs::DeleteKey("a");
-  EXPECT_FALSE(PlayerPrefs::HasKey("a"));
-  PlayerPrefs::DeleteKey("missing");  // nothing to do
-  PlayerPrefs::SetInt("b", 2);
-  PlayerPrefs::DeleteKey("b");        // set then deleted before the save: gone
-  PlayerPrefs::Save();
+  Prefs::DeleteKey("a");
+  EXPECT_FALSE(Prefs::HasKey("a"));
+  Prefs::DeleteKey("missing");  // nothing to do
+  Prefs::SetInt("b", 2);
+  Prefs::DeleteKey("b");        // set then deleted before the save: gone
+  Prefs::Save();
   CrashAndReopen();
-  EXPECT_FALSE(PlayerPrefs::HasKey("a"));
-  EXPECT_FALSE(PlayerPrefs::HasKey("b"));
-  EXPECT_EQ(PlayerPrefs::GetInt("c"), 1);
+  EXPECT_FALSE(Prefs::HasKey("a"));
+  EXPECT_FALSE(Prefs::HasKey("b"));
+  EXPECT_EQ(Prefs::GetInt("c"), 1);
 
-  PlayerPrefs::DeleteAll();
-  PlayerPrefs::SetInt("after", 3);  // a key set after DeleteAll belongs to the same save
-  EXPECT_FALSE(PlayerPrefs::HasKey("c"));
+  Prefs::DeleteAll();
+  Prefs::SetInt("after", 3);  // a key set after DeleteAll belongs to the same save
+  EXPECT_FALSE(Prefs::HasKey("c"));
   CrashAndReopen();
-  EXPECT_TRUE(PlayerPrefs::HasKey("c"));  // DeleteAll was not saved
-  EXPECT_FALSE(PlayerPrefs::HasKey("after"));
+  EXPECT_TRUE(Prefs::HasKey("c"));  // DeleteAll was not saved
+  EXPECT_FALSE(Prefs::HasKey("after"));
 
-  PlayerPrefs::DeleteAll();
-  PlayerPrefs::SetInt("after", 3);
-  PlayerPrefs::Save();
+  Prefs::DeleteAll();
+  Prefs::SetInt("after", 3);
+  Prefs::Save();
   CrashAndReopen();
-  EXPECT_FALSE(PlayerPrefs::HasKey("c"));
-  EXPECT_EQ(PlayerPrefs::GetInt("after"), 3);
+  EXPECT_FALSE(Prefs::HasKey("c"));
+  EXPECT_EQ(Prefs::GetInt("after"), 3);
 }
 
-TEST_F(PlayerPrefsTest, UnsavedChangesAreLostOnCrashAndSavedOnesKept) {
-  PlayerPrefs::Open(path);
-  PlayerPrefs::SetInt("visited", 1);
-  PlayerPrefs::SetString("notes", "first");
-  PlayerPrefs::Save();
-  PlayerPrefs::SetInt("visited", 0);
-  PlayerPrefs::SetString("notes", "second");
-  PlayerPrefs::SetInt("new", 1);
-  PlayerPrefs::DeleteKey("visited");
+TEST_F(PrefsTest, UnsavedChangesAreLostOnCrashAndSavedOnesKept) {
+  Prefs::Open(path);
+  Prefs::SetInt("visited", 1);
+  Prefs::SetString("notes", "first");
+  Prefs::Save();
+  Prefs::SetInt("visited", 0);
+  Prefs::SetString("notes", "second");
+  Prefs::SetInt("new", 1);
+  Prefs::DeleteKey("visited");
   CrashAndReopen();
-  EXPECT_EQ(PlayerPrefs::GetInt("visited"), 1);
-  EXPECT_EQ(PlayerPrefs::GetString("notes"), "first");
-  EXPECT_FALSE(PlayerPrefs::HasKey("new"));
+  EXPECT_EQ(Prefs::GetInt("visited"), 1);
+  EXPECT_EQ(Prefs::GetString("notes"), "first");
+  EXPECT_FALSE(Prefs::HasKey("new"));
 }
 
-TEST_F(PlayerPrefsTest, WithoutOpenPreferencesAreMemoryOnly) {
-  PlayerPrefs::SetInt("x", 4);
-  PlayerPrefs::Save();
-  EXPECT_EQ(PlayerPrefs::GetInt("x"), 4);
+TEST_F(PrefsTest, WithoutOpenPreferencesAreMemoryOnly) {
+  Prefs::SetInt("x", 4);
+  Prefs::Save();
+  EXPECT_EQ(Prefs::GetInt("x"), 4);
   EXPECT_FALSE(fs::exists(path));
-  PlayerPrefs::Open(path);  // the stored state replaces memory
-  EXPECT_FALSE(PlayerPrefs::HasKey("x"));
+  Prefs::Open(path);  // the stored state replaces memory
+  EXPECT_FALSE(Prefs::HasKey("x"));
 }
 
-TEST_F(PlayerPrefsTest, FailedSaveKeepsChangesPendingForTheNextSave) {
-  PlayerPrefs::Open(path);
-  PlayerPrefs::SetInt("x", 1);
-  PlayerPrefs::Save();
+TEST_F(PrefsTest, FailedSaveKeepsChangesPendingForTheNextSave) {
+  Prefs::Open(path);
+  Prefs::SetInt("x", 1);
+  Prefs::Save();
 
   // Another connection holds the write lock for longer than a save waits.
   sqlite3* other = nullptr;
   ASSERT_EQ(sqlite3_open(path.c_str(), &other), SQLITE_OK);
   ASSERT_EQ(sqlite3_exec(other, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
-  PlayerPrefs::SetInt("x", 2);
+  Prefs::SetInt("x", 2);
   {
     storage_test::ErrorLog errors;
-    PlayerPrefs::Save();
-    EXPECT_TRUE(errors.Contains("PlayerPrefs: could not save")) << ::testing::PrintToString(errors.errors);
+    Prefs::Save();
+    EXPECT_TRUE(errors.Contains("Prefs: could not save")) << ::testing::PrintToString(errors.errors);
   }
   sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
   sqlite3_close(other);
 
-  PlayerPrefs::Save();
+  Prefs::Save();
   CrashAndReopen();
-  EXPECT_EQ(PlayerPrefs::GetInt("x"), 2);
+  EXPECT_EQ(Prefs::GetInt("x"), 2);
 }
 
 // --- Bad files -----------------------------------------------------------------------
@@ -224,9 +224,9 @@ void MakeForeignDatabase(const std::string& file) {
 
 // A real preferences file whose middle pages are overwritten.
 void MakeDamagedDatabase(const std::string& file) {
-  PlayerPrefs::Open(file);
-  for (int i = 0; i < 400; ++i) PlayerPrefs::SetString("key" + std::to_string(i), std::string(200, 'v'));
-  PlayerPrefs::Close();
+  Prefs::Open(file);
+  for (int i = 0; i < 400; ++i) Prefs::SetString("key" + std::to_string(i), std::string(200, 'v'));
+  Prefs::Close();
   engine::Statics::ResetAll();
   ASSERT_GT(fs::file_size(file), 4u * 4096);
   std::FILE* f = std::fopen(file.c_str(), "r+b");
@@ -237,7 +237,7 @@ void MakeDamagedDatabase(const std::string& file) {
   std::fclose(f);
 }
 
-TEST_F(PlayerPrefsTest, BadFileIsKeptAsideAndAFreshOneStarts) {
+TEST_F(PrefsTest, BadFileIsKeptAsideAndAFreshOneStarts) {
   struct Case {
     const char* name;
     void (*make)(const std::string& file, storage_test::ScratchDir& dir);
@@ -263,33 +263,33 @@ TEST_F(PlayerPrefsTest, BadFileIsKeptAsideAndAFreshOneStarts) {
     std::string before = scratch.Get("prefs.sqlite");
 
     storage_test::ErrorLog errors;
-    PlayerPrefs::Open(file);
+    Prefs::Open(file);
     EXPECT_TRUE(errors.Contains("kept it as")) << ::testing::PrintToString(errors.errors);
-    EXPECT_FALSE(PlayerPrefs::HasKey("key1"));
-    EXPECT_FALSE(PlayerPrefs::HasKey("a"));
+    EXPECT_FALSE(Prefs::HasKey("key1"));
+    EXPECT_FALSE(Prefs::HasKey("a"));
     EXPECT_TRUE(scratch.Get("prefs.sqlite.corrupt") == before) << "the bad file is not kept as it was";
 
     // The fresh file works.
-    PlayerPrefs::SetInt("fresh", 1);
-    PlayerPrefs::Close();
+    Prefs::SetInt("fresh", 1);
+    Prefs::Close();
     engine::Statics::ResetAll();
-    PlayerPrefs::Open(file);
-    EXPECT_EQ(PlayerPrefs::GetInt("fresh"), 1);
+    Prefs::Open(file);
+    EXPECT_EQ(Prefs::GetInt("fresh"), 1);
     engine::Statics::ResetAll();
   }
 }
 
-TEST_F(PlayerPrefsTest, ASecondBadFileDoesNotReplaceTheFirstOneKept) {
+TEST_F(PrefsTest, ASecondBadFileDoesNotReplaceTheFirstOneKept) {
   dir.Put("prefs.sqlite", "first bad file, long enough to be looked at .......................");
-  PlayerPrefs::Open(path);
+  Prefs::Open(path);
   engine::Statics::ResetAll();
   dir.Put("prefs.sqlite", "second bad file, long enough to be looked at ......................");
-  PlayerPrefs::Open(path);
+  Prefs::Open(path);
   EXPECT_EQ(dir.Get("prefs.sqlite.corrupt").substr(0, 5), "first");
   EXPECT_EQ(dir.Get("prefs.sqlite.corrupt.1").substr(0, 6), "second");
 }
 
-TEST_F(PlayerPrefsTest, UnopenableFileLeavesPreferencesInMemoryAndTheFileAlone) {
+TEST_F(PrefsTest, UnopenableFileLeavesPreferencesInMemoryAndTheFileAlone) {
   const std::string cases[] = {
       dir / "folder-in-the-way",     // a folder where the file should be
       dir / "missing/prefs.sqlite",  // its folder does not exist
@@ -298,12 +298,12 @@ TEST_F(PlayerPrefsTest, UnopenableFileLeavesPreferencesInMemoryAndTheFileAlone) 
   for (const auto& file : cases) {
     SCOPED_TRACE(file);
     storage_test::ErrorLog errors;
-    PlayerPrefs::Open(file);
-    EXPECT_TRUE(errors.Contains("PlayerPrefs: cannot open")) << ::testing::PrintToString(errors.errors);
-    PlayerPrefs::SetInt("x", 1);
-    PlayerPrefs::Save();
-    EXPECT_EQ(PlayerPrefs::GetInt("x"), 1);
-    PlayerPrefs::Close();
+    Prefs::Open(file);
+    EXPECT_TRUE(errors.Contains("Prefs: cannot open")) << ::testing::PrintToString(errors.errors);
+    Prefs::SetInt("x", 1);
+    Prefs::Save();
+    EXPECT_EQ(Prefs::GetInt("x"), 1);
+    Prefs::Close();
   }
   EXPECT_TRUE(fs::is_directory(cases[0]));
   EXPECT_FALSE(fs::exists(dir / "missing"));
@@ -314,7 +314,7 @@ TEST_F(PlayerPrefsTest, UnopenableFileLeavesPreferencesInMemoryAndTheFileAlone) 
 
 // A child saves a counter and a matching text in one save, as fast as it can; it is
 // killed with SIGKILL at random moments. Every restart must see one whole save.
-TEST_F(PlayerPrefsTest, KilledWhileSavingLeavesTheLastWholeSave) {
+TEST_F(PrefsTest, KilledWhileSavingLeavesTheLastWholeSave) {
   std::mt19937 random(1234567);
   std::uniform_int_distribution<int> delayMicros(0, 30000);
   int lastSeen = 0;
@@ -326,15 +326,15 @@ TEST_F(PlayerPrefsTest, KilledWhileSavingLeavesTheLastWholeSave) {
     ASSERT_GE(child, 0);
     if (child == 0) {
       ::close(pipeFds[0]);
-      PlayerPrefs::Open(path);
-      int n = PlayerPrefs::GetInt("counter");
+      Prefs::Open(path);
+      int n = Prefs::GetInt("counter");
       bool told = false;
       auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(60);
       while (std::chrono::steady_clock::now() < giveUp) {
         ++n;
-        PlayerPrefs::SetInt("counter", n);
-        PlayerPrefs::SetString("counterText", "save " + std::to_string(n));
-        PlayerPrefs::Save();
+        Prefs::SetInt("counter", n);
+        Prefs::SetString("counterText", "save " + std::to_string(n));
+        Prefs::Save();
         if (!told) {
           told = ::write(pipeFds[1], &n, sizeof n) == sizeof n;
         }
@@ -354,11 +354,11 @@ TEST_F(PlayerPrefsTest, KilledWhileSavingLeavesTheLastWholeSave) {
 
     engine::Statics::ResetAll();
     storage_test::ErrorLog errors;
-    PlayerPrefs::Open(path);
+    Prefs::Open(path);
     EXPECT_TRUE(errors.errors.empty()) << ::testing::PrintToString(errors.errors);
-    ASSERT_TRUE(PlayerPrefs::HasKey("counter"));
-    int counter = PlayerPrefs::GetInt("counter");
-    EXPECT_EQ(PlayerPrefs::GetString("counterText"), "save " + std::to_string(counter));
+    ASSERT_TRUE(Prefs::HasKey("counter"));
+    int counter = Prefs::GetInt("counter");
+    EXPECT_EQ(Prefs::GetString("counterText"), "save " + std::to_string(counter));
     EXPECT_GE(counter, firstSaved);
     EXPECT_GE(counter, lastSeen);
     lastSeen = counter;

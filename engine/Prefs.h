@@ -1,4 +1,4 @@
-// PlayerPrefs: the stored preferences, typed values (int, float, string) by key.
+// Prefs: the stored preferences, typed values (int, float, string) by key.
 //
 // - Values live in memory; every Set/Get/Delete works on memory only and is cheap.
 // - Save() writes every change made since the last save to the database file in one
@@ -24,7 +24,7 @@
 
 namespace engine {
 
-class PlayerPrefs {
+class Prefs {
  public:
   // --- Values (memory) ---
   static void SetInt(const std::string& key, int value);
