@@ -1,6 +1,6 @@
 #include "ads/Kotik.h"
 
-#include "engine/Log.h"
+#include "engine/base/Log.h"
 
 void Kotik::Show() {
   engine::Debug::Log("Kotik Show");

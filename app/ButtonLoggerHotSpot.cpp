@@ -1,9 +1,9 @@
 #include "app/ButtonLoggerHotSpot.h"
 
 #include "core/ButtonLogger.h"
-#include "engine/Graphic.h"
-#include "engine/Selectable.h"
-#include "engine/Transform.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/Selectable.h"
+#include "engine/scene/Transform.h"
 
 namespace app {
 

@@ -11,7 +11,7 @@
 // (the back key is to click it), the input's value-changed -> notesDisplayed.
 #pragma once
 
-#include "engine/Object.h"
+#include "engine/scene/Object.h"
 #include "map/CountryInfoPanelController.h"
 
 namespace app {

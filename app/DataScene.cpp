@@ -2,7 +2,7 @@
 
 #include "core/LoadOnInit.h"
 #include "core/LocalizationController.h"
-#include "engine/Object.h"
+#include "engine/scene/Object.h"
 #include "map/DataBase.h"
 
 namespace app {

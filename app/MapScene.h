@@ -21,8 +21,8 @@
 #include <functional>
 #include <vector>
 
-#include "engine/Canvas.h"
-#include "engine/Object.h"
+#include "engine/ui/Canvas.h"
+#include "engine/scene/Object.h"
 
 namespace app {
 

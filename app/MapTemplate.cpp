@@ -3,9 +3,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/Camera.h"
-#include "engine/Canvas.h"
-#include "engine/Log.h"
+#include "engine/ui/Camera.h"
+#include "engine/ui/Canvas.h"
+#include "engine/base/Log.h"
 #include "map/BackgroundChanger.h"
 #include "map/CameraController.h"
 #include "map/CountryDataHolderAndHandler.h"

@@ -22,7 +22,7 @@
 // whole world), looking at the map.
 #pragma once
 
-#include "engine/Object.h"
+#include "engine/scene/Object.h"
 
 namespace app {
 

@@ -1,7 +1,7 @@
 // Palette: the colours the app's templates share, so windows, panel and strip match.
 #pragma once
 
-#include "engine/Color.h"
+#include "engine/base/Color.h"
 
 namespace app::palette {
 

@@ -7,7 +7,7 @@
 // "no photos" line while the country has none.
 #pragma once
 
-#include "engine/Object.h"
+#include "engine/scene/Object.h"
 #include "map/PhotoController.h"
 
 namespace app {

@@ -10,9 +10,9 @@
 #include "core/AlertView.h"
 #include "core/CustomResourcesManager.h"
 #include "core/CustomResourcesManagerAssetBundles.h"
-#include "engine/Canvas.h"
-#include "engine/Object.h"
-#include "engine/SceneManager.h"
+#include "engine/ui/Canvas.h"
+#include "engine/scene/Object.h"
+#include "engine/scene/SceneManager.h"
 
 namespace app {
 

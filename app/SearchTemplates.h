@@ -20,10 +20,10 @@
 // - Rows (both lists): flag, name, the whole row a button that chooses the country.
 #pragma once
 
-#include "engine/InputField.h"
-#include "engine/Object.h"
-#include "engine/Selectable.h"
-#include "engine/Text.h"
+#include "engine/ui/InputField.h"
+#include "engine/scene/Object.h"
+#include "engine/ui/Selectable.h"
+#include "engine/ui/Text.h"
 #include "map/CountrySearchResultFormer.h"
 #include "map/SearchAnimate.h"
 #include "map/UserDataOverviewController.h"

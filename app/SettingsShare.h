@@ -11,9 +11,9 @@
 
 #include <memory>
 
-#include "engine/Audio.h"
-#include "engine/Math.h"
-#include "engine/Object.h"
+#include "engine/media/Audio.h"
+#include "engine/base/Math.h"
+#include "engine/scene/Object.h"
 #include "map/CountryInfoPanelController.h"
 #include "map/ShareController.h"
 #include "map/SoundController.h"

@@ -6,11 +6,11 @@
 
 #include "core/GetLocalization.h"
 #include "core/WordId.h"
-#include "engine/Color.h"
-#include "engine/Graphic.h"
-#include "engine/Object.h"
-#include "engine/Text.h"
-#include "engine/Transform.h"
+#include "engine/base/Color.h"
+#include "engine/ui/Graphic.h"
+#include "engine/scene/Object.h"
+#include "engine/ui/Text.h"
+#include "engine/scene/Transform.h"
 
 namespace app::ui {
 

@@ -8,7 +8,7 @@
 
 #include <memory>
 
-#include "engine/Object.h"
+#include "engine/scene/Object.h"
 #include "map/WindowData.h"
 
 namespace app {

@@ -8,16 +8,16 @@
 
 #include "app/CommandLine.h"
 #include "app/Scenes.h"
-#include "engine/DataFolder.h"
-#include "engine/Host.h"
-#include "engine/HostServices.h"
-#include "engine/Device.h"
-#include "engine/Log.h"
-#include "engine/Prefs.h"
-#include "engine/Resources.h"
-#include "engine/SceneManager.h"
-#include "engine/StreamingAssets.h"
-#include "engine/World.h"
+#include "engine/storage/DataFolder.h"
+#include "engine/host/Host.h"
+#include "engine/host/HostServices.h"
+#include "engine/device/Device.h"
+#include "engine/base/Log.h"
+#include "engine/storage/Prefs.h"
+#include "engine/storage/Resources.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/storage/StreamingAssets.h"
+#include "engine/scene/World.h"
 
 namespace {
 

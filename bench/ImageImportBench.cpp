@@ -7,8 +7,8 @@
 #include <random>
 #include <vector>
 
-#include "engine/ImageCodec.h"
-#include "engine/Texture.h"
+#include "engine/render/ImageCodec.h"
+#include "engine/render/Texture.h"
 
 namespace {
 

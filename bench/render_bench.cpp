@@ -9,15 +9,15 @@
 #include <cmath>
 #include <random>
 
-#include "engine/Camera.h"
-#include "engine/Canvas.h"
-#include "engine/Graphic.h"
-#include "engine/ImageCodec.h"
-#include "engine/Renderer.h"
-#include "engine/SceneRenderer.h"
-#include "engine/Screen.h"
-#include "engine/Text.h"
-#include "engine/World.h"
+#include "engine/ui/Camera.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Graphic.h"
+#include "engine/render/ImageCodec.h"
+#include "engine/render/Renderer.h"
+#include "engine/ui/SceneRenderer.h"
+#include "engine/device/Screen.h"
+#include "engine/ui/Text.h"
+#include "engine/scene/World.h"
 
 namespace {
 

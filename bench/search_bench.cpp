@@ -10,12 +10,12 @@
 #include <string>
 
 #include "app/SearchTemplates.h"
-#include "engine/Canvas.h"
-#include "engine/Device.h"
-#include "engine/Log.h"
-#include "engine/Object.h"
-#include "engine/Resources.h"
-#include "engine/World.h"
+#include "engine/ui/Canvas.h"
+#include "engine/device/Device.h"
+#include "engine/base/Log.h"
+#include "engine/scene/Object.h"
+#include "engine/storage/Resources.h"
+#include "engine/scene/World.h"
 #include "map/DataBase.h"
 
 namespace {

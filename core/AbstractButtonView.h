@@ -11,8 +11,8 @@
 // - Main thread only.
 #pragma once
 
-#include "engine/Log.h"
-#include "engine/Object.h"
+#include "engine/base/Log.h"
+#include "engine/scene/Object.h"
 
 namespace GameDev::Extensions {
 

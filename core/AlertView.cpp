@@ -1,6 +1,6 @@
 #include "core/AlertView.h"
 
-#include "engine/Statics.h"
+#include "engine/base/Statics.h"
 
 GL_STATIC_RESET([] { AlertView::instance.reset(); });
 

@@ -12,7 +12,7 @@
 #include <functional>
 
 #include "core/Notification.h"
-#include "engine/Object.h"
+#include "engine/scene/Object.h"
 
 class AlertView : public GameDev::Notifications::Notification {
  public:

@@ -1,6 +1,6 @@
 #include "core/BoolStoredPrefs.h"
 
-#include "engine/Prefs.h"
+#include "engine/storage/Prefs.h"
 
 bool BoolStoredPrefs::GetBool(const std::string& key) { return GetBool(key, false); }
 

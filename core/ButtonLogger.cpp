@@ -1,9 +1,9 @@
 #include "core/ButtonLogger.h"
 
 #include "core/QBLoggerConsole.h"
-#include "engine/Graphic.h"
-#include "engine/Log.h"
-#include "engine/Selectable.h"
+#include "engine/ui/Graphic.h"
+#include "engine/base/Log.h"
+#include "engine/ui/Selectable.h"
 
 namespace QBLogging {
 

@@ -10,7 +10,7 @@
 // - Main thread only.
 #pragma once
 
-#include "engine/Object.h"
+#include "engine/scene/Object.h"
 
 namespace engine {
 class Button;

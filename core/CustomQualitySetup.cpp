@@ -4,8 +4,8 @@
 
 #include "core/GuiPainter.h"
 #include "core/QBParseJsonConfig.h"
-#include "engine/Device.h"
-#include "engine/Statics.h"
+#include "engine/device/Device.h"
+#include "engine/base/Statics.h"
 
 namespace CustomQualitySetup {
 

@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/Object.h"
+#include "engine/scene/Object.h"
 
 namespace CustomQualitySetup {
 

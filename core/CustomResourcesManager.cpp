@@ -7,10 +7,10 @@
 #include "core/GuiPainter.h"
 #include "core/QBLoggerConsole.h"
 #include "core/QBParseJsonConfig.h"
-#include "engine/Device.h"
-#include "engine/Resources.h"
-#include "engine/SceneManager.h"
-#include "engine/Statics.h"
+#include "engine/device/Device.h"
+#include "engine/storage/Resources.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/base/Statics.h"
 
 namespace CustomCode {
 

@@ -40,9 +40,9 @@
 
 #include "core/AutoInterstitialScene.h"
 #include "core/QBLogger.h"
-#include "engine/Event.h"
-#include "engine/Math.h"
-#include "engine/Object.h"
+#include "engine/base/Event.h"
+#include "engine/base/Math.h"
+#include "engine/scene/Object.h"
 
 namespace CustomCode {
 

@@ -6,13 +6,13 @@
 #include <limits>
 
 #include "core/CustomResourcesManager.h"
-#include "engine/Device.h"
-#include "engine/JsonObject.h"
-#include "engine/Log.h"
-#include "engine/SceneManager.h"
-#include "engine/Statics.h"
-#include "engine/StreamingAssets.h"
-#include "engine/Time.h"
+#include "engine/device/Device.h"
+#include "engine/format/JsonObject.h"
+#include "engine/base/Log.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/base/Statics.h"
+#include "engine/storage/StreamingAssets.h"
+#include "engine/time/Time.h"
 
 namespace CustomCode {
 

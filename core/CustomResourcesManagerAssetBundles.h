@@ -5,7 +5,7 @@
 // object (Bind() registers it with the bootstrapper, which also copies its
 // `assetBundlesNextSceneName` into nextSceneName every frame). When the component first
 // runs it reads "info.json" of "<streaming assets>/AssetBundles/<platform>/" (size,
-// version, checksum), asks the engine's content-bundle cache (engine/BundleCache.h) for
+// version, checksum), asks the engine's content-bundle cache (engine/storage/BundleCache.h) for
 // "package" under that version and checksum, reports progress, speed and remaining time
 // through the three static events while a bundle that was not cached loads, logs the
 // bundle's scenes, then loads the scene nextSceneName and destroys itself. Lines go
@@ -25,10 +25,10 @@
 #include <memory>
 #include <string>
 
-#include "engine/BundleCache.h"
-#include "engine/Event.h"
-#include "engine/Object.h"
-#include "engine/WebRequest.h"
+#include "engine/storage/BundleCache.h"
+#include "engine/base/Event.h"
+#include "engine/scene/Object.h"
+#include "engine/net/WebRequest.h"
 
 namespace CustomCode {
 

@@ -3,7 +3,7 @@
 #include <chrono>
 #include <stdexcept>
 
-#include "engine/Prefs.h"
+#include "engine/storage/Prefs.h"
 
 bool DateTime::IsValid() const {
   if (year < 1 || year > 9999 || month < 1 || month > 12 || day < 1 || day > 31) return false;

@@ -3,10 +3,10 @@
 #include <memory>
 
 #include "core/NetworkHosts.h"
-#include "engine/Log.h"
-#include "engine/Statics.h"
-#include "engine/Time.h"
-#include "engine/WebRequest.h"
+#include "engine/base/Log.h"
+#include "engine/base/Statics.h"
+#include "engine/time/Time.h"
+#include "engine/net/WebRequest.h"
 
 struct DateTimeUTCRequestManagerStatics {
   static void Reset() {

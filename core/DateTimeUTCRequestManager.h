@@ -25,9 +25,9 @@
 #include <utility>
 #include <vector>
 
-#include "engine/Event.h"
-#include "engine/JsonRecord.h"
-#include "engine/Object.h"
+#include "engine/base/Event.h"
+#include "engine/format/JsonRecord.h"
+#include "engine/scene/Object.h"
 
 // A moment in UTC, to the microsecond.
 using UtcDateTime = std::chrono::sys_time<std::chrono::microseconds>;

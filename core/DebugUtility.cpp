@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "engine/Log.h"
-#include "engine/Statics.h"
+#include "engine/base/Log.h"
+#include "engine/base/Statics.h"
 
 int DebugUtility::count = 0;
 

@@ -1,7 +1,7 @@
 // DebugUtility: a counted pause for debugging sessions.
 #pragma once
 
-#include "engine/Object.h"
+#include "engine/scene/Object.h"
 
 class DebugUtility : public engine::Component {
  public:

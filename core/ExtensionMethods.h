@@ -3,7 +3,7 @@
 // - Texts count characters, not bytes: a UTF-8 text is cut between whole characters
 //   (a byte that starts no valid character counts as one). A negative count, or one
 //   longer than the text, throws std::out_of_range.
-// - Shuffle draws from the engine's Random (engine/Random.h).
+// - Shuffle draws from the engine's Random (engine/base/Random.h).
 // - Plain functions without state; main thread where they touch engine objects.
 #pragma once
 
@@ -12,11 +12,11 @@
 #include <utility>
 #include <vector>
 
-#include "engine/Color.h"
-#include "engine/Math.h"
-#include "engine/Object.h"
-#include "engine/Random.h"
-#include "engine/Texture.h"
+#include "engine/base/Color.h"
+#include "engine/base/Math.h"
+#include "engine/scene/Object.h"
+#include "engine/base/Random.h"
+#include "engine/render/Texture.h"
 
 class ExtensionMethods {
  public:

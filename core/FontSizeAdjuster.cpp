@@ -1,6 +1,6 @@
 #include "core/FontSizeAdjuster.h"
 
-#include "engine/Text.h"
+#include "engine/ui/Text.h"
 
 namespace Localization {
 

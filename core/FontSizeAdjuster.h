@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "core/LocalizationController.h"
-#include "engine/Object.h"
+#include "engine/scene/Object.h"
 
 namespace Localization {
 

@@ -2,7 +2,7 @@
 // carry as a marker.
 #pragma once
 
-#include "engine/Object.h"
+#include "engine/scene/Object.h"
 
 namespace GameDev::Extensions {
 

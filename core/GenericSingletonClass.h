@@ -16,8 +16,8 @@
 #include <string>
 #include <typeinfo>
 
-#include "engine/Object.h"
-#include "engine/Statics.h"
+#include "engine/scene/Object.h"
+#include "engine/base/Statics.h"
 
 // T's class name without namespace or template arguments ("InternetChecker").
 std::string ShortTypeName(const std::type_info& type);

@@ -1,7 +1,7 @@
 #include "core/GetLocalization.h"
 
-#include "engine/Text.h"
-#include "engine/UnicodeText.h"
+#include "engine/ui/Text.h"
+#include "engine/base/UnicodeText.h"
 
 namespace Localization {
 

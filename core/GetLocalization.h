@@ -11,7 +11,7 @@
 #include <string>
 
 #include "core/LocalizationController.h"
-#include "engine/Object.h"
+#include "engine/scene/Object.h"
 
 namespace Localization {
 

@@ -1,7 +1,7 @@
 #include "core/GuiPainter.h"
 
-#include "engine/Gui.h"
-#include "engine/Statics.h"
+#include "engine/gui/Gui.h"
+#include "engine/base/Statics.h"
 
 namespace QBUtils {
 

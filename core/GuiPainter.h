@@ -1,7 +1,7 @@
 // GuiPainter: the few immediate-mode GUI calls the start-up components draw with (the
 // bootstrapper's debug menu, the quality setup's on-screen line).
 //
-// A seam: the current painter draws with the engine's immediate-mode GUI (engine/Gui.h;
+// A seam: the current painter draws with the engine's immediate-mode GUI (engine/gui/Gui.h;
 // nothing shows and no button is pressed while the GUI has no backend). Tests set a
 // recording painter.
 //
@@ -14,7 +14,7 @@
 #include <memory>
 #include <string>
 
-#include "engine/Math.h"
+#include "engine/base/Math.h"
 
 namespace QBUtils {
 

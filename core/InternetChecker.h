@@ -24,8 +24,8 @@
 #include <string>
 
 #include "core/GenericSingletonClass.h"
-#include "engine/Event.h"
-#include "engine/Object.h"
+#include "engine/base/Event.h"
+#include "engine/scene/Object.h"
 
 namespace GameDev {
 

@@ -1,6 +1,6 @@
 #include "core/LoadOnInit.h"
 
-#include "engine/SceneManager.h"
+#include "engine/scene/SceneManager.h"
 #include "map/DataBase.h"
 
 void LoadOnInit::Start() {

@@ -4,10 +4,10 @@
 //
 // On its first run (Start) it moves on at once when the store already reports IsInited;
 // otherwise it waits for DataBase::OnInit (raised once). When disabled it unsubscribes.
-// The load itself happens at the end of the frame (engine/SceneManager.h).
+// The load itself happens at the end of the frame (engine/scene/SceneManager.h).
 #pragma once
 
-#include "engine/Object.h"
+#include "engine/scene/Object.h"
 
 class LoadOnInit : public engine::Component {
  protected:

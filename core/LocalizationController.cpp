@@ -5,9 +5,9 @@
 #include <string_view>
 
 #include "core/QBLogger.h"
-#include "engine/Device.h"
-#include "engine/Prefs.h"
-#include "engine/Statics.h"
+#include "engine/device/Device.h"
+#include "engine/storage/Prefs.h"
+#include "engine/base/Statics.h"
 
 namespace Localization {
 

@@ -23,8 +23,8 @@
 #include <vector>
 
 #include "core/Singleton.h"
-#include "engine/Event.h"
-#include "engine/Resources.h"
+#include "engine/base/Event.h"
+#include "engine/storage/Resources.h"
 
 namespace Localization {
 

@@ -7,11 +7,11 @@
 #include <stdexcept>
 
 #include "core/QBConfigHolders.h"
-#include "engine/Log.h"
-#include "engine/Prefs.h"
-#include "engine/Resources.h"
-#include "engine/Statics.h"
-#include "engine/Xml.h"
+#include "engine/base/Log.h"
+#include "engine/storage/Prefs.h"
+#include "engine/storage/Resources.h"
+#include "engine/base/Statics.h"
+#include "engine/format/Xml.h"
 
 namespace Localization {
 

@@ -35,8 +35,8 @@
 #include <unordered_map>
 #include <vector>
 
-#include "engine/Device.h"
-#include "engine/Event.h"
+#include "engine/device/Device.h"
+#include "engine/base/Event.h"
 
 namespace Localization {
 

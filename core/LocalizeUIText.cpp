@@ -4,8 +4,8 @@
 #include <unicode/unistr.h>
 
 #include "core/Localizator.h"
-#include "engine/Device.h"
-#include "engine/Text.h"
+#include "engine/device/Device.h"
+#include "engine/ui/Text.h"
 
 namespace Localization {
 

@@ -14,7 +14,7 @@
 
 #include <string>
 
-#include "engine/Object.h"
+#include "engine/scene/Object.h"
 
 namespace engine {
 class Text;

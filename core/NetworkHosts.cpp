@@ -1,6 +1,6 @@
 #include "core/NetworkHosts.h"
 
-#include "engine/Device.h"
+#include "engine/device/Device.h"
 
 namespace QBUtils {
 

@@ -1,6 +1,6 @@
 #include "core/Notification.h"
 
-#include "engine/Statics.h"
+#include "engine/base/Statics.h"
 
 namespace GameDev::Notifications {
 

@@ -9,8 +9,8 @@
 // - Main thread only. Statics::ResetAll empties the bus.
 #pragma once
 
-#include "engine/Event.h"
-#include "engine/Object.h"
+#include "engine/base/Event.h"
+#include "engine/scene/Object.h"
 
 namespace GameDev::Notifications {
 

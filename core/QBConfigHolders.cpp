@@ -1,6 +1,6 @@
 #include "core/QBConfigHolders.h"
 
-#include "engine/Statics.h"
+#include "engine/base/Statics.h"
 
 namespace QBConfigsParser {
 

@@ -12,9 +12,9 @@
 #include <system_error>
 
 #include "core/QBParseJsonConfig.h"
-#include "engine/Device.h"
-#include "engine/JsonNode.h"
-#include "engine/Log.h"
+#include "engine/device/Device.h"
+#include "engine/format/JsonNode.h"
+#include "engine/base/Log.h"
 
 namespace QBConfigsParser {
 

@@ -3,8 +3,8 @@
 #include <filesystem>
 #include <system_error>
 
-#include "engine/FileUtil.h"
-#include "engine/Statics.h"
+#include "engine/base/FileUtil.h"
+#include "engine/base/Statics.h"
 
 namespace QBUtils {
 

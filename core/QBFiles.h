@@ -13,7 +13,7 @@
 #include <string>
 
 #include "core/QBLogger.h"
-#include "engine/Object.h"
+#include "engine/scene/Object.h"
 
 namespace QBUtils {
 

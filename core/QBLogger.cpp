@@ -2,8 +2,8 @@
 
 #include <ctime>
 
-#include "engine/Device.h"
-#include "engine/Statics.h"
+#include "engine/device/Device.h"
+#include "engine/base/Statics.h"
 
 namespace QBLogging {
 

@@ -1,6 +1,6 @@
 // QBLogger: the framework logger. Every framework and plug-in component keeps one static
 // logger made with its own prefix and writes its developer messages through it to the
-// engine log (engine/Log.h).
+// engine log (engine/base/Log.h).
 //
 // - A line is the prefix (always ending in a blank, unless empty) followed by the message,
 //   at the level of the call. Only inside the editor, with a log console alive, does a
@@ -18,7 +18,7 @@
 #include <string>
 #include <string_view>
 
-#include "engine/Log.h"
+#include "engine/base/Log.h"
 
 namespace QBLogging {
 

@@ -4,10 +4,10 @@
 
 #include "core/QBConfigHolders.h"
 #include "core/QBLogger.h"
-#include "engine/Device.h"
-#include "engine/Prefs.h"
-#include "engine/Statics.h"
-#include "engine/Texture.h"
+#include "engine/device/Device.h"
+#include "engine/storage/Prefs.h"
+#include "engine/base/Statics.h"
+#include "engine/render/Texture.h"
 
 namespace QBLogging {
 

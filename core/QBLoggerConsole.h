@@ -34,11 +34,11 @@
 #include <string>
 #include <vector>
 
-#include "engine/Gui.h"
-#include "engine/Log.h"
-#include "engine/Math.h"
-#include "engine/Object.h"
-#include "engine/Resources.h"
+#include "engine/gui/Gui.h"
+#include "engine/base/Log.h"
+#include "engine/base/Math.h"
+#include "engine/scene/Object.h"
+#include "engine/storage/Resources.h"
 
 namespace engine {
 class Texture2D;

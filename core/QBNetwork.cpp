@@ -10,10 +10,10 @@
 #include <memory>
 #include <system_error>
 
-#include "engine/Device.h"
-#include "engine/Log.h"
-#include "engine/Statics.h"
-#include "engine/WebRequest.h"
+#include "engine/device/Device.h"
+#include "engine/base/Log.h"
+#include "engine/base/Statics.h"
+#include "engine/net/WebRequest.h"
 
 namespace QBUtils {
 

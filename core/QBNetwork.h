@@ -21,8 +21,8 @@
 #include <vector>
 
 #include "core/QBLogger.h"
-#include "engine/Event.h"
-#include "engine/Object.h"
+#include "engine/base/Event.h"
+#include "engine/scene/Object.h"
 
 namespace QBUtils {
 

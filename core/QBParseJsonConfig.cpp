@@ -5,10 +5,10 @@
 #include <sstream>
 #include <stdexcept>
 
-#include "engine/Device.h"
-#include "engine/Statics.h"
-#include "engine/StreamingAssets.h"
-#include "engine/WebRequest.h"
+#include "engine/device/Device.h"
+#include "engine/base/Statics.h"
+#include "engine/storage/StreamingAssets.h"
+#include "engine/net/WebRequest.h"
 
 namespace QBConfigsParser {
 

@@ -26,8 +26,8 @@
 
 #include "core/QBConfigHolders.h"
 #include "core/QBLogger.h"
-#include "engine/Event.h"
-#include "engine/Object.h"
+#include "engine/base/Event.h"
+#include "engine/scene/Object.h"
 
 namespace QBConfigsParser {
 

@@ -10,8 +10,8 @@
 // - Main thread only. Statics::ResetAll clears every cache.
 #pragma once
 
-#include "engine/Object.h"
-#include "engine/Statics.h"
+#include "engine/scene/Object.h"
+#include "engine/base/Statics.h"
 
 template <class T>
 class Singleton : public engine::Component {

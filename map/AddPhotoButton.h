@@ -6,8 +6,8 @@
 // Main thread only.
 #pragma once
 
-#include "engine/Object.h"
-#include "engine/Selectable.h"
+#include "engine/scene/Object.h"
+#include "engine/ui/Selectable.h"
 #include "map/ImageDownloader.h"
 #include "map/PhotoController.h"
 

@@ -5,9 +5,9 @@
 // DataBase::OnInit (once). Disabling detaches both. Nothing here writes to the log.
 #pragma once
 
-#include "engine/Color.h"
-#include "engine/Graphic.h"
-#include "engine/Object.h"
+#include "engine/base/Color.h"
+#include "engine/ui/Graphic.h"
+#include "engine/scene/Object.h"
 
 namespace GLD {
 

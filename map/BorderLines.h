@@ -19,8 +19,8 @@
 #include <utility>
 #include <vector>
 
-#include "engine/Math.h"
-#include "engine/VectorShape.h"
+#include "engine/base/Math.h"
+#include "engine/render/VectorShape.h"
 
 namespace GLD {
 

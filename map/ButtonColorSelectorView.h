@@ -2,9 +2,9 @@
 // country's colour.
 #pragma once
 
-#include "engine/Color.h"
-#include "engine/Graphic.h"
-#include "engine/Object.h"
+#include "engine/base/Color.h"
+#include "engine/ui/Graphic.h"
+#include "engine/scene/Object.h"
 
 namespace GLD::UI {
 

@@ -9,11 +9,11 @@
 // day colours apply.
 #pragma once
 
-#include "engine/Color.h"
-#include "engine/Graphic.h"
-#include "engine/Object.h"
-#include "engine/Selectable.h"
-#include "engine/Text.h"
+#include "engine/base/Color.h"
+#include "engine/ui/Graphic.h"
+#include "engine/scene/Object.h"
+#include "engine/ui/Selectable.h"
+#include "engine/ui/Text.h"
 #include "map/ThemeSwitcher.h"
 
 namespace GLD::UI {

@@ -4,8 +4,8 @@
 // first in its OnClick, then acts.
 #pragma once
 
-#include "engine/EventSystem.h"
-#include "engine/Object.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/scene/Object.h"
 
 class ButtonHandler : public engine::Component, public engine::IPointerClickHandler {
  public:

@@ -4,10 +4,10 @@
 #include <cfloat>
 #include <cmath>
 
-#include "engine/Input.h"
-#include "engine/Screen.h"
-#include "engine/Time.h"
-#include "engine/Wait.h"
+#include "engine/input/Input.h"
+#include "engine/device/Screen.h"
+#include "engine/time/Time.h"
+#include "engine/time/Wait.h"
 #include "map/CountryDataHolderAndHandler.h"
 
 namespace Controllers {

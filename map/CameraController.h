@@ -40,12 +40,12 @@
 // Screen points are pixels of the camera's target, y up. Nothing here writes to the log.
 #pragma once
 
-#include "engine/Camera.h"
-#include "engine/EventSystem.h"
-#include "engine/Math.h"
-#include "engine/Object.h"
-#include "engine/Routine.h"
-#include "engine/Transform.h"
+#include "engine/ui/Camera.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/base/Math.h"
+#include "engine/scene/Object.h"
+#include "engine/time/Routine.h"
+#include "engine/scene/Transform.h"
 
 namespace Controllers {
 

@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "engine/Prefs.h"
+#include "engine/storage/Prefs.h"
 #include "map/DataBase.h"
 
 namespace GLD {

@@ -11,9 +11,9 @@
 #include <string>
 #include <string_view>
 
-#include "engine/Color.h"
-#include "engine/Event.h"
-#include "engine/Texture.h"
+#include "engine/base/Color.h"
+#include "engine/base/Event.h"
+#include "engine/render/Texture.h"
 
 namespace GLD {
 

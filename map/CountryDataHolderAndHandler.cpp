@@ -1,8 +1,8 @@
 #include "map/CountryDataHolderAndHandler.h"
 
-#include "engine/Prefs.h"
-#include "engine/Statics.h"
-#include "engine/Time.h"
+#include "engine/storage/Prefs.h"
+#include "engine/base/Statics.h"
+#include "engine/time/Time.h"
 #include "map/DataBase.h"
 #include "map/MapBackGroundController.h"
 

@@ -27,12 +27,12 @@
 #include <memory>
 #include <string>
 
-#include "engine/Color.h"
-#include "engine/Event.h"
-#include "engine/EventSystem.h"
-#include "engine/Graphic.h"
-#include "engine/Object.h"
-#include "engine/Transform.h"
+#include "engine/base/Color.h"
+#include "engine/base/Event.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/Graphic.h"
+#include "engine/scene/Object.h"
+#include "engine/scene/Transform.h"
 #include "map/CountryData.h"
 
 namespace GLD {

@@ -3,7 +3,7 @@
 #include <chrono>
 #include <cmath>
 
-#include "engine/Screen.h"
+#include "engine/device/Screen.h"
 #include "map/CountryImage.h"
 
 namespace GLD {

@@ -12,7 +12,7 @@
 #include <cstddef>
 #include <vector>
 
-#include "engine/Object.h"
+#include "engine/scene/Object.h"
 
 namespace GLD {
 

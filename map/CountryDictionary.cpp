@@ -2,11 +2,11 @@
 
 #include <unordered_set>
 
-#include "engine/ImageCodec.h"
-#include "engine/JsonNode.h"
-#include "engine/Log.h"
-#include "engine/Resources.h"
-#include "engine/Texture.h"
+#include "engine/render/ImageCodec.h"
+#include "engine/format/JsonNode.h"
+#include "engine/base/Log.h"
+#include "engine/storage/Resources.h"
+#include "engine/render/Texture.h"
 
 namespace GLD {
 

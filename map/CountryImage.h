@@ -16,8 +16,8 @@
 
 #include <memory>
 
-#include "engine/Graphic.h"
-#include "engine/VectorShape.h"
+#include "engine/ui/Graphic.h"
+#include "engine/render/VectorShape.h"
 #include "map/BorderLines.h"
 
 namespace GLD {

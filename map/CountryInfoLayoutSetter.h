@@ -10,11 +10,11 @@
 #include <memory>
 #include <string>
 
-#include "engine/Graphic.h"
-#include "engine/InputField.h"
-#include "engine/Object.h"
-#include "engine/Text.h"
-#include "engine/Texture.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/InputField.h"
+#include "engine/scene/Object.h"
+#include "engine/ui/Text.h"
+#include "engine/render/Texture.h"
 #include "map/ButtonColorSelectorView.h"
 #include "map/ButtonColorSwithcer.h"
 #include "map/CountryData.h"

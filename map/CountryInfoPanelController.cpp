@@ -3,9 +3,9 @@
 #include <unicode/uchar.h>
 #include <unicode/utf8.h>
 
-#include "engine/JsonNode.h"
-#include "engine/Log.h"
-#include "engine/Prefs.h"
+#include "engine/format/JsonNode.h"
+#include "engine/base/Log.h"
+#include "engine/storage/Prefs.h"
 #include "map/CountryDataHolderAndHandler.h"
 #include "map/DataBase.h"
 

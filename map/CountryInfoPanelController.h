@@ -33,9 +33,9 @@
 #include <memory>
 #include <string>
 
-#include "engine/Color.h"
-#include "engine/ColorPicker.h"
-#include "engine/Object.h"
+#include "engine/base/Color.h"
+#include "engine/ui/ColorPicker.h"
+#include "engine/scene/Object.h"
 #include "map/CountryData.h"
 #include "map/CountryInfoLayoutSetter.h"
 #include "map/PhotoController.h"

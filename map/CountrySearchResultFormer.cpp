@@ -1,6 +1,6 @@
 #include "map/CountrySearchResultFormer.h"
 
-#include "engine/UnicodeText.h"
+#include "engine/base/UnicodeText.h"
 #include "map/CountryDataHolderAndHandler.h"
 #include "map/DataBase.h"
 #include "map/SearchResultCountryItem.h"

@@ -18,9 +18,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/Object.h"
-#include "engine/Text.h"
-#include "engine/Transform.h"
+#include "engine/scene/Object.h"
+#include "engine/ui/Text.h"
+#include "engine/scene/Transform.h"
 #include "map/SearchCountries.h"
 #include "map/SearchPool.h"
 

@@ -4,11 +4,11 @@
 #include <tuple>
 #include <unordered_set>
 
-#include "engine/JsonNode.h"
-#include "engine/JsonRecord.h"
-#include "engine/Log.h"
-#include "engine/Prefs.h"
-#include "engine/Statics.h"
+#include "engine/format/JsonNode.h"
+#include "engine/format/JsonRecord.h"
+#include "engine/base/Log.h"
+#include "engine/storage/Prefs.h"
+#include "engine/base/Statics.h"
 #include "map/ImageDownloader.h"
 #include "map/PhotoController.h"
 

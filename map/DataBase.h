@@ -33,11 +33,11 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/Color.h"
-#include "engine/Device.h"
-#include "engine/Event.h"
-#include "engine/Object.h"
-#include "engine/Resources.h"
+#include "engine/base/Color.h"
+#include "engine/device/Device.h"
+#include "engine/base/Event.h"
+#include "engine/scene/Object.h"
+#include "engine/storage/Resources.h"
 #include "map/CountryData.h"
 #include "map/CountryDictionary.h"
 #include "map/ToggleId.h"

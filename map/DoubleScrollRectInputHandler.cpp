@@ -2,8 +2,8 @@
 
 #include <cmath>
 
-#include "engine/Time.h"
-#include "engine/Wait.h"
+#include "engine/time/Time.h"
+#include "engine/time/Wait.h"
 
 namespace GLD::UI {
 

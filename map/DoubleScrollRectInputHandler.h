@@ -22,12 +22,12 @@
 // Main thread only; the snap routine ends with the component's object.
 #pragma once
 
-#include "engine/EventSystem.h"
-#include "engine/InputField.h"
-#include "engine/Object.h"
-#include "engine/Routine.h"
-#include "engine/ScrollRect.h"
-#include "engine/Transform.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/InputField.h"
+#include "engine/scene/Object.h"
+#include "engine/time/Routine.h"
+#include "engine/ui/ScrollRect.h"
+#include "engine/scene/Transform.h"
 
 namespace GLD::UI {
 

@@ -1,6 +1,6 @@
 #include "map/ErrorScreen.h"
 
-#include "engine/Statics.h"
+#include "engine/base/Statics.h"
 #include "map/WindowContract.h"
 
 engine::Event<bool>& ErrorScreen::StateChange() {

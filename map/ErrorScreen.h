@@ -9,7 +9,7 @@
 #pragma once
 
 #include "core/Singleton.h"
-#include "engine/Event.h"
+#include "engine/base/Event.h"
 
 class ErrorScreen : public Singleton<ErrorScreen> {
  public:

@@ -7,13 +7,13 @@
 #include <stdexcept>
 #include <vector>
 
-#include "engine/DataFolder.h"
-#include "engine/Device.h"
-#include "engine/Gallery.h"
-#include "engine/ImageCodec.h"
-#include "engine/Log.h"
-#include "engine/Statics.h"
-#include "engine/StreamingAssets.h"
+#include "engine/storage/DataFolder.h"
+#include "engine/device/Device.h"
+#include "engine/media/Gallery.h"
+#include "engine/render/ImageCodec.h"
+#include "engine/base/Log.h"
+#include "engine/base/Statics.h"
+#include "engine/storage/StreamingAssets.h"
 
 namespace ImagePicking {
 

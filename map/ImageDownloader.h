@@ -14,7 +14,7 @@
 // Sizes follow from the picked image's stored size, whatever scale it is decoded at: a
 // JPEG is decoded at the smallest of the scales 1, 1/2, 1/4, 1/8 that still covers BIG,
 // then brought to BIG's exact size. An image whose decoded size is above the engine's
-// decoded-size limit (engine/ImageCodec.h, ImageCodec::kDefaultMaxDecodedPixels unless
+// decoded-size limit (engine/render/ImageCodec.h, ImageCodec::kDefaultMaxDecodedPixels unless
 // set) is refused before any pixel is decoded.
 //
 // A pick (StartGalleryUpload): the gallery answers on a later frame. A cancel ends it
@@ -32,9 +32,9 @@
 #include <string>
 #include <utility>
 
-#include "engine/Event.h"
-#include "engine/Object.h"
-#include "engine/Texture.h"
+#include "engine/base/Event.h"
+#include "engine/scene/Object.h"
+#include "engine/render/Texture.h"
 
 namespace ImagePicking {
 

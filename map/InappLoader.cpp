@@ -1,8 +1,8 @@
 #include "map/InappLoader.h"
 
-#include "engine/Statics.h"
-#include "engine/Time.h"
-#include "engine/Wait.h"
+#include "engine/base/Statics.h"
+#include "engine/time/Time.h"
+#include "engine/time/Wait.h"
 #include "map/WindowContract.h"
 
 namespace {

@@ -21,9 +21,9 @@
 #pragma once
 
 #include "core/Singleton.h"
-#include "engine/Event.h"
-#include "engine/Routine.h"
-#include "engine/Transform.h"
+#include "engine/base/Event.h"
+#include "engine/time/Routine.h"
+#include "engine/scene/Transform.h"
 
 class InappLoader : public Singleton<InappLoader> {
  public:

@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/InputField.h"
-#include "engine/Object.h"
-#include "engine/Transform.h"
+#include "engine/ui/InputField.h"
+#include "engine/scene/Object.h"
+#include "engine/scene/Transform.h"
 
 namespace GLD {
 

@@ -1,6 +1,6 @@
 #include "map/MapBackGroundController.h"
 
-#include "engine/Statics.h"
+#include "engine/base/Statics.h"
 #include "map/DataBase.h"
 
 namespace GLD::UI {

@@ -20,10 +20,10 @@
 
 #include <vector>
 
-#include "engine/Color.h"
-#include "engine/Event.h"
-#include "engine/Object.h"
-#include "engine/Selectable.h"
+#include "engine/base/Color.h"
+#include "engine/base/Event.h"
+#include "engine/scene/Object.h"
+#include "engine/ui/Selectable.h"
 #include "map/ToggleId.h"
 
 namespace GLD::UI {

@@ -1,6 +1,6 @@
 #include "map/MapGenerator.h"
 
-#include "engine/Statics.h"
+#include "engine/base/Statics.h"
 
 namespace {
 

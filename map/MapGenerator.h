@@ -15,7 +15,7 @@
 // writes to the log.
 #pragma once
 
-#include "engine/Object.h"
+#include "engine/scene/Object.h"
 
 class MapGenerator : public engine::Component {
  public:

@@ -4,9 +4,9 @@
 #include <map>
 #include <utility>
 
-#include "engine/JsonNode.h"
-#include "engine/Log.h"
-#include "engine/Resources.h"
+#include "engine/format/JsonNode.h"
+#include "engine/base/Log.h"
+#include "engine/storage/Resources.h"
 
 namespace GLD {
 

@@ -21,8 +21,8 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/Math.h"
-#include "engine/VectorShape.h"
+#include "engine/base/Math.h"
+#include "engine/render/VectorShape.h"
 #include "map/BorderLines.h"
 
 namespace GLD {

@@ -5,11 +5,11 @@
 #include <algorithm>
 #include <cstdint>
 
-#include "engine/ImageCodec.h"
-#include "engine/Layout.h"
-#include "engine/Log.h"
-#include "engine/Prefs.h"
-#include "engine/WebRequest.h"
+#include "engine/render/ImageCodec.h"
+#include "engine/ui/Layout.h"
+#include "engine/base/Log.h"
+#include "engine/storage/Prefs.h"
+#include "engine/net/WebRequest.h"
 #include "map/ErrorScreen.h"
 #include "map/InappLoader.h"
 #include "map/PhotoViewController.h"

@@ -37,10 +37,10 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/Object.h"
-#include "engine/Routine.h"
-#include "engine/Texture.h"
-#include "engine/Transform.h"
+#include "engine/scene/Object.h"
+#include "engine/time/Routine.h"
+#include "engine/render/Texture.h"
+#include "engine/scene/Transform.h"
 #include "map/CountryData.h"
 #include "map/ImageDownloader.h"
 #include "map/SearchPool.h"

@@ -10,10 +10,10 @@
 
 #include <memory>
 
-#include "engine/Graphic.h"
-#include "engine/Object.h"
-#include "engine/Selectable.h"
-#include "engine/Texture.h"
+#include "engine/ui/Graphic.h"
+#include "engine/scene/Object.h"
+#include "engine/ui/Selectable.h"
+#include "engine/render/Texture.h"
 
 namespace GLD::UI {
 

@@ -7,8 +7,8 @@
 // - Main thread only. Statics::ResetAll clears it.
 #pragma once
 
-#include "engine/Object.h"
-#include "engine/Transform.h"
+#include "engine/scene/Object.h"
+#include "engine/scene/Transform.h"
 
 class SceneCanvas : public engine::Component {
  public:

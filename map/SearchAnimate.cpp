@@ -1,7 +1,7 @@
 #include "map/SearchAnimate.h"
 
-#include "engine/Time.h"
-#include "engine/Wait.h"
+#include "engine/time/Time.h"
+#include "engine/time/Wait.h"
 
 void SearchAnimate::OnEnable() {
   IsActive = false;

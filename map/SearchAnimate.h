@@ -11,9 +11,9 @@
 
 #include <cstdint>
 
-#include "engine/Object.h"
-#include "engine/Routine.h"
-#include "engine/Transform.h"
+#include "engine/scene/Object.h"
+#include "engine/time/Routine.h"
+#include "engine/scene/Transform.h"
 
 class SearchAnimate : public engine::Component {
  public:

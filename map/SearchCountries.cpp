@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <unordered_set>
 
-#include "engine/JsonNode.h"
-#include "engine/UnicodeText.h"
+#include "engine/format/JsonNode.h"
+#include "engine/base/UnicodeText.h"
 #include "map/DataBase.h"
 
 namespace GLD::Search {

@@ -29,7 +29,7 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/Object.h"
+#include "engine/scene/Object.h"
 
 namespace GLD::Search {
 

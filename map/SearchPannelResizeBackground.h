@@ -9,8 +9,8 @@
 // edge staying where it is.
 #pragma once
 
-#include "engine/Object.h"
-#include "engine/Transform.h"
+#include "engine/scene/Object.h"
+#include "engine/scene/Transform.h"
 
 class SearchPannelResizeBackground : public engine::Component {
  public:

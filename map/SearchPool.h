@@ -9,8 +9,8 @@
 
 #include <vector>
 
-#include "engine/Object.h"
-#include "engine/Transform.h"
+#include "engine/scene/Object.h"
+#include "engine/scene/Transform.h"
 
 namespace GLD::Search {
 

@@ -12,10 +12,10 @@
 #include <memory>
 #include <string>
 
-#include "engine/Graphic.h"
-#include "engine/Object.h"
-#include "engine/Selectable.h"
-#include "engine/Text.h"
+#include "engine/ui/Graphic.h"
+#include "engine/scene/Object.h"
+#include "engine/ui/Selectable.h"
+#include "engine/ui/Text.h"
 #include "map/CountryData.h"
 
 namespace GLD::Search {

@@ -1,7 +1,7 @@
 #include "map/SettingsPanel.h"
 
 #include "ads/Kotik.h"
-#include "engine/Animator.h"
+#include "engine/ui/Animator.h"
 #include "map/UISoundPlayer.h"
 #include "map/WindowContract.h"
 

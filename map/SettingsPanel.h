@@ -15,7 +15,7 @@
 #pragma once
 
 #include "core/Singleton.h"
-#include "engine/Routine.h"
+#include "engine/time/Routine.h"
 #include "map/ButtonHandler.h"
 
 class SettingsPanel : public Singleton<SettingsPanel> {

@@ -5,11 +5,11 @@
 #include <fstream>
 
 #include "core/LocalizationController.h"
-#include "engine/Device.h"
-#include "engine/Gallery.h"
-#include "engine/Log.h"
-#include "engine/Renderer.h"
-#include "engine/StreamingAssets.h"
+#include "engine/device/Device.h"
+#include "engine/media/Gallery.h"
+#include "engine/base/Log.h"
+#include "engine/render/Renderer.h"
+#include "engine/storage/StreamingAssets.h"
 #include "map/DataBase.h"
 #include "map/InappLoader.h"
 

@@ -29,12 +29,12 @@
 #include <string>
 
 #include "core/Singleton.h"
-#include "engine/Camera.h"
-#include "engine/Canvas.h"
-#include "engine/Routine.h"
-#include "engine/Selectable.h"
-#include "engine/Text.h"
-#include "engine/Texture.h"
+#include "engine/ui/Camera.h"
+#include "engine/ui/Canvas.h"
+#include "engine/time/Routine.h"
+#include "engine/ui/Selectable.h"
+#include "engine/ui/Text.h"
+#include "engine/render/Texture.h"
 
 class ShareController : public Singleton<ShareController> {
  public:

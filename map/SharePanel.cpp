@@ -1,8 +1,8 @@
 #include "map/SharePanel.h"
 
 #include "ads/Kotik.h"
-#include "engine/Animator.h"
-#include "engine/Statics.h"
+#include "engine/ui/Animator.h"
+#include "engine/base/Statics.h"
 #include "map/UISoundPlayer.h"
 #include "map/WindowContract.h"
 

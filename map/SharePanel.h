@@ -16,8 +16,8 @@
 #pragma once
 
 #include "core/Singleton.h"
-#include "engine/Event.h"
-#include "engine/Routine.h"
+#include "engine/base/Event.h"
+#include "engine/time/Routine.h"
 #include "map/ButtonHandler.h"
 
 class SharePanel : public Singleton<SharePanel> {

@@ -14,7 +14,7 @@
 #include <optional>
 
 #include "core/Singleton.h"
-#include "engine/Audio.h"
+#include "engine/media/Audio.h"
 #include "map/SoundGroup.h"
 
 namespace Sound {

@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "core/BoolStoredPrefs.h"
-#include "engine/Prefs.h"
+#include "engine/storage/Prefs.h"
 
 namespace Sound {
 

@@ -13,7 +13,7 @@
 #include <memory>
 #include <string>
 
-#include "engine/Audio.h"
+#include "engine/media/Audio.h"
 
 namespace Sound {
 

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "core/Singleton.h"
-#include "engine/Audio.h"
+#include "engine/media/Audio.h"
 
 namespace Sound {
 

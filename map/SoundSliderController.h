@@ -17,9 +17,9 @@
 // Main thread only.
 #pragma once
 
-#include "engine/Animator.h"
-#include "engine/EventSystem.h"
-#include "engine/Object.h"
+#include "engine/ui/Animator.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/scene/Object.h"
 #include "map/ButtonHandler.h"
 #include "map/SoundGroup.h"
 

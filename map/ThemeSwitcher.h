@@ -17,11 +17,11 @@
 // Main thread only.
 #pragma once
 
-#include "engine/Color.h"
-#include "engine/Event.h"
-#include "engine/Graphic.h"
-#include "engine/Object.h"
-#include "engine/Selectable.h"
+#include "engine/base/Color.h"
+#include "engine/base/Event.h"
+#include "engine/ui/Graphic.h"
+#include "engine/scene/Object.h"
+#include "engine/ui/Selectable.h"
 
 namespace GLD::UI {
 

@@ -1,8 +1,8 @@
 // ToggleId: one colour scheme of the map, as the store keeps it and the scheme bar offers it.
 #pragma once
 
-#include "engine/Color.h"
-#include "engine/Object.h"
+#include "engine/base/Color.h"
+#include "engine/scene/Object.h"
 
 namespace GLD::UI {
 

@@ -1,7 +1,7 @@
 #include "map/UISoundPlayer.h"
 
-#include "engine/Log.h"
-#include "engine/Statics.h"
+#include "engine/base/Log.h"
+#include "engine/base/Statics.h"
 
 namespace {
 

@@ -8,8 +8,8 @@
 // - Main thread only. Statics::ResetAll clears the source.
 #pragma once
 
-#include "engine/Audio.h"
-#include "engine/Object.h"
+#include "engine/media/Audio.h"
+#include "engine/scene/Object.h"
 
 class UISoundPlayer : public engine::Component {
  public:

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "engine/JsonNode.h"
+#include "engine/format/JsonNode.h"
 #include "map/DataBase.h"
 #include "map/SearchResultCountryItem.h"
 

@@ -15,10 +15,10 @@
 
 #include <memory>
 
-#include "engine/Object.h"
-#include "engine/Selectable.h"
-#include "engine/Text.h"
-#include "engine/Transform.h"
+#include "engine/scene/Object.h"
+#include "engine/ui/Selectable.h"
+#include "engine/ui/Text.h"
+#include "engine/scene/Transform.h"
 #include "map/SearchPool.h"
 
 namespace GLD::Search {

@@ -4,8 +4,8 @@
 #include <tuple>
 #include <unordered_set>
 
-#include "engine/JsonCodec.h"
-#include "engine/JsonRecord.h"
+#include "engine/format/JsonCodec.h"
+#include "engine/format/JsonRecord.h"
 
 namespace GLD {
 

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "engine/Screen.h"
-#include "engine/Transform.h"
+#include "engine/device/Screen.h"
+#include "engine/scene/Transform.h"
 
 float VisibleWindow::RightOffsetFor(int screenWidth, int screenHeight) {
   if (screenHeight <= 0) return -319.0f;

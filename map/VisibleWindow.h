@@ -6,7 +6,7 @@
 // Later changes of the screen size are not followed.
 #pragma once
 
-#include "engine/Object.h"
+#include "engine/scene/Object.h"
 
 class VisibleWindow : public engine::Component {
  public:

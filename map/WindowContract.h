@@ -28,9 +28,9 @@
 
 #include <functional>
 
-#include "engine/Event.h"
-#include "engine/Log.h"
-#include "engine/Object.h"
+#include "engine/base/Event.h"
+#include "engine/base/Log.h"
+#include "engine/scene/Object.h"
 #include "map/WindowData.h"
 
 class WindowContract {

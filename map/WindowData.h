@@ -7,7 +7,7 @@
 // opens are kept so the table stays whole for the scene.
 #pragma once
 
-#include "engine/Object.h"
+#include "engine/scene/Object.h"
 
 struct WindowData {
   engine::Template noInternet;        // NoInternetScreen::Open

@@ -10,7 +10,7 @@
 #include <memory>
 
 #include "core/Singleton.h"
-#include "engine/Transform.h"
+#include "engine/scene/Transform.h"
 #include "map/WindowData.h"
 
 class WindowManager : public Singleton<WindowManager> {

@@ -21,8 +21,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/BundlePackage.h"
-#include "engine/JsonNode.h"
+#include "engine/storage/BundlePackage.h"
+#include "engine/format/JsonNode.h"
 
 namespace {
 

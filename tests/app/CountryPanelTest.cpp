@@ -8,8 +8,8 @@
 #include "PanelTestSupport.h"
 #include "core/LocalizationController.h"
 #include "core/WordId.h"
-#include "engine/Device.h"
-#include "engine/ScrollRect.h"
+#include "engine/device/Device.h"
+#include "engine/ui/ScrollRect.h"
 #include "map/DoubleScrollRectInputHandler.h"
 #include "map/MapBackGroundController.h"
 

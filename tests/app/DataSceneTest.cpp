@@ -6,8 +6,8 @@
 #include <string>
 
 #include "app/DataScene.h"
-#include "engine/Resources.h"
-#include "engine/SceneManager.h"
+#include "engine/storage/Resources.h"
+#include "engine/scene/SceneManager.h"
 #include "map/DataBase.h"
 #include "map/StoreTestSupport.h"
 

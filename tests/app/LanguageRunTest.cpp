@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/Prefs.h"
+#include "engine/storage/Prefs.h"
 #include "support/EngineFixture.h"
 #include "support/RunApp.h"
 #include "support/ScratchDir.h"

@@ -8,8 +8,8 @@
 #include <string>
 
 #include "MapSceneSupport.h"
-#include "engine/ImageCodec.h"
-#include "engine/Selectable.h"
+#include "engine/render/ImageCodec.h"
+#include "engine/ui/Selectable.h"
 #include "map/MapBackGroundController.h"
 
 namespace {

@@ -19,9 +19,9 @@
 #include "MapRunFrames.h"
 #include "MapSceneSupport.h"
 #include "support/RunApp.h"
-#include "engine/ScriptedInput.h"
-#include "engine/ImageCodec.h"
-#include "engine/InputScript.h"
+#include "engine/input/ScriptedInput.h"
+#include "engine/render/ImageCodec.h"
+#include "engine/input/InputScript.h"
 #include "map/MapShapes.h"
 
 extern char** environ;

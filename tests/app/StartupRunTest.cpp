@@ -17,7 +17,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/Prefs.h"
+#include "engine/storage/Prefs.h"
 #include "support/EngineFixture.h"
 #include "support/RunApp.h"
 

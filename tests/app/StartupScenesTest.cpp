@@ -12,10 +12,10 @@
 #include "core/QBLoggerConsole.h"
 #include "core/CustomResourcesManager.h"
 #include "core/QBParseJsonConfig.h"
-#include "engine/Device.h"
-#include "engine/Log.h"
-#include "engine/SceneManager.h"
-#include "engine/StreamingAssets.h"
+#include "engine/device/Device.h"
+#include "engine/base/Log.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/storage/StreamingAssets.h"
 #include "support/EngineFixture.h"
 
 namespace {

@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "app/WindowKit.h"
-#include "engine/Canvas.h"
-#include "engine/Graphic.h"
-#include "engine/Selectable.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/Selectable.h"
 #include "map/ErrorScreen.h"
 #include "map/InappLoader.h"
 #include "map/SceneCanvas.h"

@@ -2,8 +2,8 @@
 
 #include "core/AlertView.h"
 #include "core/Notification.h"
-#include "engine/SceneManager.h"
-#include "engine/Time.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/time/Time.h"
 #include "support/EngineFixture.h"
 
 namespace {

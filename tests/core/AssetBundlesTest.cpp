@@ -9,14 +9,14 @@
 #include "NetTestSupport.h"
 #include "core/CustomResourcesManager.h"
 #include "core/CustomResourcesManagerAssetBundles.h"
-#include "engine/BundleCache.h"
-#include "engine/BundlePackage.h"
-#include "engine/DataFolder.h"
-#include "engine/Device.h"
-#include "engine/SceneManager.h"
-#include "engine/Statics.h"
-#include "engine/StreamingAssets.h"
-#include "engine/Time.h"
+#include "engine/storage/BundleCache.h"
+#include "engine/storage/BundlePackage.h"
+#include "engine/storage/DataFolder.h"
+#include "engine/device/Device.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/base/Statics.h"
+#include "engine/storage/StreamingAssets.h"
+#include "engine/time/Time.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include "core/GenericSingletonClass.h"
 #include "core/Notification.h"
 #include "core/Singleton.h"
-#include "engine/SceneManager.h"
+#include "engine/scene/SceneManager.h"
 
 namespace {
 

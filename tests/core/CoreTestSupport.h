@@ -16,9 +16,9 @@
 #include <utility>
 #include <vector>
 
-#include "engine/Log.h"
-#include "engine/Resources.h"
-#include "engine/StreamingAssets.h"
+#include "engine/base/Log.h"
+#include "engine/storage/Resources.h"
+#include "engine/storage/StreamingAssets.h"
 #include "support/EngineFixture.h"
 
 namespace coretest {

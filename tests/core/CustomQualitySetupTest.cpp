@@ -5,7 +5,7 @@
 #include "StartupTestSupport.h"
 #include "core/CustomQualitySetup.h"
 #include "core/QBParseJsonConfig.h"
-#include "engine/Device.h"
+#include "engine/device/Device.h"
 
 namespace {
 

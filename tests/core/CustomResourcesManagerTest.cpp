@@ -5,9 +5,9 @@
 #include "StartupTestSupport.h"
 #include "core/CustomQualitySetup.h"
 #include "core/QBParseJsonConfig.h"
-#include "engine/Device.h"
-#include "engine/SceneManager.h"
-#include "engine/StreamingAssets.h"
+#include "engine/device/Device.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/storage/StreamingAssets.h"
 
 namespace {
 

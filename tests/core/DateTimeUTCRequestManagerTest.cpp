@@ -7,10 +7,10 @@
 
 #include "core/DateTimeUTCRequestManager.h"
 #include "core/NetworkHosts.h"
-#include "engine/Device.h"
-#include "engine/SceneManager.h"
-#include "engine/Time.h"
-#include "engine/WebRequest.h"
+#include "engine/device/Device.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/time/Time.h"
+#include "engine/net/WebRequest.h"
 #include "NetTestSupport.h"
 #include "support/LoopbackServer.h"
 

@@ -6,9 +6,9 @@
 
 #include "core/InternetChecker.h"
 #include "core/NetworkHosts.h"
-#include "engine/Device.h"
-#include "engine/Time.h"
-#include "engine/WebRequest.h"
+#include "engine/device/Device.h"
+#include "engine/time/Time.h"
+#include "engine/net/WebRequest.h"
 #include "NetTestSupport.h"
 #include "support/LoopbackServer.h"
 

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "core/LoadOnInit.h"
-#include "engine/SceneManager.h"
+#include "engine/scene/SceneManager.h"
 #include "map/DataBase.h"
 #include "map/StoreTestSupport.h"
 

@@ -11,8 +11,8 @@
 #include "CoreTestSupport.h"
 #include "core/Localizator.h"
 #include "core/QBConfigHolders.h"
-#include "engine/Device.h"
-#include "engine/Prefs.h"
+#include "engine/device/Device.h"
+#include "engine/storage/Prefs.h"
 #include "support/LoopbackServer.h"
 
 namespace {

@@ -9,9 +9,9 @@
 #include "core/Localizator.h"
 #include "core/LocalizeUIText.h"
 #include "core/QBConfigHolders.h"
-#include "engine/Canvas.h"
-#include "engine/Device.h"
-#include "engine/Text.h"
+#include "engine/ui/Canvas.h"
+#include "engine/device/Device.h"
+#include "engine/ui/Text.h"
 
 namespace {
 

@@ -13,8 +13,8 @@
 #include <utility>
 #include <vector>
 
-#include "engine/Log.h"
-#include "engine/World.h"
+#include "engine/base/Log.h"
+#include "engine/scene/World.h"
 #include "support/EngineFixture.h"
 
 namespace nettest {

@@ -9,7 +9,7 @@
 
 #include "CoreTestSupport.h"
 #include "core/QBParseJsonConfig.h"
-#include "engine/Device.h"
+#include "engine/device/Device.h"
 
 namespace {
 

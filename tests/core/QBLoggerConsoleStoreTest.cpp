@@ -9,8 +9,8 @@
 #include "StartupTestSupport.h"
 #include "core/QBLogger.h"
 #include "core/QBLoggerConsole.h"
-#include "engine/Prefs.h"
-#include "engine/Texture.h"
+#include "engine/storage/Prefs.h"
+#include "engine/render/Texture.h"
 
 namespace {
 

@@ -6,9 +6,9 @@
 #include <string>
 
 #include "core/QBLoggerConsole.h"
-#include "engine/Device.h"
-#include "engine/GuiRecorder.h"
-#include "engine/Prefs.h"
+#include "engine/device/Device.h"
+#include "engine/gui/GuiRecorder.h"
+#include "engine/storage/Prefs.h"
 #include "support/EngineFixture.h"
 
 namespace {

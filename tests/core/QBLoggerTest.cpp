@@ -5,7 +5,7 @@
 
 #include "core/QBLogger.h"
 #include "CoreTestSupport.h"
-#include "engine/Device.h"
+#include "engine/device/Device.h"
 
 namespace {
 

@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "core/QBNetwork.h"
-#include "engine/Device.h"
-#include "engine/Time.h"
-#include "engine/WebRequest.h"
+#include "engine/device/Device.h"
+#include "engine/time/Time.h"
+#include "engine/net/WebRequest.h"
 #include "NetTestSupport.h"
 #include "support/LoopbackServer.h"
 

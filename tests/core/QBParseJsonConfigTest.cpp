@@ -7,8 +7,8 @@
 
 #include "CoreTestSupport.h"
 #include "core/QBParseJsonConfig.h"
-#include "engine/Device.h"
-#include "engine/StreamingAssets.h"
+#include "engine/device/Device.h"
+#include "engine/storage/StreamingAssets.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include "CoreTestSupport.h"
 #include "core/CustomResourcesManager.h"
 #include "core/GuiPainter.h"
-#include "engine/SceneManager.h"
+#include "engine/scene/SceneManager.h"
 
 namespace coretest {
 

@@ -5,7 +5,7 @@
 #include "CoreTestSupport.h"
 #include "core/BoolStoredPrefs.h"
 #include "core/DateTimePrefs.h"
-#include "engine/Prefs.h"
+#include "engine/storage/Prefs.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "MediaTestSupport.h"
-#include "engine/Audio.h"
+#include "engine/media/Audio.h"
 #include "support/EngineFixture.h"
 
 using engine::AudioClip;

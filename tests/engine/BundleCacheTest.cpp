@@ -10,11 +10,11 @@
 #include <vector>
 
 #include "StorageTestSupport.h"
-#include "engine/BundleCache.h"
-#include "engine/DataFolder.h"
-#include "engine/Object.h"
-#include "engine/SceneManager.h"
-#include "engine/WebRequest.h"
+#include "engine/storage/BundleCache.h"
+#include "engine/storage/DataFolder.h"
+#include "engine/scene/Object.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/net/WebRequest.h"
 #include "support/EngineFixture.h"
 #include "support/LoopbackServer.h"
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/BundlePackage.h"
+#include "engine/storage/BundlePackage.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "VisualTestSupport.h"
-#include "engine/Camera.h"
+#include "engine/ui/Camera.h"
 
 namespace {
 

@@ -3,8 +3,8 @@
 #include <cmath>
 #include <limits>
 
-#include "engine/Color.h"
-#include "engine/Math.h"
+#include "engine/base/Color.h"
+#include "engine/base/Math.h"
 
 namespace {
 

@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
 #include "HostedTestSupport.h"
-#include "engine/Animator.h"
-#include "engine/ColorPicker.h"
-#include "engine/InputField.h"
-#include "engine/Selectable.h"
+#include "engine/ui/Animator.h"
+#include "engine/ui/ColorPicker.h"
+#include "engine/ui/InputField.h"
+#include "engine/ui/Selectable.h"
 
 namespace {
 

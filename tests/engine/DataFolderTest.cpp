@@ -1,4 +1,4 @@
-#include "engine/DataFolder.h"
+#include "engine/storage/DataFolder.h"
 
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "StorageTestSupport.h"
-#include "engine/Statics.h"
+#include "engine/base/Statics.h"
 
 namespace {
 

@@ -4,10 +4,10 @@
 #include <memory>
 #include <string>
 
-#include "engine/Canvas.h"
-#include "engine/EventSystem.h"
-#include "engine/Graphic.h"
-#include "engine/Layout.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/Layout.h"
 
 namespace demoscene {
 

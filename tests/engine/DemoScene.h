@@ -6,11 +6,11 @@
 
 #include <vector>
 
-#include "engine/Camera.h"
-#include "engine/InputField.h"
-#include "engine/ScrollRect.h"
-#include "engine/Selectable.h"
-#include "engine/Text.h"
+#include "engine/ui/Camera.h"
+#include "engine/ui/InputField.h"
+#include "engine/ui/ScrollRect.h"
+#include "engine/ui/Selectable.h"
+#include "engine/ui/Text.h"
 
 namespace demoscene {
 

@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "engine/Device.h"
-#include "engine/Log.h"
+#include "engine/device/Device.h"
+#include "engine/base/Log.h"
 #include "support/LogCapture.h"
-#include "engine/Statics.h"
+#include "engine/base/Statics.h"
 
 namespace {
 

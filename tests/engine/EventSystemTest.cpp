@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
 #include "HostedTestSupport.h"
-#include "engine/Camera.h"
-#include "engine/ScrollRect.h"
-#include "engine/Selectable.h"
+#include "engine/ui/Camera.h"
+#include "engine/ui/ScrollRect.h"
+#include "engine/ui/Selectable.h"
 
 namespace {
 

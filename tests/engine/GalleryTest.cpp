@@ -7,11 +7,11 @@
 #include <vector>
 
 #include "MediaTestSupport.h"
-#include "engine/DataFolder.h"
-#include "engine/Gallery.h"
-#include "engine/GuiRecorder.h"
-#include "engine/ImageCodec.h"
-#include "engine/Texture.h"
+#include "engine/storage/DataFolder.h"
+#include "engine/media/Gallery.h"
+#include "engine/gui/GuiRecorder.h"
+#include "engine/render/ImageCodec.h"
+#include "engine/render/Texture.h"
 #include "support/EngineFixture.h"
 
 using engine::Gallery;

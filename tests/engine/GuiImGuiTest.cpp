@@ -4,9 +4,9 @@
 
 #include <memory>
 
-#include "engine/Gui.h"
-#include "engine/GuiImGui.h"
-#include "engine/Texture.h"
+#include "engine/gui/Gui.h"
+#include "engine/gui/GuiImGui.h"
+#include "engine/render/Texture.h"
 #include "support/EngineFixture.h"
 
 using engine::Color32;

@@ -4,8 +4,8 @@
 #include <string>
 
 #include "MediaTestSupport.h"
-#include "engine/Gui.h"
-#include "engine/GuiRecorder.h"
+#include "engine/gui/Gui.h"
+#include "engine/gui/GuiRecorder.h"
 #include "support/EngineFixture.h"
 
 using engine::GUI;

@@ -6,10 +6,10 @@
 #include <iterator>
 
 #include "DemoScene.h"
-#include "engine/Host.h"
-#include "engine/ImageCodec.h"
-#include "engine/Input.h"
-#include "engine/Screen.h"
+#include "engine/host/Host.h"
+#include "engine/render/ImageCodec.h"
+#include "engine/input/Input.h"
+#include "engine/device/Screen.h"
 #include "VisualTestSupport.h"
 #include "support/EngineFixture.h"
 

@@ -3,9 +3,9 @@
 #pragma once
 
 #include "VisualTestSupport.h"
-#include "engine/EventSystem.h"
-#include "engine/Host.h"
-#include "engine/Input.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/host/Host.h"
+#include "engine/input/Input.h"
 
 namespace visualtest {
 

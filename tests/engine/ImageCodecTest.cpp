@@ -9,10 +9,10 @@
 #include <vector>
 
 #include "support/LogCapture.h"
-#include "engine/ImageCodec.h"
-#include "engine/Log.h"
-#include "engine/Statics.h"
-#include "engine/Texture.h"
+#include "engine/render/ImageCodec.h"
+#include "engine/base/Log.h"
+#include "engine/base/Statics.h"
+#include "engine/render/Texture.h"
 
 namespace {
 

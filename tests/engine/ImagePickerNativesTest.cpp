@@ -1,6 +1,6 @@
 // The Java side of the picker route, as a developer test screen reaches it through the
 // Java bridge. Built when the Java-bridge stand-in is part of the tree.
-#if __has_include("engine/NativePlugins.h")
+#if __has_include("engine/device/NativePlugins.h")
 
 #include <gtest/gtest.h>
 
@@ -8,9 +8,9 @@
 #include <fstream>
 
 #include "MediaTestSupport.h"
-#include "engine/Gallery.h"
-#include "engine/JavaBridge.h"
-#include "engine/NativePlugins.h"
+#include "engine/media/Gallery.h"
+#include "engine/device/JavaBridge.h"
+#include "engine/device/NativePlugins.h"
 #include "support/EngineFixture.h"
 
 using engine::Gallery;

@@ -7,10 +7,10 @@
 #include <vector>
 
 #include "MediaTestSupport.h"
-#include "engine/Gallery.h"
-#include "engine/Gui.h"
-#include "engine/GuiRecorder.h"
-#include "engine/InputScript.h"
+#include "engine/media/Gallery.h"
+#include "engine/gui/Gui.h"
+#include "engine/gui/GuiRecorder.h"
+#include "engine/input/InputScript.h"
 #include "support/EngineFixture.h"
 
 using engine::InputScript;

@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/JavaBridge.h"
-#include "engine/NativePlugins.h"
-#include "engine/Statics.h"
+#include "engine/device/JavaBridge.h"
+#include "engine/device/NativePlugins.h"
+#include "engine/base/Statics.h"
 
 namespace engine {
 // Readable arguments in failure messages.

@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-#include "engine/JsonCodec.h"
+#include "engine/format/JsonCodec.h"
 
 namespace {
 

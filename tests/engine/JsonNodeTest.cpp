@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/JsonNode.h"
+#include "engine/format/JsonNode.h"
 
 namespace {
 

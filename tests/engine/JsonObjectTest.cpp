@@ -3,7 +3,7 @@
 #include <optional>
 #include <string>
 
-#include "engine/JsonObject.h"
+#include "engine/format/JsonObject.h"
 
 namespace {
 

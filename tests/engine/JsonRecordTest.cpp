@@ -6,7 +6,7 @@
 #include <tuple>
 #include <vector>
 
-#include "engine/JsonRecord.h"
+#include "engine/format/JsonRecord.h"
 
 namespace records {
 

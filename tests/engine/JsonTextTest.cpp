@@ -7,10 +7,10 @@
 #include <optional>
 #include <string>
 
-#include "engine/JsonCodec.h"
-#include "engine/JsonNode.h"
-#include "engine/JsonRecord.h"
-#include "engine/JsonText.h"
+#include "engine/format/JsonCodec.h"
+#include "engine/format/JsonNode.h"
+#include "engine/format/JsonRecord.h"
+#include "engine/format/JsonText.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "VisualTestSupport.h"
-#include "engine/Layout.h"
+#include "engine/ui/Layout.h"
 
 namespace {
 

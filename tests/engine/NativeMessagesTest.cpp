@@ -7,10 +7,10 @@
 #include <thread>
 #include <vector>
 
-#include "engine/Log.h"
+#include "engine/base/Log.h"
 #include "support/LogCapture.h"
-#include "engine/NativePlugins.h"
-#include "engine/Statics.h"
+#include "engine/device/NativePlugins.h"
+#include "engine/base/Statics.h"
 
 namespace {
 
@@ -75,7 +75,7 @@ TEST_F(NativeMessagesTest, MissingObjectWarnsOnceAndTheRestStillArrive) {
   NativeMessages::Send("ImagePicker", "LiteCallback", "/tmp/a.png");
   NativeMessages::Send("QBEvents", "onCrossClicked", "");
   RunFrame(1);
-  EXPECT_EQ(warnings, std::vector<std::string>{"DeliverMessage: object ImagePicker not found!"});
+  EXPECT_EQ(warnings, std::vector<std::string>{"NativeMessages: object ImagePicker not found!"});
   ASSERT_EQ(delivered.size(), 1u);
   EXPECT_EQ(delivered[0].what, "QBEvents.onCrossClicked:");
   RunFrame(2);  // not retried

@@ -2,8 +2,8 @@
 
 #include <stdexcept>
 
-#include "engine/Log.h"
-#include "engine/SceneManager.h"
+#include "engine/base/Log.h"
+#include "engine/scene/SceneManager.h"
 #include "support/EngineFixture.h"
 #include "support/LogCapture.h"
 

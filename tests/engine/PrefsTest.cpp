@@ -1,4 +1,4 @@
-#include "engine/Prefs.h"
+#include "engine/storage/Prefs.h"
 
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -17,7 +17,7 @@
 #include <vector>
 
 #include "StorageTestSupport.h"
-#include "engine/Statics.h"
+#include "engine/base/Statics.h"
 
 namespace {
 

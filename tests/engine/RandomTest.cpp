@@ -3,8 +3,8 @@
 #include <climits>
 #include <set>
 
-#include "engine/Random.h"
-#include "engine/Statics.h"
+#include "engine/base/Random.h"
+#include "engine/base/Statics.h"
 
 namespace {
 

@@ -7,8 +7,8 @@
 #include <string>
 
 #include "StorageTestSupport.h"
-#include "engine/Resources.h"
-#include "engine/Statics.h"
+#include "engine/storage/Resources.h"
+#include "engine/base/Statics.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "engine/Resources.h"
+#include "engine/storage/Resources.h"
 
 #include <gtest/gtest.h>
 
@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "StorageTestSupport.h"
-#include "engine/Statics.h"
+#include "engine/base/Statics.h"
 
 namespace {
 

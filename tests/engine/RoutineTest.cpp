@@ -3,7 +3,7 @@
 #include <cmath>
 #include <memory>
 
-#include "engine/Log.h"
+#include "engine/base/Log.h"
 #include "support/EngineFixture.h"
 #include "support/LogCapture.h"
 

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/Log.h"
+#include "engine/base/Log.h"
 #include "support/LogCapture.h"
 #include "support/ScratchDir.h"
 

@@ -1,4 +1,4 @@
-#include "engine/StreamingAssets.h"
+#include "engine/storage/StreamingAssets.h"
 
 #include <curl/curl.h>
 #include <gtest/gtest.h>
@@ -8,7 +8,7 @@
 #include <string>
 
 #include "StorageTestSupport.h"
-#include "engine/Statics.h"
+#include "engine/base/Statics.h"
 
 namespace {
 

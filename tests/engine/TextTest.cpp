@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "VisualTestSupport.h"
-#include "engine/Font.h"
+#include "engine/render/Font.h"
 
 namespace {
 

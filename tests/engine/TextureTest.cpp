@@ -5,7 +5,7 @@
 #include <random>
 #include <vector>
 
-#include "engine/Texture.h"
+#include "engine/render/Texture.h"
 
 namespace {
 

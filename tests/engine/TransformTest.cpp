@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "engine/Transform.h"
+#include "engine/scene/Transform.h"
 #include "support/EngineFixture.h"
 
 namespace {

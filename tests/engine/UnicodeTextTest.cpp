@@ -4,7 +4,7 @@
 #include <clocale>
 #include <string>
 
-#include "engine/UnicodeText.h"
+#include "engine/base/UnicodeText.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <random>
 
-#include "engine/VectorShape.h"
+#include "engine/render/VectorShape.h"
 
 using engine::ShapeMesh;
 using engine::ShapePolygon;

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "MediaTestSupport.h"
-#include "engine/Texture.h"
-#include "engine/VideoPlayer.h"
+#include "engine/render/Texture.h"
+#include "engine/media/VideoPlayer.h"
 #include "support/EngineFixture.h"
 
 using engine::Object;

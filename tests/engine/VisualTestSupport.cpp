@@ -3,7 +3,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "engine/ImageCodec.h"
+#include "engine/render/ImageCodec.h"
 
 namespace visualtest {
 

@@ -9,12 +9,12 @@
 #include <string>
 #include <vector>
 
-#include "engine/Canvas.h"
-#include "engine/Graphic.h"
-#include "engine/Renderer.h"
-#include "engine/SceneRenderer.h"
-#include "engine/Screen.h"
-#include "engine/Text.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Graphic.h"
+#include "engine/render/Renderer.h"
+#include "engine/ui/SceneRenderer.h"
+#include "engine/device/Screen.h"
+#include "engine/ui/Text.h"
 #include "support/EngineFixture.h"
 
 namespace visualtest {

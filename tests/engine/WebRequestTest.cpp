@@ -11,8 +11,8 @@
 #include <unistd.h>
 #include <vector>
 
-#include "engine/Statics.h"
-#include "engine/WebRequest.h"
+#include "engine/base/Statics.h"
+#include "engine/net/WebRequest.h"
 #include "support/LoopbackServer.h"
 
 namespace {

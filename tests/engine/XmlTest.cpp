@@ -4,7 +4,7 @@
 #include <utility>
 #include <vector>
 
-#include "engine/Xml.h"
+#include "engine/format/Xml.h"
 
 namespace {
 

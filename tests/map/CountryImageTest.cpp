@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/Graphic.h"
-#include "engine/Prefs.h"
-#include "engine/World.h"
+#include "engine/ui/Graphic.h"
+#include "engine/storage/Prefs.h"
+#include "engine/scene/World.h"
 #include "map/CountryDataHolderAndHandler.h"
 #include "map/DataBase.h"
 #include "map/MapBackGroundController.h"

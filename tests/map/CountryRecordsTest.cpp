@@ -5,9 +5,9 @@
 #include <vector>
 
 #include "StoreTestSupport.h"
-#include "engine/Prefs.h"
-#include "engine/Resources.h"
-#include "engine/Statics.h"
+#include "engine/storage/Prefs.h"
+#include "engine/storage/Resources.h"
+#include "engine/base/Statics.h"
 #include "map/CountryData.h"
 #include "map/CountryDictionary.h"
 #include "map/UserSavedCountryData.h"

@@ -8,10 +8,10 @@
 #include <vector>
 
 #include "StoreTestSupport.h"
-#include "engine/Device.h"
-#include "engine/Prefs.h"
-#include "engine/SceneManager.h"
-#include "engine/World.h"
+#include "engine/device/Device.h"
+#include "engine/storage/Prefs.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/scene/World.h"
 #include "map/DataBase.h"
 #include "map/ImageDownloader.h"
 #include "map/PhotoController.h"

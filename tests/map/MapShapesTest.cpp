@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <string>
 
-#include "engine/Resources.h"
+#include "engine/storage/Resources.h"
 #include "map/CountryDictionary.h"
 #include "map/MapShapes.h"
 #include "support/EngineFixture.h"

@@ -6,10 +6,10 @@
 #include <string>
 
 #include "StoreTestSupport.h"
-#include "engine/DataFolder.h"
-#include "engine/Device.h"
-#include "engine/Statics.h"
-#include "engine/StreamingAssets.h"
+#include "engine/storage/DataFolder.h"
+#include "engine/device/Device.h"
+#include "engine/base/Statics.h"
+#include "engine/storage/StreamingAssets.h"
 #include "map/ImageDownloader.h"
 #include "map/PhotoController.h"
 

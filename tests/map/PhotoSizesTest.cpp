@@ -7,11 +7,11 @@
 #include <vector>
 
 #include "StoreTestSupport.h"
-#include "engine/DataFolder.h"
-#include "engine/Gallery.h"
-#include "engine/ImageCodec.h"
-#include "engine/Object.h"
-#include "engine/Texture.h"
+#include "engine/storage/DataFolder.h"
+#include "engine/media/Gallery.h"
+#include "engine/render/ImageCodec.h"
+#include "engine/scene/Object.h"
+#include "engine/render/Texture.h"
 #include "map/ImageDownloader.h"
 
 namespace {

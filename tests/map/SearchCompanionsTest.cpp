@@ -5,8 +5,8 @@
 #include <cmath>
 #include <string>
 
-#include "engine/InputField.h"
-#include "engine/Time.h"
+#include "engine/ui/InputField.h"
+#include "engine/time/Time.h"
 #include "map/CountryDataHolderAndHandler.h"
 #include "map/InputFeildListener.h"
 #include "map/SearchAnimate.h"

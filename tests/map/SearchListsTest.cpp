@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/Device.h"
-#include "engine/Prefs.h"
-#include "engine/Selectable.h"
+#include "engine/device/Device.h"
+#include "engine/storage/Prefs.h"
+#include "engine/ui/Selectable.h"
 #include "map/CountryDataHolderAndHandler.h"
 #include "map/CountrySearchResultFormer.h"
 #include "map/SearchTestSupport.h"

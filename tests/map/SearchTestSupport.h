@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "engine/Graphic.h"
-#include "engine/Object.h"
-#include "engine/Selectable.h"
-#include "engine/Text.h"
+#include "engine/ui/Graphic.h"
+#include "engine/scene/Object.h"
+#include "engine/ui/Selectable.h"
+#include "engine/ui/Text.h"
 #include "map/SearchResultCountryItem.h"
 #include "map/StoreTestSupport.h"
 

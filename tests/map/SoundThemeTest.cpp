@@ -10,12 +10,12 @@
 #include <vector>
 
 #include "PrefsFileProbe.h"
-#include "engine/Animator.h"
-#include "engine/Audio.h"
-#include "engine/Graphic.h"
-#include "engine/Prefs.h"
-#include "engine/Selectable.h"
-#include "engine/World.h"
+#include "engine/ui/Animator.h"
+#include "engine/media/Audio.h"
+#include "engine/ui/Graphic.h"
+#include "engine/storage/Prefs.h"
+#include "engine/ui/Selectable.h"
+#include "engine/scene/World.h"
 #include "map/SoundController.h"
 #include "map/SoundPlayer.h"
 #include "map/SoundSliderController.h"

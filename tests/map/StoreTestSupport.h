@@ -12,13 +12,13 @@
 #include <string>
 #include <vector>
 
-#include "engine/DataFolder.h"
-#include "engine/Log.h"
-#include "engine/Object.h"
-#include "engine/Prefs.h"
-#include "engine/Resources.h"
-#include "engine/Texture.h"
-#include "engine/World.h"
+#include "engine/storage/DataFolder.h"
+#include "engine/base/Log.h"
+#include "engine/scene/Object.h"
+#include "engine/storage/Prefs.h"
+#include "engine/storage/Resources.h"
+#include "engine/render/Texture.h"
+#include "engine/scene/World.h"
 #include "map/DataBase.h"
 #include "support/EngineFixture.h"
 #include "support/LogCapture.h"

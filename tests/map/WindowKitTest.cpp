@@ -7,12 +7,12 @@
 #include <vector>
 
 #include "core/Singleton.h"
-#include "engine/Audio.h"
-#include "engine/Canvas.h"
-#include "engine/Graphic.h"
-#include "engine/SceneManager.h"
-#include "engine/Screen.h"
-#include "engine/Time.h"
+#include "engine/media/Audio.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Graphic.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/device/Screen.h"
+#include "engine/time/Time.h"
 #include "map/ButtonHandler.h"
 #include "map/ErrorScreen.h"
 #include "map/InappLoader.h"

@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/Object.h"
-#include "engine/Time.h"
-#include "engine/World.h"
+#include "engine/scene/Object.h"
+#include "engine/time/Time.h"
+#include "engine/scene/World.h"
 
 namespace testsupport {
 

@@ -8,10 +8,10 @@
 #include <functional>
 #include <string>
 
-#include "engine/EventSystem.h"
-#include "engine/Host.h"
-#include "engine/Input.h"
-#include "engine/Object.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/host/Host.h"
+#include "engine/input/Input.h"
+#include "engine/scene/Object.h"
 
 namespace testsupport {
 

@@ -1,0 +1,86 @@
+#include "engine/base/UnicodeText.h"
+
+#include <unicode/ustring.h>
+#include <unicode/utf8.h>
+
+#include <climits>
+#include <vector>
+
+namespace engine {
+
+namespace {
+
+std::u16string ToUtf16(std::string_view utf8) {
+  if (utf8.size() > static_cast<size_t>(INT32_MAX / 2)) utf8 = utf8.substr(0, INT32_MAX / 2);
+  // A UTF-8 text never has more UTF-16 units than bytes.
+  std::u16string out(utf8.size(), u'\0');
+  int32_t length = 0;
+  UErrorCode status = U_ZERO_ERROR;
+  u_strFromUTF8WithSub(reinterpret_cast<UChar*>(out.data()), static_cast<int32_t>(out.size()), &length, utf8.data(),
+                       static_cast<int32_t>(utf8.size()), 0xFFFD, nullptr, &status);
+  out.resize(U_FAILURE(status) ? 0 : static_cast<size_t>(length));
+  return out;
+}
+
+std::string ToUtf8(const char16_t* s, int32_t length) {
+  // At most three bytes per unit (a surrogate pair, two units, takes four).
+  std::string out(static_cast<size_t>(length) * 3, '\0');
+  int32_t written = 0;
+  UErrorCode status = U_ZERO_ERROR;
+  u_strToUTF8WithSub(out.data(), static_cast<int32_t>(out.size()), &written, reinterpret_cast<const UChar*>(s), length,
+                     0xFFFD, nullptr, &status);
+  out.resize(U_FAILURE(status) ? 0 : static_cast<size_t>(written));
+  return out;
+}
+
+using CaseMap = int32_t (*)(UChar*, int32_t, const UChar*, int32_t, const char*, UErrorCode*);
+
+std::string MapCase(std::string_view utf8, CaseMap map) {
+  if (utf8.empty()) return {};
+  const std::u16string src = ToUtf16(utf8);
+  const auto* in = reinterpret_cast<const UChar*>(src.data());
+  const auto inLength = static_cast<int32_t>(src.size());
+  // Full case mapping grows a text by at most three units per unit.
+  std::vector<UChar> dest(src.size() + 16);
+  UErrorCode status = U_ZERO_ERROR;
+  int32_t n = map(dest.data(), static_cast<int32_t>(dest.size()), in, inLength, "", &status);
+  if (status == U_BUFFER_OVERFLOW_ERROR) {
+    dest.resize(static_cast<size_t>(n));
+    status = U_ZERO_ERROR;
+    n = map(dest.data(), n, in, inLength, "", &status);
+  }
+  if (U_FAILURE(status)) return ToUtf8(src.data(), inLength);  // unmapped rather than lost
+  return ToUtf8(reinterpret_cast<const char16_t*>(dest.data()), n);
+}
+
+}  // namespace
+
+std::string UnicodeText::ToLowerInvariant(std::string_view utf8) { return MapCase(utf8, &u_strToLower); }
+std::string UnicodeText::ToUpperInvariant(std::string_view utf8) { return MapCase(utf8, &u_strToUpper); }
+
+int UnicodeText::Utf16Length(std::string_view utf8) {
+  const auto* s = reinterpret_cast<const uint8_t*>(utf8.data());
+  const int32_t length = utf8.size() > static_cast<size_t>(INT32_MAX) ? INT32_MAX : static_cast<int32_t>(utf8.size());
+  int units = 0;
+  for (int32_t i = 0; i < length;) {
+    if (s[i] < 0x80) {  // the common case, without the decoder
+      ++i;
+      ++units;
+      continue;
+    }
+    UChar32 c = 0;
+    U8_NEXT(s, i, length, c);
+    units += (c > 0xFFFF) ? 2 : 1;
+  }
+  return units;
+}
+
+int UnicodeText::IndexOf(std::string_view haystack, std::string_view needle) {
+  // For well-formed UTF-8 a byte match is a match of whole characters, so it is the same
+  // match as one over UTF-16 units; only the position needs converting.
+  const size_t at = haystack.find(needle);
+  if (at == std::string_view::npos) return -1;
+  return Utf16Length(haystack.substr(0, at));
+}
+
+}  // namespace engine

@@ -1,0 +1,371 @@
+#include "engine/render/Renderer.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cwchar>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "engine/base/Log.h"
+#include "engine/base/Statics.h"
+
+namespace engine {
+
+namespace {
+[[noreturn]] void Misuse(const char* what) {
+  std::fprintf(stderr, "engine misuse: %s\n", what);
+  std::abort();
+}
+
+RenderTexture* gActive = nullptr;
+GL_STATIC_RESET([] { gActive = nullptr; });
+}  // namespace
+
+// ---- Creation ----------------------------------------------------------------------
+std::unique_ptr<Renderer> Renderer::CreateSoftware(int width, int height) {
+  if (width < 1 || height < 1) Misuse("Renderer::CreateSoftware: size below 1");
+  std::unique_ptr<Renderer> r(new Renderer());
+  r->software_ = true;
+  r->name_ = "software";
+  r->Resize(width, height);
+  if (!r->renderer_) return nullptr;
+  return r;
+}
+
+std::unique_ptr<Renderer> Renderer::CreateForWindow(SDL_Window* window, bool preferAccelerated) {
+  std::unique_ptr<Renderer> r(new Renderer());
+  SDL_Renderer* sdl = nullptr;
+  if (preferAccelerated) sdl = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED);
+  if (!sdl) sdl = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+  if (!sdl) {
+    Debug::LogError(std::string("Renderer: no renderer for the window: ") + SDL_GetError());
+    return nullptr;
+  }
+  SDL_RendererInfo info{};
+  SDL_GetRendererInfo(sdl, &info);
+  r->renderer_ = sdl;
+  r->ownsWindowRenderer_ = true;
+  r->software_ = (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+  r->name_ = info.name ? info.name : "unknown";
+  r->SyncOutputSize();
+  return r;
+}
+
+Renderer::~Renderer() {
+  for (auto& [key, entry] : textures_)
+    if (entry.texture) SDL_DestroyTexture(entry.texture);
+  textures_.clear();
+  if (renderer_) SDL_DestroyRenderer(renderer_);
+  if (surface_) SDL_FreeSurface(surface_);
+}
+
+void Renderer::Resize(int width, int height) {
+  if (ownsWindowRenderer_) Misuse("Renderer::Resize: a window renderer follows its window");
+  if (width < 1 || height < 1) Misuse("Renderer::Resize: size below 1");
+  for (auto& [key, entry] : textures_)
+    if (entry.texture) SDL_DestroyTexture(entry.texture);
+  textures_.clear();
+  if (renderer_) SDL_DestroyRenderer(renderer_);
+  if (surface_) SDL_FreeSurface(surface_);
+  renderer_ = nullptr;
+  surface_ = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
+  if (!surface_) {
+    Debug::LogError(std::string("Renderer: no surface: ") + SDL_GetError());
+    return;
+  }
+  renderer_ = SDL_CreateSoftwareRenderer(surface_);
+  if (!renderer_) {
+    Debug::LogError(std::string("Renderer: no software renderer: ") + SDL_GetError());
+    return;
+  }
+  width_ = width;
+  height_ = height;
+}
+
+void Renderer::SyncOutputSize() {
+  int w = 0, h = 0;
+  if (renderer_ && SDL_GetRendererOutputSize(renderer_, &w, &h) == 0) {
+    width_ = w;
+    height_ = h;
+  }
+}
+
+// ---- Drawing -----------------------------------------------------------------------
+void Renderer::Clear(const Color& color) {
+  Flush();
+  const Color32 c(color);
+  SDL_Rect old;
+  const bool clipped = SDL_RenderIsClipEnabled(renderer_);
+  SDL_RenderGetClipRect(renderer_, &old);
+  SDL_RenderSetClipRect(renderer_, nullptr);
+  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+  SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
+  SDL_RenderClear(renderer_);
+  if (clipped) SDL_RenderSetClipRect(renderer_, &old);
+  EvictDeadTextures();
+}
+
+void Renderer::SetClip(const Rect* rect) {
+  Flush();
+  if (!rect) {
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    clipOn_ = false;
+    return;
+  }
+  const int x0 = static_cast<int>(std::floor(rect->xMin()));
+  const int x1 = static_cast<int>(std::ceil(rect->xMax()));
+  const int y0 = static_cast<int>(std::floor(rect->yMin()));
+  const int y1 = static_cast<int>(std::ceil(rect->yMax()));
+  SDL_Rect r{x0, height_ - y1, std::max(0, x1 - x0), std::max(0, y1 - y0)};
+  if (r.w == 0 || r.h == 0) r = {-10, -10, 1, 1};  // clip everything away
+  SDL_RenderSetClipRect(renderer_, &r);
+  clipOn_ = true;
+  clipX0_ = r.x;
+  clipY0_ = r.y;
+  clipX1_ = r.x + r.w;
+  clipY1_ = r.y + r.h;
+}
+
+void Renderer::DrawTriangles(const RenderVertex* vertices, int vertexCount, const int* indices, int indexCount,
+                             const std::shared_ptr<Texture2D>& texture) {
+  if (vertexCount <= 0 || indexCount <= 0) return;
+  bool blended = texture != nullptr;
+  if (!blended)
+    for (int i = 0; i < vertexCount; ++i)
+      if (vertices[i].color.a != 255) {
+        blended = true;
+        break;
+      }
+  if (texture != batchTexture_ || blended != batchBlended_ || xy_.size() > 2 * 1'000'000) Flush();
+  batchTexture_ = texture;
+  batchBlended_ = blended;
+  const int base = static_cast<int>(xy_.size() / 2);
+  const float h = static_cast<float>(height_);
+  // Grow geometrically: an exact reserve per call would copy the whole batch each time.
+  auto grow = [](auto& v, size_t more) {
+    if (v.size() + more > v.capacity()) v.reserve(std::max(v.capacity() * 2, v.size() + more));
+  };
+  grow(xy_, 2 * static_cast<size_t>(vertexCount));
+  grow(colors_, static_cast<size_t>(vertexCount));
+  if (texture) grow(uv_, 2 * static_cast<size_t>(vertexCount));
+  for (int i = 0; i < vertexCount; ++i) {
+    const RenderVertex& v = vertices[i];
+    xy_.push_back(v.x);
+    xy_.push_back(h - v.y);
+    colors_.push_back(v.color);
+    if (texture) {
+      uv_.push_back(v.u);
+      uv_.push_back(v.v);  // rows are uploaded bottom first, so v maps straight through
+    }
+  }
+  grow(indices_, static_cast<size_t>(indexCount));
+  for (int i = 0; i < indexCount; ++i) {
+    const int k = indices[i];
+    if (k < 0 || k >= vertexCount) Misuse("Renderer::DrawTriangles: index out of range");
+    indices_.push_back(base + k);
+  }
+}
+
+void Renderer::FillRect(const Rect& rect, Color32 color) {
+  const RenderVertex v[4] = {{rect.xMin(), rect.yMin(), color, 0, 0},
+                             {rect.xMax(), rect.yMin(), color, 1, 0},
+                             {rect.xMax(), rect.yMax(), color, 1, 1},
+                             {rect.xMin(), rect.yMax(), color, 0, 1}};
+  static const int idx[6] = {0, 1, 2, 0, 2, 3};
+  DrawTriangles(v, 4, idx, 6, nullptr);
+}
+
+void Renderer::Flush() {
+  if (indices_.empty()) {
+    xy_.clear();
+    colors_.clear();
+    uv_.clear();
+    batchTexture_.reset();
+    return;
+  }
+  SDL_Texture* tex = batchTexture_ ? Upload(batchTexture_) : nullptr;
+  if (!batchTexture_ && !batchBlended_ && surface_ && FillOpaqueSpans()) {
+    // drawn
+  } else if (!batchTexture_ || tex) {
+    if (!tex) SDL_SetRenderDrawBlendMode(renderer_, batchBlended_ ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
+    const int n = static_cast<int>(xy_.size() / 2);
+    SDL_RenderGeometryRaw(renderer_, tex, xy_.data(), 2 * sizeof(float),
+                          reinterpret_cast<const SDL_Color*>(colors_.data()), sizeof(Color32),
+                          tex ? uv_.data() : nullptr, 2 * sizeof(float), n, indices_.data(),
+                          static_cast<int>(indices_.size()), sizeof(int));
+    ++batches_;
+  }
+  xy_.clear();
+  colors_.clear();
+  uv_.clear();
+  indices_.clear();
+  batchTexture_.reset();
+}
+
+static_assert(sizeof(wchar_t) == sizeof(Uint32), "the span fill writes pixels with wmemset");
+
+namespace {
+// ceil for coordinates of a picture (well inside the int range): a cast and a compare,
+// where std::ceil costs a library call without SSE4.1.
+inline int CeilToInt(float v) {
+  const int i = static_cast<int>(v);
+  return i + (v > static_cast<float>(i) ? 1 : 0);
+}
+}  // namespace
+
+bool Renderer::FillOpaqueSpans() {
+  const size_t tris = indices_.size() / 3;
+  for (size_t t = 0; t < tris; ++t) {
+    const Color32 c = colors_[static_cast<size_t>(indices_[3 * t])];
+    if (colors_[static_cast<size_t>(indices_[3 * t + 1])] != c || colors_[static_cast<size_t>(indices_[3 * t + 2])] != c)
+      return false;
+  }
+  SDL_RenderFlush(renderer_);  // what SDL still holds goes first
+  const int x0Limit = clipOn_ ? std::max(0, clipX0_) : 0;
+  const int x1Limit = clipOn_ ? std::min(width_, clipX1_) : width_;
+  const int y0Limit = clipOn_ ? std::max(0, clipY0_) : 0;
+  const int y1Limit = clipOn_ ? std::min(height_, clipY1_) : height_;
+  if (x0Limit >= x1Limit || y0Limit >= y1Limit) return true;
+  auto* base = static_cast<std::uint8_t*>(surface_->pixels);
+  const int pitch = surface_->pitch;
+  struct P {
+    float x, y;
+  };
+  for (size_t t = 0; t < tris; ++t) {
+    P v[3];
+    for (int k = 0; k < 3; ++k) {
+      const size_t i = static_cast<size_t>(indices_[3 * t + static_cast<size_t>(k)]);
+      v[k] = {xy_[2 * i], xy_[2 * i + 1]};
+    }
+    if (v[1].y < v[0].y) std::swap(v[0], v[1]);
+    if (v[2].y < v[1].y) std::swap(v[1], v[2]);
+    if (v[1].y < v[0].y) std::swap(v[0], v[1]);
+    if (!(v[2].y > v[0].y)) continue;  // flat (or not a number)
+    const Color32 c = colors_[static_cast<size_t>(indices_[3 * t])];
+    const Uint32 value = (Uint32{c.a} << 24) | (Uint32{c.r} << 16) | (Uint32{c.g} << 8) | Uint32{c.b};
+    const int yStart = std::max(y0Limit, CeilToInt(v[0].y - 0.5f));
+    const int yEnd = std::min(y1Limit, CeilToInt(v[2].y - 0.5f));
+    // Edges are stepped from their upper end with a slope worked out once, so two
+    // triangles sharing an edge agree on every row and leave no gap between them.
+    const float sLong = (v[2].x - v[0].x) / (v[2].y - v[0].y);
+    const float sTop = v[1].y > v[0].y ? (v[1].x - v[0].x) / (v[1].y - v[0].y) : 0.0f;
+    const float sBottom = v[2].y > v[1].y ? (v[2].x - v[1].x) / (v[2].y - v[1].y) : 0.0f;
+    for (int y = yStart; y < yEnd; ++y) {
+      const float yc = static_cast<float>(y) + 0.5f;
+      const float xa = v[0].x + (yc - v[0].y) * sLong;
+      const float xb = (yc < v[1].y) ? v[0].x + (yc - v[0].y) * sTop : v[1].x + (yc - v[1].y) * sBottom;
+      const float xl = std::min(xa, xb), xr = std::max(xa, xb);
+      const int x0 = std::max(x0Limit, CeilToInt(xl - 0.5f));
+      const int x1 = std::min(x1Limit, CeilToInt(xr - 0.5f));
+      if (x0 >= x1) continue;
+      Uint32* row = reinterpret_cast<Uint32*>(base + static_cast<size_t>(y) * static_cast<size_t>(pitch));
+      // Most runs of a map's coastline are a few pixels; long runs (sea, inland) go to
+      // glibc's vectorised 32-bit fill, which std::fill of a Uint32 run is not at -O2.
+      if (x1 - x0 <= 16) {
+        for (int x = x0; x < x1; ++x) row[x] = value;
+      } else {
+        std::wmemset(reinterpret_cast<wchar_t*>(row + x0), static_cast<wchar_t>(value), static_cast<size_t>(x1 - x0));
+      }
+    }
+  }
+  return true;
+}
+
+SDL_Texture* Renderer::Upload(const std::shared_ptr<Texture2D>& texture) {
+  auto& e = textures_[texture.get()];
+  if (e.texture && (e.source.lock() != texture || e.width != texture->width() || e.height != texture->height())) {
+    SDL_DestroyTexture(e.texture);
+    e = {};
+  }
+  if (!e.texture) {
+    e.texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, texture->width(),
+                                  texture->height());
+    if (!e.texture) {
+      Debug::LogError(std::string("Renderer: texture upload failed: ") + SDL_GetError());
+      textures_.erase(texture.get());
+      return nullptr;
+    }
+    SDL_SetTextureBlendMode(e.texture, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(e.texture, SDL_ScaleModeLinear);
+    e.source = texture;
+    e.width = texture->width();
+    e.height = texture->height();
+    e.updateCount = texture->updateCount() + 1;  // forces the first upload
+  }
+  if (e.updateCount != texture->updateCount()) {
+    SDL_UpdateTexture(e.texture, nullptr, texture->pixels().data(), texture->width() * 4);
+    e.updateCount = texture->updateCount();
+  }
+  return e.texture;
+}
+
+void Renderer::EvictDeadTextures() {
+  for (auto it = textures_.begin(); it != textures_.end();) {
+    if (it->second.source.expired()) {
+      if (it->second.texture) SDL_DestroyTexture(it->second.texture);
+      it = textures_.erase(it);
+    } else {
+      ++it;
+    }
+  }
+}
+
+// ---- Results -----------------------------------------------------------------------
+std::vector<Color32> Renderer::ReadPixels() {
+  Flush();
+  std::vector<Color32> top(static_cast<size_t>(width_) * height_);
+  if (SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, top.data(), width_ * 4) != 0) {
+    Debug::LogError(std::string("Renderer: read-back failed: ") + SDL_GetError());
+    return std::vector<Color32>(top.size(), Color32{0, 0, 0, 255});
+  }
+  std::vector<Color32> out(top.size());
+  for (int y = 0; y < height_; ++y)
+    std::memcpy(&out[static_cast<size_t>(y) * width_], &top[static_cast<size_t>(height_ - 1 - y) * width_],
+                static_cast<size_t>(width_) * 4);
+  // Blending into the picture's own alpha drifts it below 255 (SDL blends alpha too);
+  // a picture is opaque, so the read-back says so.
+  for (Color32& c : out) c.a = 255;
+  return out;
+}
+
+void Renderer::Present() {
+  Flush();
+  if (ownsWindowRenderer_) SDL_RenderPresent(renderer_);
+}
+
+// ---- RenderTexture -----------------------------------------------------------------
+RenderTexture::RenderTexture(int width, int height) : width_(width), height_(height) {
+  if (width < 1 || height < 1) Misuse("RenderTexture: size below 1");
+}
+
+Renderer& RenderTexture::renderer() {
+  if (!renderer_) renderer_ = Renderer::CreateSoftware(width_, height_);
+  if (!renderer_) Misuse("RenderTexture: SDL could not make the picture");
+  return *renderer_;
+}
+
+RenderTexture* RenderTexture::active() { return gActive; }
+void RenderTexture::SetActive(RenderTexture* target) { gActive = target; }
+
+std::vector<Color32> RenderTexture::GetPixels() { return renderer().ReadPixels(); }
+
+void RenderTexture::ReadPixels(Texture2D& texture, const Rect& source, int destX, int destY) {
+  if (!gActive) Misuse("RenderTexture::ReadPixels: no active render target");
+  const int sx = static_cast<int>(source.x), sy = static_cast<int>(source.y);
+  const int w = static_cast<int>(source.width), h = static_cast<int>(source.height);
+  if (sx < 0 || sy < 0 || w < 0 || h < 0 || sx + w > gActive->width_ || sy + h > gActive->height_ || destX < 0 ||
+      destY < 0 || destX + w > texture.width() || destY + h > texture.height())
+    Misuse("RenderTexture::ReadPixels: the block does not fit");
+  const auto all = gActive->GetPixels();
+  auto dst = texture.pixels();
+  for (int y = 0; y < h; ++y)
+    std::memcpy(&dst[static_cast<size_t>(destY + y) * texture.width() + destX],
+                &all[static_cast<size_t>(sy + y) * gActive->width_ + sx], static_cast<size_t>(w) * 4);
+}
+
+void RenderTexture::Release() { renderer_.reset(); }
+
+}  // namespace engine

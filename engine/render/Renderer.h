@@ -1,0 +1,160 @@
+// engine/render: pictures and drawing: textures and sprites, the PNG and JPEG codecs,
+// vector shapes, fonts, and the renderer (GPU in a window, software off screen). It uses
+// base/ only; what is drawn where is ui/'s business.
+//
+// Renderer: 2D triangles onto a picture, over SDL2's renderer (SDL_RenderGeometry).
+//
+// Two backends behind one type, chosen explicitly:
+//   - software: SDL's software renderer on a surface of its own (off screen, headless,
+//     camera render targets); needs no video driver at all.
+//   - window: the renderer of an SDL window, the GPU (accelerated) one when the system
+//     has it, else the software one on the window surface.
+// Coordinates are target pixels with y UP and (0, 0) at the bottom-left corner (the
+// engine's screen convention); the flip to SDL's y-down happens here and only here.
+//
+// Drawing is batched: consecutive triangles with the same texture and blend are sent in
+// one SDL call, so keep flat fills together. Opaque flat fills are written without
+// blending; anything with alpha below 255 is blended. Off screen, opaque one-colour
+// triangles are filled row by row straight into the picture (pixel centres inside the
+// triangle, the rule a GPU follows), because SDL's software triangle filler tests every
+// pixel of each triangle's bounding box and a map has tens of thousands of small ones. Texture2D (CPU pixels, bottom row first) is uploaded to an SDL texture on
+// first use and again whenever its updateCount() changed; the cache holds the texture
+// weakly and drops the upload when the texture is gone.
+//
+// Every call is for the main thread. Nothing is drawn until Flush (or ReadPixels /
+// Present, which flush first).
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/base/Color.h"
+#include "engine/base/Math.h"
+#include "engine/render/Texture.h"
+
+struct SDL_Renderer;
+struct SDL_Surface;
+struct SDL_Texture;
+struct SDL_Window;
+
+namespace engine {
+
+// One vertex: position in target pixels (y up), colour, texture coordinate (0..1, v up).
+struct RenderVertex {
+  float x = 0, y = 0;
+  Color32 color{255, 255, 255, 255};
+  float u = 0, v = 0;
+};
+
+class Renderer {
+ public:
+  // ---- Creation
+  // Off screen: a width x height RGBA picture drawn by the software renderer.
+  static std::unique_ptr<Renderer> CreateSoftware(int width, int height);
+  // For a window: accelerated when `preferAccelerated` and available, else software.
+  // Null (logged) when SDL refuses both.
+  static std::unique_ptr<Renderer> CreateForWindow(SDL_Window* window, bool preferAccelerated);
+  ~Renderer();
+  Renderer(const Renderer&) = delete;
+  Renderer& operator=(const Renderer&) = delete;
+
+  // ---- Facts
+  int width() const { return width_; }
+  int height() const { return height_; }
+  bool isSoftware() const { return software_; }
+  const std::string& backendName() const { return name_; }
+  SDL_Renderer* sdl() const { return renderer_; }
+  // Off screen only: a new picture size (content cleared). A window follows its window.
+  void Resize(int width, int height);
+  // Window only: re-reads the output size after the window changed.
+  void SyncOutputSize();
+
+  // ---- Drawing
+  void Clear(const Color& color);  // the whole picture, ignoring the clip
+  // Null: no clip. Otherwise only pixels inside the rectangle (target pixels, y up).
+  void SetClip(const Rect* rect);
+  // Triangles by index; texture null draws flat colour. Indices refer to `vertices`.
+  void DrawTriangles(const RenderVertex* vertices, int vertexCount, const int* indices, int indexCount,
+                     const std::shared_ptr<Texture2D>& texture = nullptr);
+  // An axis-aligned rectangle of one colour.
+  void FillRect(const Rect& rect, Color32 color);
+  void Flush();
+
+  // ---- Results
+  // The picture as RGBA, bottom row first, opaque (flushes first).
+  std::vector<Color32> ReadPixels();
+  // Window only: shows the picture.
+  void Present();
+
+  // ---- Metrics
+  size_t cachedTextureCount() const { return textures_.size(); }
+  long batchesLastFlushes() const { return batches_; }  // SDL calls made so far
+
+ private:
+  Renderer() = default;
+  SDL_Texture* Upload(const std::shared_ptr<Texture2D>& texture);
+  void EvictDeadTextures();
+  // Off screen: opaque one-colour triangles are filled as spans straight into the
+  // surface; returns false (nothing drawn) when the batch has shaded triangles.
+  bool FillOpaqueSpans();
+
+  struct CachedTexture {
+    std::weak_ptr<Texture2D> source;
+    SDL_Texture* texture = nullptr;
+    std::uint64_t updateCount = 0;
+    int width = 0, height = 0;
+  };
+
+  SDL_Renderer* renderer_ = nullptr;
+  SDL_Surface* surface_ = nullptr;  // software off screen only
+  bool software_ = true;
+  bool ownsWindowRenderer_ = false;
+  std::string name_;
+  int width_ = 0, height_ = 0;
+  bool clipOn_ = false;
+  int clipX0_ = 0, clipY0_ = 0, clipX1_ = 0, clipY1_ = 0;  // SDL pixels (y down), end exclusive
+  long batches_ = 0;
+
+  // The open batch.
+  std::shared_ptr<Texture2D> batchTexture_;
+  bool batchBlended_ = false;
+  std::vector<float> xy_;
+  std::vector<Color32> colors_;
+  std::vector<float> uv_;
+  std::vector<int> indices_;
+  std::unordered_map<const Texture2D*, CachedTexture> textures_;
+};
+
+// ---- RenderTexture -----------------------------------------------------------------
+// An off-screen picture a camera can render into (software renderer), and the one the
+// pixel read-back reads from.
+class RenderTexture {
+ public:
+  RenderTexture(int width, int height);
+  int width() const { return width_; }
+  int height() const { return height_; }
+  Renderer& renderer();  // made on first use
+
+  // The target that ReadPixels reads from; null means none.
+  static RenderTexture* active();
+  static void SetActive(RenderTexture* target);
+
+  // Copies the block `source` (target pixels, y up) of the active target into `texture`
+  // with its lower-left corner at (destX, destY). Misuse (no active target, a block
+  // that does not fit) asserts. Call texture.Apply() to show the result.
+  static void ReadPixels(Texture2D& texture, const Rect& source, int destX, int destY);
+  // All pixels, bottom row first.
+  std::vector<Color32> GetPixels();
+
+  // Releases the picture memory; the object stays usable (it is made again on use).
+  void Release();
+
+ private:
+  int width_, height_;
+  std::unique_ptr<Renderer> renderer_;
+};
+
+}  // namespace engine

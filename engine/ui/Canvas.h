@@ -1,0 +1,117 @@
+// engine/ui: the retained UI and the view of the world: cameras, canvases, graphics and
+// texts, controls (buttons, toggles, input fields, scroll views, the colour picker), layout,
+// animators, the drawing of the scene, and the event system that sends pointer events into
+// it. It uses base/, device/, time/, scene/, render/ and input/.
+//
+// Canvas, CanvasScale, CanvasGroup, RectClip: the roots and modifiers of retained UI.
+//
+// - A Canvas on an object makes it the root of a UI tree: every Graphic below it is
+//   drawn by it, in hierarchy order (depth first, children after their parent, later
+//   siblings over earlier ones); hits are tested in the reverse order. A Canvas under
+//   another Canvas is part of the outer one.
+// - Render modes: ScreenSpaceOverlay (drawn over everything, in screen pixels; its
+//   RectFrame is driven to cover the screen), ScreenSpaceCamera (the same, drawn by
+//   `worldCamera` into its target after the world), WorldSpace (placed by its own
+//   RectFrame in the world, drawn by every camera that sees its depth; `worldCamera`
+//   is the camera its pointer events are computed with, Camera::main() when unset).
+// - Among canvases of the same kind, drawOrder decides (higher on top), then the
+//   order in which the canvases were made.
+// - CanvasScale (on the canvas object) sets the scale factor of a screen canvas:
+//   constant pixel size, or scale with the screen size against a reference resolution,
+//   matching width (0) or height (1) or between, in log space.
+// - CanvasGroup multiplies the alpha of everything below it and can make it ignore
+//   pointers (blocksRaycasts) or its selectables not interactable; ignoreParentGroups
+//   stops the groups above it from counting.
+// - RectClip clips what is below it to its rectangle, for drawing and for hits.
+#pragma once
+
+#include <optional>
+#include <vector>
+
+#include "engine/ui/Camera.h"
+#include "engine/scene/Object.h"
+#include "engine/scene/Transform.h"
+
+namespace engine {
+
+class Graphic;
+
+enum class RenderMode { ScreenSpaceOverlay, ScreenSpaceCamera, WorldSpace };
+
+class Canvas : public Component {
+ public:
+  RenderMode renderMode = RenderMode::ScreenSpaceOverlay;
+  Ref<Camera> worldCamera;
+  int drawOrder = 0;
+
+  float scaleFactor() const { return scaleFactor_; }
+  void SetScaleFactor(float s) { scaleFactor_ = s > 0 ? s : 1; }
+  bool isRootCanvas() const;
+  Canvas* rootCanvas();
+  RectFrame& rectFrame() const { return RectFrame::Of(gameObject()); }
+  // The camera that maps this canvas to the screen: none for an overlay.
+  Camera* EventCamera() const;
+  // Pixel size of the picture a screen canvas covers.
+  Vector2 TargetSize() const;
+
+  // Drives a screen canvas's rectangle to its target (called before drawing and hits).
+  void UpdateRootRect();
+  // Root canvases (active, enabled) in drawing order within each mode.
+  static std::vector<Canvas*> RootCanvases();
+  ~Canvas() override;  // leaves the list RootCanvases reads
+  long creationIndex() const { return creationIndex_; }
+
+ protected:
+  void OnCreated() override;
+
+ private:
+  float scaleFactor_ = 1;
+  long creationIndex_ = 0;
+};
+
+class CanvasScale : public Component {
+ public:
+  enum class ScaleMode { ConstantPixelSize, ScaleWithScreenSize };
+  ScaleMode uiScaleMode = ScaleMode::ConstantPixelSize;
+  float scaleFactor = 1;  // ConstantPixelSize
+  Vector2 referenceResolution{800, 600};
+  float matchWidthOrHeight = 0;  // 0 width, 1 height
+  // The factor for a screen of that size.
+  float ScaleFor(Vector2 screen) const;
+};
+
+class CanvasGroup : public Component {
+ public:
+  float alpha = 1;
+  bool interactable = true;
+  bool blocksRaycasts = true;
+  bool ignoreParentGroups = false;
+};
+
+class RectClip : public Component {};
+
+// The groups above an object, combined: what a graphic or a selectable there may do.
+struct GroupState {
+  float alpha = 1;
+  bool interactable = true;
+  bool blocksRaycasts = true;
+};
+GroupState GroupStateOf(const Object& object);
+
+// One graphic of a canvas, as drawn: its local-to-screen map, alpha, mask.
+struct CanvasGraphic {
+  Graphic* graphic = nullptr;
+  Affine2D localToScreen;
+  float alpha = 1;
+  bool blocksRaycasts = true;
+  std::optional<Rect> clip;  // screen rectangle, when a RectClip is above
+  Rect screenBounds;         // of its rectangle
+};
+
+// The graphics of a root canvas in drawing order, mapped with `worldToScreen` (identity
+// for screen canvases). Inactive objects, disabled graphics and alpha-0 groups are out
+// when `forDrawing`; for hit tests alpha does not matter.
+void CollectCanvasGraphics(Canvas& canvas, const Affine2D& worldToScreen, bool forDrawing,
+                           std::vector<CanvasGraphic>& out);
+
+}  // namespace engine
