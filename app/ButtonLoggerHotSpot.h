@@ -6,7 +6,9 @@
 // of the map's "Static Objects" template, on a canvas drawn over the map, last among its
 // siblings so nothing of that canvas covers it. Six taps on it raise the console's open
 // request. The top-right corner is the default: the console's password field opens in the
-// top-left one, and a tap into the field should not count as a tap on the hot spot.
+// top-left one, and a tap into the field should not count as a tap on the hot spot. The
+// map scene puts it bottom-left, the strip the console's window leaves free: under the
+// window it would take no taps, as a press on the window is the window's.
 #pragma once
 
 namespace engine {

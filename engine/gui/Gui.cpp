@@ -1797,4 +1797,11 @@ const std::vector<GuiDrawItem>& Gui::LastPass() { return G().last; }
 
 const GuiDrawItem* Gui::ControlAt(Vector2 position) { return HitTest(G().last, position); }
 
+bool Gui::Covers(Vector2 position) {
+  if (ControlAt(position)) return true;
+  for (const auto& it : G().last)
+    if (it.kind == GuiControlKind::Box && Hits(it, position)) return true;
+  return false;
+}
+
 }  // namespace engine

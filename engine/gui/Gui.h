@@ -32,7 +32,8 @@
 // screen when the user acted): windows from the front one down, and within one layer
 // the control drawn first wins, as the phone engine handles events in call order.
 // Pointer input comes from the backend (ImGui in a window) and from Gui::Inject...
-// (tests, the --input script); both may feed the same pass. Scripted actions name a
+// (tests, the --input script); both may feed the same pass. A press where Covers answers
+// true belongs to the GUI alone: the engine's Input keeps it from the scene (Input.h). Scripted actions name a
 // control instead of a place: Gui::ScriptPress("Exit") makes the next pass's first
 // control labelled "Exit" report a click.
 //
@@ -440,6 +441,10 @@ class Gui {
   // The control a press at `position` would reach (nullptr: none), by the hit-test rules
   // of the banner.
   static const GuiDrawItem* ControlAt(Vector2 position);
+  // Whether a press at `position` belongs to the GUI rather than to the scene under it:
+  // ControlAt finds something there, or a box of the pass is drawn there (a box takes no
+  // click of its own, but it hides what lies under it).
+  static bool Covers(Vector2 position);
 };
 
 }  // namespace engine

@@ -47,6 +47,8 @@ std::string HostServices::Install(const std::string& inputScriptFile) {
   const bool window = Host::backend() == HostBackend::Window;
   if (Host::renderer() && s.imgui.Init(Host::window(), Host::renderer()->sdl())) {
     Gui::Install(s.imgui);
+    // Every event reaches the engine's input too: which presses are the GUI's is decided
+    // there, once, for the window, the input script and tests alike.
     Host::SetEventHook([](const SDL_Event& e) {
       if (gServices) gServices->imgui.ProcessEvent(e);
       return false;

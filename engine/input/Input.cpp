@@ -6,6 +6,8 @@
 #include <cstdlib>
 
 #include "engine/base/Statics.h"
+#include "engine/device/Screen.h"
+#include "engine/gui/Gui.h"
 
 namespace engine {
 
@@ -44,6 +46,10 @@ struct State {
   bool multiTouch = true;
   bool simulateMouse = true;
   int mouseFinger = -1;  // the finger that drives the mouse
+  // Presses that landed on the immediate-mode GUI: the scene sees neither them nor their
+  // moves and releases.
+  std::array<bool, 3> guiButtons{};
+  std::vector<int> guiFingers;
   // Keys
   std::array<bool, kKeys> keyHeld{}, keyDown{}, keyUp{};
   std::string text;
@@ -61,6 +67,12 @@ Injected Make(Injected::Kind kind, Vector2 position = {}) {
   return e;
 }
 
+// The GUI draws over the scene, so what lies under one of its controls, boxes or windows
+// in the last pass (what was on screen when the user acted) is the GUI's alone.
+bool OnGui(Vector2 screen) {
+  return Gui::Covers({screen.x, static_cast<float>(Screen::height()) - screen.y});
+}
+
 void ApplyMouseButton(int b, bool down) {
   if (b < 0 || b > 2) return;
   State& s = gInput;
@@ -72,8 +84,18 @@ void ApplyMouseButton(int b, bool down) {
 void ApplyTouch(const Injected& e) {
   State& s = gInput;
   auto it = std::find_if(s.touches.begin(), s.touches.end(), [&](const Touch& t) { return t.fingerId == e.index; });
+  const auto gui = std::find(s.guiFingers.begin(), s.guiFingers.end(), e.index);
+  if (gui != s.guiFingers.end()) {
+    if (e.phase == TouchPhase::Ended || e.phase == TouchPhase::Canceled) s.guiFingers.erase(gui);
+    return;
+  }
   if (e.phase == TouchPhase::Began) {
     if (it != s.touches.end()) return;  // already down
+    if (OnGui(e.position)) {
+      s.guiFingers.push_back(e.index);
+      s.mousePresent = false;
+      return;
+    }
     if (!s.multiTouch && !s.touches.empty()) return;
     Touch t;
     t.fingerId = e.index;
@@ -244,12 +266,24 @@ void Input::BeginFrame() {
         s.inside = true;
         s.mousePresent = true;
         break;
-      case Injected::Kind::MouseButton:
+      case Injected::Kind::MouseButton: {
         s.mousePresent = true;
+        if (e.index < 0 || e.index > 2) break;
+        bool& gui = s.guiButtons[static_cast<size_t>(e.index)];
+        if (gui) {
+          if (!e.down) gui = false;
+          break;
+        }
+        if (e.down && !s.held[static_cast<size_t>(e.index)] && OnGui(s.mouse)) {
+          gui = true;
+          break;
+        }
         ApplyMouseButton(e.index, e.down);
         break;
+      }
       case Injected::Kind::Wheel:
-        s.scroll.y += e.amount;
+        // The wheel over a GUI window scrolls that window only.
+        if (!OnGui(s.mouse)) s.scroll.y += e.amount;
         break;
       case Injected::Kind::MouseLeave:
         s.inside = false;

@@ -1,6 +1,7 @@
 // engine/input: pointers, touches, the wheel, keys and text as the app reads them each
 // frame, and the scripted input that replays an --input file. It uses base/, device/,
-// time/, gui/ (scripted pointers reach the GUI too) and media/ (scripted gallery picks).
+// time/, gui/ (scripted pointers reach the GUI too, and a press on the GUI stays the GUI's)
+// and media/ (scripted gallery picks).
 //
 // Input: mouse, touches, keys and typed text, as the app reads them each frame, plus the
 // injection API through which the window host, the input script and tests feed it.
@@ -20,6 +21,13 @@
 //   With simulateMouseWithTouches (on), the first finger also drives mouse button 0
 //   and the mouse position, as on a phone.
 // - The back key of a phone is KeyCode::Escape.
+// - A press is the immediate-mode GUI's when it lands on one of its controls or boxes or
+//   inside one of its windows as the last GUI pass drew them (Gui::Covers): it is drawn over
+//   the scene, so what the user pressed there was the GUI. Such a mouse press, its holds
+//   and its release, or such a finger until it lifts, never show here, so neither the
+//   event system nor a reader of the buttons and touches sees them; the pointer position
+//   still follows the mouse. A press that began elsewhere stays the scene's until its
+//   release, over the GUI or not. Wheel notches over a GUI window are the GUI's too.
 // Main thread only. Reset between tests.
 #pragma once
 

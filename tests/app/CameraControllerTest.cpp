@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "MapSceneSupport.h"
+#include "engine/gui/Gui.h"
+#include "engine/gui/GuiRecorder.h"
 #include "map/MapShapes.h"
 
 namespace {
@@ -112,6 +114,41 @@ TEST_F(CameraTest, ADragRightAndUpMovesTheCameraLeftAndDownAtOneRateAndStopsInTh
   EXPECT_LT(moved[0].y, -1);
   EXPECT_NEAR(moved[0].x, moved[1].x, 1e-3);
   EXPECT_NEAR(moved[0].y, moved[1].y, 1e-3);
+}
+
+// An immediate-mode window over the map: a press on it is the window's, a press on the
+// map stays the map's while it is dragged over the window.
+TEST_F(CameraTest, ADragBegunOnTheMapPansOnOverAGuiWindowAndOneBegunOnTheWindowDoesNot) {
+  struct Window : engine::Component {
+    void OnGuiPass() override { engine::GUI::Window(7, engine::Rect(700, 100, 400, 300), [](int) {}, "Tools"); }
+  };
+  engine::GuiRecorder rec{{1280, 720}};
+  engine::Gui::Install(rec);
+  Object::Create("Tools")->AddComponent<Window>();
+  Step();
+  const Vector2 onWindow{900, 450};  // GUI y 270: inside the window
+
+  // From the map into the window: the camera keeps moving with the pointer.
+  Press({300, 200});
+  Vector2 p{300, 200};
+  Vector2 last = CameraXY();
+  for (int i = 0; i < 6; ++i) {
+    p += (onWindow - Vector2(300, 200)) / 6;
+    MoveTo(p);
+    EXPECT_NE(CameraXY(), last) << "frame " << i << " of the drag, at " << p.x << ", " << p.y;
+    last = CameraXY();
+  }
+  Release(p);
+  Step(10);
+
+  // From the window onto the map: the map sees no press.
+  const Vector2 before = CameraXY();
+  Press(onWindow);
+  for (int i = 1; i <= 6; ++i) MoveTo(onWindow + (Vector2(300, 200) - onWindow) * (i / 6.0f));
+  Release({300, 200});
+  EXPECT_EQ(CameraXY(), before);
+  EXPECT_FALSE(ctl->isDragging);
+  engine::Gui::Uninstall();
 }
 
 TEST_F(CameraTest, TheCameraStaysPutOffTheMapOverTheSchemeBarAndInFlight) {

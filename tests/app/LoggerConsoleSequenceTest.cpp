@@ -64,7 +64,9 @@ class ConsoleSequenceTest : public testsupport::EngineTest {
     engine::Object::Create("EventSystem")->AddComponent<engine::EventSystem>();
     engine::Object* canvas = engine::Object::Create("Static Objects");
     canvas->AddComponent<engine::Canvas>();
-    app::BuildButtonLoggerHotSpot(*canvas);
+    // Bottom-left, as the app has it: the console's window leaves that strip free, and a
+    // press on the window is the window's.
+    app::BuildButtonLoggerHotSpot(*canvas, app::ScreenCorner::BottomLeft);
     engine::Host::Frame();
   }
   // The crash of a run: nothing is saved, every static is reset.
@@ -85,7 +87,7 @@ class ConsoleSequenceTest : public testsupport::EngineTest {
     Frame();
   }
   static void TapHotSpot(int times) {
-    for (int i = 0; i < times; ++i) Tap({1080 - 60, 1920 - 60});
+    for (int i = 0; i < times; ++i) Tap({60, 60});
   }
   void Type(const std::string& text) {
     rec.Type(0, text);

@@ -1,0 +1,168 @@
+// The immediate-mode GUI over the map, run as the app binary runs an --input script (the
+// host's services: Dear ImGui on the headless picture, the script replayed into the input
+// and the GUI): a tap on the log console or on the start-up debug menu does the GUI's
+// thing once and reaches nothing of the scene beneath (no panel, no search bar, no
+// overview, no window, no camera flight).
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app/Scenes.h"
+#include "core/CustomResourcesManager.h"
+#include "core/QBLoggerConsole.h"
+#include "engine/device/Device.h"
+#include "engine/device/Screen.h"
+#include "engine/host/Host.h"
+#include "engine/host/HostServices.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/scene/Transform.h"
+#include "engine/storage/DataFolder.h"
+#include "engine/storage/Prefs.h"
+#include "engine/storage/Resources.h"
+#include "engine/storage/StreamingAssets.h"
+#include "engine/time/Time.h"
+#include "engine/ui/Camera.h"
+#include "engine/ui/EventSystem.h"
+#include "map/CountryDataHolderAndHandler.h"
+#include "support/EngineFixture.h"
+#include "support/ScratchDir.h"
+
+namespace {
+
+using engine::Object;
+using engine::Vector2;
+using Console = QBLogging::QBLoggerConsole;
+using CRM = CustomCode::CustomResourcesManager;
+
+// Everything of the scene a tap could change: each object (inactive ones too) with its
+// activity and its rectangle's anchors and offset, and the map camera.
+std::string SceneState() {
+  std::ostringstream out;
+  std::function<void(const Object&, const std::string&)> walk = [&](const Object& o, const std::string& path) {
+    const std::string here = path + "/" + o.name();
+    out << here << (o.activeInTree() ? " on" : " off");
+    if (const auto* r = engine::RectFrame::Find(o))
+      out << " " << r->anchorMin().x << "," << r->anchorMin().y << "," << r->anchorMax().x << ","
+          << r->anchorMax().y << " " << r->offset().x << "," << r->offset().y;
+    out << "\n";
+    for (size_t i = 0; i < o.ChildCount(); ++i) walk(*o.GetChild(i), here);
+  };
+  for (Object* root : engine::SceneManager::GetRootObjects()) walk(*root, "");
+  for (Object* statics = Object::Find("Static Objects"); statics;) {
+    if (auto* cam = statics->GetComponentInChildren<engine::Camera>()) {
+      const auto p = cam->transform().position();
+      out << "camera " << p.x << "," << p.y << " size " << cam->orthographicSize << "\n";
+    }
+    break;
+  }
+  return out.str();
+}
+
+// The first thing the event system hits at a screenshot point (y down), by name.
+std::string FirstHit(Vector2 shot) {
+  const auto hits =
+      engine::EventSystem::RaycastScreenPoint({shot.x, static_cast<float>(engine::Screen::height()) - shot.y});
+  if (hits.empty()) return "";
+  Object* o = hits.front().gameObject;
+  if (auto* c = o->GetComponent<GLD::CountryDataHolderAndHandler>()) return "country " + c->_Data->key;
+  return o->name();
+}
+
+class GuiOverMapRunTest : public testsupport::EngineTest {
+ protected:
+  void TearDown() override {
+    engine::HostServices::Uninstall();
+    engine::Host::Close();
+    EngineTest::TearDown();
+  }
+  void Start(const std::string& assets, const std::string& script, int width, int height) {
+    engine::Device::SetScreenSize(width, height);
+    engine::DataFolder::SetRoot(dir / "data");
+    engine::Resources::SetRoot(assets + "/Resources");
+    engine::StreamingAssets::SetRoot(assets + "/StreamingAssets");
+    engine::Prefs::Open(dir / "prefs.sqlite");
+    engine::HostOptions o;
+    o.width = width;
+    o.height = height;
+    ASSERT_TRUE(engine::Host::Open(o));
+    ASSERT_EQ(engine::HostServices::Install(script), "");
+    app::RegisterScenes();
+    engine::SceneManager::LoadScene(0);
+  }
+  static void RunTo(long frame) {
+    while (engine::Time::frameCount() < frame) engine::Host::Frame();
+  }
+  std::string WriteScript(const std::string& text) {
+    const std::string path = dir / "script.txt";
+    std::ofstream(path) << text;
+    return path;
+  }
+
+  testsupport::ScratchDir dir;
+};
+
+TEST_F(GuiOverMapRunTest, TheConsoleOverTheMapTakesItsOwnTapsOnly) {
+  Start(GL_ASSETS_DIR, std::string(GL_ASSETS_DIR) + "/../examples/console-over-map.txt", 1080, 1920);
+  RunTo(39);
+  ASSERT_EQ(engine::SceneManager::GetActiveScene().name, "SceneMap");
+  Console* console = Console::Instance();
+  ASSERT_NE(console, nullptr);
+  ASSERT_TRUE(console->password) << "six taps on the hot spot show the password field";
+  // What lies under the script's taps when no GUI is there: the taps would reach it.
+  EXPECT_NE(FirstHit({84, 67}), "");    // the password field's place
+  EXPECT_NE(FirstHit({900, 40}), "");   // the title bar's
+  EXPECT_NE(FirstHit({100, 110}), "");  // a log row's
+  EXPECT_EQ(FirstHit({521, 699}), "country FR");
+  EXPECT_NE(FirstHit({945, 1740}), "");  // the Close button's
+  const std::string before = SceneState();
+
+  RunTo(46);  // the field tapped, the password typed
+  EXPECT_TRUE(console->visible);
+  RunTo(61);  // the title bar, a row, the window's middle, Collapse
+  EXPECT_TRUE(console->visible);
+  EXPECT_TRUE(console->isCollapsed) << "one tap on Collapse turns it on once";
+  RunTo(70);  // Close
+  EXPECT_FALSE(console->visible);
+  EXPECT_FALSE(engine::Prefs::HasKey("QBLogger")) << "Close deletes the unlock";
+  EXPECT_EQ(SceneState(), before) << "nothing beneath the console changed";
+}
+
+TEST_F(GuiOverMapRunTest, TheStartUpDebugMenuOverTheMapTakesItsOwnTapsOnly) {
+  // A copy of the shipped assets with the debug menu switched on.
+  const std::filesystem::path assets = dir / "assets";
+  std::filesystem::copy(GL_ASSETS_DIR, assets, std::filesystem::copy_options::recursive);
+  const std::filesystem::path project = assets / "StreamingAssets" / "qb_project.txt";
+  std::stringstream text;
+  text << std::ifstream(project).rdbuf();
+  std::string json = text.str();
+  const std::string off = "\"custom_code_debug\": false";
+  ASSERT_NE(json.find(off), std::string::npos);
+  json.replace(json.find(off), off.size(), "\"custom_code_debug\": \"True\"");
+  std::ofstream(project, std::ios::trunc) << json;
+
+  // The menu's box (over Asia), its "EventTally" button (over Norway), then the plug-in
+  // page's Exit.
+  Start(assets.string(), WriteScript("40 tap 900 300\n50 tap 700 150\n60 tap 1172 405\n"), 1280, 720);
+  RunTo(39);
+  ASSERT_EQ(engine::SceneManager::GetActiveScene().name, "SceneMap");
+  CRM* menu = CRM::Instance();
+  ASSERT_NE(menu, nullptr);
+  ASSERT_TRUE(menu->debugMenu);
+  EXPECT_EQ(FirstHit({900, 300}).rfind("country ", 0), 0u) << FirstHit({900, 300});
+  EXPECT_EQ(FirstHit({700, 150}), "country NO");
+  const std::string before = SceneState();
+
+  RunTo(45);
+  EXPECT_EQ(menu->debugMenuState, CRM::DebugMenuState::Main) << "the box takes no click";
+  RunTo(55);
+  EXPECT_EQ(menu->debugMenuState, CRM::DebugMenuState::EventTally);
+  RunTo(65);
+  EXPECT_EQ(menu->debugMenuState, CRM::DebugMenuState::Main) << "Exit, once";
+  EXPECT_EQ(SceneState(), before) << "nothing beneath the menu changed";
+}
+
+}  // namespace
