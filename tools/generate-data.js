@@ -47,9 +47,8 @@ function generateNames() {
 
 function generateShapes(order) {
   const { buildShapes } = require('./lib/shapes');
-  const topo50 = require('world-atlas/countries-50m.json');
   const topo10 = require('world-atlas/countries-10m.json');
-  const { doc, report } = buildShapes(topo50, topo10, order);
+  const { doc, report } = buildShapes(topo10, order);
   write('Resources/map/shapes.json', shapesText(doc));
   fs.writeFileSync(path.join(__dirname, 'shapes-report.txt'), report.join('\n') + '\n');
   console.log(`shapes: ${report[report.length - 1]} (details in tools/shapes-report.txt)`);
