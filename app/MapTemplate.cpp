@@ -65,7 +65,7 @@ void AddMarker(Object& group, const GLD::CountryShape& shape, GLD::CountryDataHo
   auto* marker = o->AddComponent<GLD::CountryMarker>();
   marker->layer = layer;
   marker->country = holder;
-  marker->centre = Vector2::zero;  // the rectangle is centred on it
+  marker->centre = shape.centre;
   marker->landArea = shape.landArea;
   marker->sites = sites;
 }

@@ -73,7 +73,7 @@ void CountryMarker::Draw(engine::DrawContext& ctx) {
   const auto& indices = FanIndices();
   std::array<Vector2, kSegments + 1> points{};
   for (const auto& [r, colour] : {std::pair{radius, rim}, std::pair{inner, fill}}) {
-    for (size_t i = 0; i < circle.size(); ++i) points[i] = centre + circle[i] * r;
+    for (size_t i = 0; i < circle.size(); ++i) points[i] = circle[i] * r;
     engine::Color c = colour;
     c.a *= ctx.alpha;
     ctx.Draw(points.data(), static_cast<int>(points.size()), indices.data(), static_cast<int>(indices.size()),
@@ -85,11 +85,12 @@ bool CountryMarker::IsRaycastLocationValid(Vector2 p) const {
   if (!ShownAt(landArea, pixelsPerUnit_, pixelScale_)) return false;
   const float radiusPixels = layer == Layer::Land ? landRadiusPixels : seaRadiusPixels;
   const float radius = std::min(radiusPixels * pixelScale_ / pixelsPerUnit_, kReach);
-  const float distance2 = (p - centre).sqrMagnitude();
+  const float distance2 = p.sqrMagnitude();
   if (distance2 > radius * radius) return false;
   if (!sites) return true;
+  const Vector2 map = centre + p;
   for (const MarkerSite& s : *sites)
-    if ((p - s.centre).sqrMagnitude() < distance2 && ShownAt(s.landArea, pixelsPerUnit_, pixelScale_)) return false;
+    if ((map - s.centre).sqrMagnitude() < distance2 && ShownAt(s.landArea, pixelsPerUnit_, pixelScale_)) return false;
   return true;
 }
 

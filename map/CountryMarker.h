@@ -50,7 +50,7 @@ class CountryMarker : public engine::Graphic,
   // ---- Settings (template data)
   Layer layer = Layer::Land;
   engine::Ref<CountryDataHolderAndHandler> country;  // the micro-state these taps are for
-  engine::Vector2 centre;                            // map units
+  engine::Vector2 centre;  // map units; the marker's rectangle is centred on it (local origin)
   float landArea = 0;                                // of the true shape, map units²
   std::shared_ptr<const std::vector<MarkerSite>> sites;  // every micro-state of the map
   float targetPixels = 44;      // a fingertip: the true shape alone from this size on screen

@@ -8,6 +8,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -18,6 +19,7 @@
 
 #include "MapRunFrames.h"
 #include "MapSceneSupport.h"
+#include "app/MapTemplate.h"
 #include "support/RunApp.h"
 #include "engine/input/ScriptedInput.h"
 #include "engine/render/ImageCodec.h"
@@ -101,7 +103,8 @@ TEST_F(MapRunTest, TheScriptedTapOnFranceAnnouncesItAndFliesTheCameraThere) {
   engine::Camera* cam = MapCamera();
   ASSERT_NE(cam, nullptr);
   const engine::Rect box = GLD::MapShapes::Load()->Find("FR")->box;
-  EXPECT_EQ(cam->orthographicSize, 40);
+  const float wanted = std::max(box.width, box.height) * 0.5f * 1.1f / cam->aspect();
+  EXPECT_NEAR(cam->orthographicSize, std::clamp(wanted, app::kMapMinZoom, app::kMapMaxZoom), 1e-3);
   EXPECT_NEAR(cam->transform().position().x, box.center().x, 0.05);
   EXPECT_NEAR(cam->transform().position().y + cam->orthographicSize * 0.5f, box.center().y, 0.05);
   engine::World::Quit();

@@ -123,8 +123,9 @@ class MapSceneTest : public testsupport::EngineTest {
 
   // What the pointer hits first at a map point: the country key (of a country image or of
   // a micro-state's marker), "Background", or the object's name.
-  static std::string HitAt(Vector2 map) {
-    auto hits = engine::EventSystem::RaycastScreenPoint(Screen(map));
+  static std::string HitAt(Vector2 map) { return HitAtScreen(Screen(map)); }
+  static std::string HitAtScreen(Vector2 screen) {
+    auto hits = engine::EventSystem::RaycastScreenPoint(screen);
     if (hits.empty()) return "";
     Object* o = hits.front().gameObject;
     if (auto* c = o->GetComponent<GLD::CountryDataHolderAndHandler>()) return c->_Data->key;

@@ -306,8 +306,10 @@ function roundPolys(polys) {
   const f = 10 ** DECIMALS;
   const r = (v) => Math.round(v * f) / f;
   return polys
-    .map((p) => p.map((ring) => cleanRing(ring.map(([x, y]) => [r(x), r(y)]))).filter(Boolean))
-    .filter((p) => p.length && p[0] && Math.abs(ringArea(p[0])) > 0)
+    // Rings that rounding flattens to a line (area below a millionth of a unit²) are dropped.
+    .map((p) => p.map((ring) => cleanRing(ring.map(([x, y]) => [r(x), r(y)]))))
+    .filter((p) => p[0] && Math.abs(ringArea(p[0])) > 1e-6)
+    .map((p) => p.filter((ring) => ring && Math.abs(ringArea(ring)) > 1e-6))
     .map(orient);
 }
 
