@@ -88,9 +88,12 @@ bool CountryMarker::IsRaycastLocationValid(Vector2 p) const {
   const float distance2 = p.sqrMagnitude();
   if (distance2 > radius * radius) return false;
   if (!sites) return true;
+  // Distances to every centre are measured from the same map point, this one's included.
   const Vector2 map = centre + p;
+  const float own = (map - centre).sqrMagnitude();
   for (const MarkerSite& s : *sites)
-    if ((map - s.centre).sqrMagnitude() < distance2 && ShownAt(s.landArea, pixelsPerUnit_, pixelScale_)) return false;
+    if (s.centre != centre && (map - s.centre).sqrMagnitude() < own && ShownAt(s.landArea, pixelsPerUnit_, pixelScale_))
+      return false;
   return true;
 }
 

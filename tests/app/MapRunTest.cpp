@@ -119,6 +119,38 @@ TEST_F(MapRunTest, TheScriptedTapOnFranceAnnouncesItAndFliesTheCameraThere) {
   EXPECT_EQ(At(image, 640, 540), kFirstRunCountry);
 }
 
+TEST_F(MapRunTest, TheScriptedTapsOnItalyFiumicinoAndTheVaticanDotOpenTheirPanels) {
+  // examples/italy-vatican.txt, in this process as the app binary runs it.
+  engine::Resources::SetRoot(std::string(GL_ASSETS_DIR) + "/Resources");
+  engine::StreamingAssets::SetRoot(std::string(GL_ASSETS_DIR) + "/StreamingAssets");
+  engine::DataFolder::SetRoot(dir / "data");
+  engine::Prefs::Open(dir / "prefs.sqlite");
+  engine::InputScript::ParseResult script = engine::InputScript::LoadFile(kExamples + "/italy-vatican.txt");
+  ASSERT_TRUE(script.ok()) << script.error;
+  engine::ScriptedInput input(std::move(script.events));
+  ASSERT_TRUE(engine::Host::Open({}));
+  app::RegisterScenes();
+  engine::SceneManager::LoadScene(0);
+  std::vector<std::string> shown;
+  bool subscribed = false;
+  for (int frame = 0; frame < 340; ++frame) {
+    input.DeliverFrame();
+    engine::Host::Frame();
+    if (!subscribed && GLD::DataBase::IsInited()) {
+      GLD::CountryDataHolderAndHandler::CountryToShow().Add(
+          std::function<void(const std::string&)>([&](const std::string& key) { shown.push_back(key); }));
+      subscribed = true;
+    }
+  }
+  EXPECT_EQ(shown, (std::vector<std::string>{"IT", "IT", "VA"}));
+  engine::Camera* cam = MapCamera();
+  ASSERT_NE(cam, nullptr);
+  EXPECT_EQ(cam->orthographicSize, app::kMapMinZoom);  // the Vatican is flown to at the closest zoom
+  engine::World::Quit();
+  engine::Host::Close();
+  engine::Prefs::Close();
+}
+
 TEST_F(MapRunTest, TheAppOpensAWindowOnTheWholeMapWhereADisplayExists) {
   if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) GTEST_SKIP() << "no display";
   const std::string shot = dir / "window.png";
