@@ -126,7 +126,8 @@ void BuildMap(Object& root) {
   Object* dots = Object::Create("Markers", background);
   CentredRect(*dots, frame.size());
   for (const auto& [shape, holder] : micro) {
-    AddMarker(*seaTargets, *shape, holder, GLD::CountryMarker::Layer::Sea, sites);
+    // A landlocked state has no sea to widen its target over.
+    if (shape->coast) AddMarker(*seaTargets, *shape, holder, GLD::CountryMarker::Layer::Sea, sites);
     AddMarker(*dots, *shape, holder, GLD::CountryMarker::Layer::Land, sites);
   }
   auto* preloader = root.AddComponent<GLD::CountryDetailPreloader>();

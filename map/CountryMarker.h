@@ -9,6 +9,7 @@
 //         hit first, wherever it lies (over a neighbour's land it takes no more than the dot)
 //   Sea   an invisible disc of `seaRadiusPixels` hit beneath every country: it gets only the
 //         taps that miss all land, so over the sea the target is as large as a fingertip
+//         (a landlocked state has none)
 // Both exist only while the land is small on screen: once the diameter of a disc of the
 // land's area reaches `targetPixels`, the true shape alone is drawn and hit (it always is
 // drawn and hit). Where markers of several states overlap, a point belongs to the nearest

@@ -116,6 +116,7 @@ std::shared_ptr<const MapShapes> MapShapes::Parse(std::string_view text, const s
     else
       c.centre = c.box.center();
     c.landArea = AreaOf(land);
+    c.coast = !entry.HasMember("coast") || entry["coast"].AsBool();
     c.enclave = entry["enclave"].AsBool();
     c.drawLast = entry["drawLast"].AsBool() || c.micro || c.enclave;
     c.shape = engine::VectorShape::Create(std::move(land));

@@ -33,6 +33,7 @@ struct CountryShape {
   engine::Rect box;                             // map units: the tappable land's box
   bool micro = false;                           // small land: a minimum target while small on screen
   engine::Vector2 centre;                       // micro: where its minimum target sits, map units
+  bool coast = true;                            // micro: some of its outline is coast (else landlocked)
   float landArea = 0;                           // of the tappable land, map units²
   bool enclave = false;                         // inside another country's outline
   bool drawLast = false;                        // micro or enclave

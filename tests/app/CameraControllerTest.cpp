@@ -71,6 +71,7 @@ TEST_F(CameraTest, AWheelTurnOfATenthTakesPointFourOffTheSizeAndThirtySixNotches
 }
 
 TEST_F(CameraTest, APinchZoomsFromItsStartDistanceSoHeldFingersKeepZooming) {
+  ctl->MinZoom = 40;  // the controller's own closest zoom, which the pinch's rate depends on
   const float diagonal = std::sqrt(static_cast<float>(width * width + height * height));
   auto fingers = [&](float apart, engine::TouchPhase phase) {
     engine::Input::InjectTouch(0, phase, centre - Vector2(apart / 2, 0));

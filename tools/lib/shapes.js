@@ -427,12 +427,26 @@ function buildShapes(topo, order) {
     }
   }
 
+  // A micro-state has a coast where an edge of its land is no other country's.
+  const rounded = new Map(order.map((key) => [key, roundPolys(countries.get(key).shapes)]));
+  const edgeUsers = new Map();
+  const edgesOf = (polys, visit) => {
+    for (const p of polys) for (const ring of p) ring.forEach((a, i) => {
+      const b = ring[(i + 1) % ring.length];
+      const [u, v] = [`${a}`, `${b}`].sort();
+      visit(`${u} ${v}`);
+    });
+  };
+  for (const polys of rounded.values()) edgesOf(polys, (e) => edgeUsers.set(e, (edgeUsers.get(e) || 0) + 1));
+
   const result = [];
   let vertices = 0;
   const bounds = [Infinity, Infinity, -Infinity, -Infinity];
   for (const key of order) {
     const c = countries.get(key);
-    const shapes = roundPolys(c.shapes);
+    const shapes = rounded.get(key);
+    let coast = false;
+    if (c.micro) edgesOf(shapes, (e) => { coast = coast || edgeUsers.get(e) === 1; });
     const decor = roundPolys(c.decor);
     const all = box([...shapes, ...decor]);
     for (let i = 0; i < 4; i++) bounds[i] = i < 2 ? Math.min(bounds[i], all[i]) : Math.max(bounds[i], all[i]);
@@ -443,12 +457,12 @@ function buildShapes(topo, order) {
       micro: c.micro,
       enclave: c.enclave,
       drawLast: c.micro || c.enclave,
-      ...(c.micro ? { centre: c.centre.map((v) => Math.round(v * 10 ** DECIMALS) / 10 ** DECIMALS) } : {}),
+      ...(c.micro ? { centre: c.centre.map((v) => Math.round(v * 10 ** DECIMALS) / 10 ** DECIMALS), coast } : {}),
       shapes: shapes.map((p) => p.map((ring) => ring.flat())),
       decor: decor.map((p) => p.map((ring) => ring.flat())),
     });
     const notes = [];
-    if (c.micro) notes.push(`centre ${unproject(...c.centre).map((v) => v.toFixed(2)).join(',')}`);
+    if (c.micro) notes.push(`centre ${unproject(...c.centre).map((v) => v.toFixed(2)).join(',')}${coast ? '' : ', landlocked'}`);
     if (c.enclave) notes.push(`enclave in ${c.enclosedBy}`);
     if (c.shifted) notes.push('reaches across 180°');
     if (decor.length) notes.push(`decor ${decor.length}: ${decor.map(decorLabel).join(' ')}`);
