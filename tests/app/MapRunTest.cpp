@@ -76,21 +76,23 @@ TEST_F(MapRunTest, AFreshHeadlessRunFirstDrawsTheMapInItsPinnedFrame) {
   EXPECT_NE(At(image, kFranceX, kFranceYUp), kFirstRunCountry);
 }
 
-TEST_F(MapRunTest, TheScriptedTapOnFranceAnnouncesItAndFliesTheCameraThere) {
-  // As the app binary runs it (app/main.cpp), in this process.
+// Runs an example script in this process as the app binary runs it (app/main.cpp), for
+// `frames` frames, and answers the keys of the country panels it opened; the host stays
+// open for the caller to look at, which ends the run with EndInProcessRun.
+std::vector<std::string> RunScriptInProcess(const testsupport::ScratchDir& dir, const std::string& file, int frames) {
   engine::Resources::SetRoot(std::string(GL_ASSETS_DIR) + "/Resources");
   engine::StreamingAssets::SetRoot(std::string(GL_ASSETS_DIR) + "/StreamingAssets");
   engine::DataFolder::SetRoot(dir / "data");
   engine::Prefs::Open(dir / "prefs.sqlite");
-  engine::InputScript::ParseResult script = engine::InputScript::LoadFile(kExamples + "/tap-france.txt");
-  ASSERT_TRUE(script.ok()) << script.error;
+  engine::InputScript::ParseResult script = engine::InputScript::LoadFile(kExamples + "/" + file);
+  EXPECT_TRUE(script.ok()) << script.error;
   engine::ScriptedInput input(std::move(script.events));
-  ASSERT_TRUE(engine::Host::Open({}));
+  EXPECT_TRUE(engine::Host::Open({}));
   app::RegisterScenes();
   engine::SceneManager::LoadScene(0);
   std::vector<std::string> shown;
   bool subscribed = false;
-  for (int frame = 0; frame < 150; ++frame) {
+  for (int frame = 0; frame < frames; ++frame) {
     input.DeliverFrame();
     engine::Host::Frame();
     if (!subscribed && GLD::DataBase::IsInited()) {
@@ -99,7 +101,16 @@ TEST_F(MapRunTest, TheScriptedTapOnFranceAnnouncesItAndFliesTheCameraThere) {
       subscribed = true;
     }
   }
-  EXPECT_EQ(shown, std::vector<std::string>{"FR"});
+  return shown;
+}
+void EndInProcessRun() {
+  engine::World::Quit();
+  engine::Host::Close();
+  engine::Prefs::Close();
+}
+
+TEST_F(MapRunTest, TheScriptedTapOnFranceAnnouncesItAndFliesTheCameraThere) {
+  EXPECT_EQ(RunScriptInProcess(dir, "tap-france.txt", 150), std::vector<std::string>{"FR"});
   engine::Camera* cam = MapCamera();
   ASSERT_NE(cam, nullptr);
   const engine::Rect box = GLD::MapShapes::Load()->Find("FR")->box;
@@ -107,9 +118,7 @@ TEST_F(MapRunTest, TheScriptedTapOnFranceAnnouncesItAndFliesTheCameraThere) {
   EXPECT_NEAR(cam->orthographicSize, std::clamp(wanted, app::kMapMinZoom, app::kMapMaxZoom), 1e-3);
   EXPECT_NEAR(cam->transform().position().x, box.center().x, 0.05);
   EXPECT_NEAR(cam->transform().position().y + cam->orthographicSize * 0.5f, box.center().y, 0.05);
-  engine::World::Quit();
-  engine::Host::Close();
-  engine::Prefs::Close();
+  EndInProcessRun();
 
   // The README's command: the screenshot shows France in the middle at three quarters up.
   const std::string shot = dir / "france.png";
@@ -120,35 +129,11 @@ TEST_F(MapRunTest, TheScriptedTapOnFranceAnnouncesItAndFliesTheCameraThere) {
 }
 
 TEST_F(MapRunTest, TheScriptedTapsOnItalyFiumicinoAndTheVaticanDotOpenTheirPanels) {
-  // examples/italy-vatican.txt, in this process as the app binary runs it.
-  engine::Resources::SetRoot(std::string(GL_ASSETS_DIR) + "/Resources");
-  engine::StreamingAssets::SetRoot(std::string(GL_ASSETS_DIR) + "/StreamingAssets");
-  engine::DataFolder::SetRoot(dir / "data");
-  engine::Prefs::Open(dir / "prefs.sqlite");
-  engine::InputScript::ParseResult script = engine::InputScript::LoadFile(kExamples + "/italy-vatican.txt");
-  ASSERT_TRUE(script.ok()) << script.error;
-  engine::ScriptedInput input(std::move(script.events));
-  ASSERT_TRUE(engine::Host::Open({}));
-  app::RegisterScenes();
-  engine::SceneManager::LoadScene(0);
-  std::vector<std::string> shown;
-  bool subscribed = false;
-  for (int frame = 0; frame < 340; ++frame) {
-    input.DeliverFrame();
-    engine::Host::Frame();
-    if (!subscribed && GLD::DataBase::IsInited()) {
-      GLD::CountryDataHolderAndHandler::CountryToShow().Add(
-          std::function<void(const std::string&)>([&](const std::string& key) { shown.push_back(key); }));
-      subscribed = true;
-    }
-  }
-  EXPECT_EQ(shown, (std::vector<std::string>{"IT", "IT", "VA"}));
+  EXPECT_EQ(RunScriptInProcess(dir, "italy-vatican.txt", 340), (std::vector<std::string>{"IT", "IT", "VA"}));
   engine::Camera* cam = MapCamera();
   ASSERT_NE(cam, nullptr);
   EXPECT_EQ(cam->orthographicSize, app::kMapMinZoom);  // the Vatican is flown to at the closest zoom
-  engine::World::Quit();
-  engine::Host::Close();
-  engine::Prefs::Close();
+  EndInProcessRun();
 }
 
 TEST_F(MapRunTest, TheAppOpensAWindowOnTheWholeMapWhereADisplayExists) {
