@@ -315,20 +315,49 @@ void Renderer::EvictDeadTextures() {
 
 // ---- Results -----------------------------------------------------------------------
 std::vector<Color32> Renderer::ReadPixels() {
+  std::vector<Color32> out(static_cast<size_t>(width_) * static_cast<size_t>(height_));
+  ReadBlock(out.data(), width_, 0, 0, width_, height_);
+  return out;
+}
+
+void Renderer::ReadBlock(Color32* dst, int dstWidth, int x, int y, int w, int h) {
+  if (x < 0 || y < 0 || w < 0 || h < 0 || x + w > width_ || y + h > height_ || (h > 0 && dstWidth < w))
+    Misuse("Renderer::ReadBlock: the block does not fit");
   Flush();
-  std::vector<Color32> top(static_cast<size_t>(width_) * height_);
-  if (SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, top.data(), width_ * 4) != 0) {
-    Debug::LogError(std::string("Renderer: read-back failed: ") + SDL_GetError());
-    return std::vector<Color32>(top.size(), Color32{0, 0, 0, 255});
-  }
-  std::vector<Color32> out(top.size());
-  for (int y = 0; y < height_; ++y)
-    std::memcpy(&out[static_cast<size_t>(y) * width_], &top[static_cast<size_t>(height_ - 1 - y) * width_],
-                static_cast<size_t>(width_) * 4);
+  if (w == 0 || h == 0) return;
   // Blending into the picture's own alpha drifts it below 255 (SDL blends alpha too);
   // a picture is opaque, so the read-back says so.
-  for (Color32& c : out) c.a = 255;
-  return out;
+  if (surface_ && surface_->format->format == SDL_PIXELFORMAT_ARGB8888) {
+    // Off screen the picture is our own surface: one pass over it, each row converted from
+    // ARGB to RGBA bytes and put in its bottom-first place.
+    SDL_RenderFlush(renderer_);
+    const auto* base = static_cast<const std::uint8_t*>(surface_->pixels);
+    for (int row = 0; row < h; ++row) {
+      const auto* src = reinterpret_cast<const Uint32*>(base + static_cast<size_t>(height_ - 1 - (y + row)) *
+                                                                   static_cast<size_t>(surface_->pitch)) + x;
+      auto* out = reinterpret_cast<Uint32*>(dst + static_cast<size_t>(row) * static_cast<size_t>(dstWidth));
+      for (int i = 0; i < w; ++i) {
+        const Uint32 v = src[i];  // 0xAARRGGBB
+        // RGBA bytes in memory, read as a little-endian word: 0xAABBGGRR.
+        out[i] = 0xFF000000u | ((v & 0xFFu) << 16) | (v & 0xFF00u) | ((v >> 16) & 0xFFu);
+      }
+    }
+    static_assert(SDL_BYTEORDER == SDL_LIL_ENDIAN, "the read-back packs RGBA bytes as a little-endian word");
+    return;
+  }
+  std::vector<Color32> top(static_cast<size_t>(w) * static_cast<size_t>(h));
+  const SDL_Rect area{x, height_ - (y + h), w, h};
+  if (SDL_RenderReadPixels(renderer_, &area, SDL_PIXELFORMAT_RGBA32, top.data(), w * 4) != 0) {
+    Debug::LogError(std::string("Renderer: read-back failed: ") + SDL_GetError());
+    for (int row = 0; row < h; ++row)
+      std::fill_n(dst + static_cast<size_t>(row) * static_cast<size_t>(dstWidth), w, Color32{0, 0, 0, 255});
+    return;
+  }
+  for (int row = 0; row < h; ++row) {
+    Color32* out = dst + static_cast<size_t>(row) * static_cast<size_t>(dstWidth);
+    std::memcpy(out, &top[static_cast<size_t>(h - 1 - row) * static_cast<size_t>(w)], static_cast<size_t>(w) * 4);
+    for (int i = 0; i < w; ++i) out[i].a = 255;
+  }
 }
 
 void Renderer::Present() {
@@ -359,11 +388,10 @@ void RenderTexture::ReadPixels(Texture2D& texture, const Rect& source, int destX
   if (sx < 0 || sy < 0 || w < 0 || h < 0 || sx + w > gActive->width_ || sy + h > gActive->height_ || destX < 0 ||
       destY < 0 || destX + w > texture.width() || destY + h > texture.height())
     Misuse("RenderTexture::ReadPixels: the block does not fit");
-  const auto all = gActive->GetPixels();
+  // Straight into the texture's rows, flipped on the way: no picture-sized copy between.
   auto dst = texture.pixels();
-  for (int y = 0; y < h; ++y)
-    std::memcpy(&dst[static_cast<size_t>(destY + y) * texture.width() + destX],
-                &all[static_cast<size_t>(sy + y) * gActive->width_ + sx], static_cast<size_t>(w) * 4);
+  gActive->renderer().ReadBlock(&dst[static_cast<size_t>(destY) * static_cast<size_t>(texture.width()) + destX],
+                                texture.width(), sx, sy, w, h);
 }
 
 void RenderTexture::Release() { renderer_.reset(); }
