@@ -21,6 +21,8 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <thread>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -30,6 +32,8 @@
 #include "../tests/app/MapRunFrames.h"
 #include "app/MapScene.h"
 #include "app/Scenes.h"
+#include "map/CountryDetailPreloader.h"
+#include "map/MapShapes.h"
 #include "engine/ui/Camera.h"
 #include "engine/storage/DataFolder.h"
 #include "engine/ui/EventSystem.h"
@@ -164,6 +168,50 @@ void BM_WindowPanAndZoom(benchmark::State& state) {
   fs::remove_all(dir);
 }
 BENCHMARK(BM_WindowPanAndZoom)->Unit(benchmark::kSecond)->Iterations(1);
+
+// The first frame at each new zoom, before the detail preloader has had time to build
+// it: the map at 1920 x 1080, right after its first frames, the camera set to sizes a
+// quarter step of a power of two apart from the farthest (370) to the closest (12), over
+// Europe, one frame each, at 60 frames a second (a wheel zooming that fast: x2 every
+// four frames, the whole range in a third of a second). One iteration is the whole sweep (the
+// levels are then built; the next iteration reads the shapes anew, so nothing is built
+// before it). Counters: the worst and mean frame, and the frames over a 60 Hz period.
+void BM_FirstFrameAtNewZoom(benchmark::State& state) {
+  double worst = 0, total = 0;
+  long frames = 0, late = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    const fs::path dir = Scratch("zoom");
+    GLD::MapShapes::ForgetLoads();  // new shapes, with no level built
+    if (!StartMap(HostBackend::Headless, 1920, 1080, dir)) {
+      state.SkipWithError("the headless host did not start");
+      return;
+    }
+    Camera* cam = MapCamera();
+    cam->transform().SetLocalPosition({30, 120, 0});
+    state.ResumeTiming();
+    for (float size = 370; size >= 12; size /= std::exp2(0.25f)) {
+      cam->orthographicSize = size;
+      const auto t0 = std::chrono::steady_clock::now();
+      Host::Frame();
+      const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+      worst = std::max(worst, ms);
+      total += ms;
+      ++frames;
+      if (ms > 1000.0 / 60) ++late;
+      if (std::getenv("MAP_BENCH_VERBOSE")) std::fprintf(stderr, "size %.1f: %.1f ms\n", size, ms);
+      std::this_thread::sleep_until(t0 + std::chrono::microseconds(16667));
+    }
+    state.PauseTiming();
+    StopMap();
+    fs::remove_all(dir);
+    state.ResumeTiming();
+  }
+  state.counters["worst_ms"] = worst;
+  state.counters["mean_ms"] = frames ? total / static_cast<double>(frames) : 0;
+  state.counters["over_period"] = static_cast<double>(late);
+}
+BENCHMARK(BM_FirstFrameAtNewZoom)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 // ---- (b) ---------------------------------------------------------------------------
 void BM_TapHitTest(benchmark::State& state) {

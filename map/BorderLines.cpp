@@ -113,11 +113,53 @@ class EdgeTable {
 
 }  // namespace
 
+int BorderLines::LevelOf(float tolerance) {
+  return tolerance < kFinestTolerance ? INT_MIN : static_cast<int>(std::floor(std::log2(tolerance)));
+}
+
+size_t BorderLines::pointCount() const {
+  size_t n = 0;
+  for (const auto& line : lines_) n += line.size();
+  return n;
+}
+
+const engine::ShapeMesh* BorderLines::BuiltMesh(float width, float tolerance) const {
+  auto it = meshes_.find(std::make_pair(width, LevelOf(tolerance)));
+  return it != meshes_.end() ? &it->second : nullptr;
+}
+
+const engine::ShapeMesh* BorderLines::NearestBuiltMesh(float width, float tolerance, int maxCoarser) const {
+  const int level = LevelOf(tolerance);
+  const engine::ShapeMesh* best = nullptr;
+  double bestDistance = 0;
+  for (const auto& [key, mesh] : meshes_) {
+    const double widthSteps = std::fabs(std::log2(key.first / width));
+    if (widthSteps > 1.01) continue;
+    // The unsimplified lines count as the finest level.
+    const double built = key.second == INT_MIN ? -1e9 : key.second, wanted = level == INT_MIN ? -1e9 : level;
+    if (built - wanted > maxCoarser) continue;
+    // A width off by a power of two weighs as much as many levels: the border's look
+    // matters more than its detail.
+    const double distance = 64.0 * widthSteps + std::min(64.0, std::fabs(built - wanted));
+    if (!best || distance < bestDistance) best = &mesh, bestDistance = distance;
+  }
+  return best;
+}
+
 const engine::ShapeMesh& BorderLines::Mesh(float width, float tolerance) const {
-  const int level = tolerance < kFinestTolerance ? INT_MIN : static_cast<int>(std::floor(std::log2(tolerance)));
-  const auto key = std::make_pair(width, level);
+  const auto key = std::make_pair(width, LevelOf(tolerance));
   if (auto it = meshes_.find(key); it != meshes_.end()) return it->second;
-  engine::ShapeMesh& mesh = meshes_[key];
+  AdoptMesh(width, tolerance, MakeMesh(width, tolerance));
+  return meshes_.at(key);
+}
+
+void BorderLines::AdoptMesh(float width, float tolerance, engine::ShapeMesh mesh) const {
+  meshes_.try_emplace(std::make_pair(width, LevelOf(tolerance)), std::move(mesh));
+}
+
+engine::ShapeMesh BorderLines::MakeMesh(float width, float tolerance) const {
+  const int level = LevelOf(tolerance);
+  engine::ShapeMesh mesh;
   const float half = width * 0.5f;
   for (const auto& original : lines_) {
     const std::vector<Vector2> line = level == INT_MIN ? original : Simplify(original, std::exp2(static_cast<float>(level)));

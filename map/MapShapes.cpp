@@ -248,6 +248,8 @@ std::multimap<std::size_t, Kept>& KeptLoads() {
 
 }  // namespace
 
+void MapShapes::ForgetLoads() { KeptLoads().clear(); }
+
 std::shared_ptr<const MapShapes> MapShapes::Parse(std::string_view text, const std::string& where) {
   return ParseKept(text, where, nullptr);
 }

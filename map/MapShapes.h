@@ -58,6 +58,8 @@ class MapShapes {
   static std::shared_ptr<const MapShapes> Load(std::string_view resourcePath = "map/shapes");
   // The same from a text (tests).
   static std::shared_ptr<const MapShapes> Parse(std::string_view text, const std::string& where = "text");
+  // Drops the kept loads: the next load reads its text again (benchmarks of a first use).
+  static void ForgetLoads();
 
  private:
   static std::shared_ptr<const MapShapes> ParseKept(std::string_view text, const std::string& where,
