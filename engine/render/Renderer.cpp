@@ -244,23 +244,25 @@ bool Renderer::FillOpaqueSpans() {
     if (v[2].y < v[1].y) std::swap(v[1], v[2]);
     if (v[1].y < v[0].y) std::swap(v[0], v[1]);
     if (!(v[2].y > v[0].y)) continue;  // flat (or not a number)
-    const Color32 c = colors_[static_cast<size_t>(indices_[3 * t])];
-    const Uint32 value = (Uint32{c.a} << 24) | (Uint32{c.r} << 16) | (Uint32{c.g} << 8) | Uint32{c.b};
     const int yStart = std::max(y0Limit, CeilToInt(v[0].y - 0.5f));
     const int yEnd = std::min(y1Limit, CeilToInt(v[2].y - 0.5f));
+    // Most triangles of a whole-world map hold no pixel centre row at all: nothing to set up.
+    if (yStart >= yEnd) continue;
+    const Color32 c = colors_[static_cast<size_t>(indices_[3 * t])];
+    const Uint32 value = (Uint32{c.a} << 24) | (Uint32{c.r} << 16) | (Uint32{c.g} << 8) | Uint32{c.b};
     // Edges are stepped from their upper end with a slope worked out once, so two
     // triangles sharing an edge agree on every row and leave no gap between them.
     const float sLong = (v[2].x - v[0].x) / (v[2].y - v[0].y);
     const float sTop = v[1].y > v[0].y ? (v[1].x - v[0].x) / (v[1].y - v[0].y) : 0.0f;
     const float sBottom = v[2].y > v[1].y ? (v[2].x - v[1].x) / (v[2].y - v[1].y) : 0.0f;
-    for (int y = yStart; y < yEnd; ++y) {
-      const float yc = static_cast<float>(y) + 0.5f;
-      const float xa = v[0].x + (yc - v[0].y) * sLong;
-      const float xb = (yc < v[1].y) ? v[0].x + (yc - v[0].y) * sTop : v[1].x + (yc - v[1].y) * sBottom;
+    // Rows above v[1] take the top edge, the others the bottom one (yc < v[1].y exactly
+    // when y < ceil(v[1].y - 0.5)), so each row runs without the choice.
+    const int yMid = v[1].y > -1e9f && v[1].y < 1e9f ? std::clamp(CeilToInt(v[1].y - 0.5f), yStart, yEnd) : yStart;
+    auto span = [&](int y, float xa, float xb) {
       const float xl = std::min(xa, xb), xr = std::max(xa, xb);
       const int x0 = std::max(x0Limit, CeilToInt(xl - 0.5f));
       const int x1 = std::min(x1Limit, CeilToInt(xr - 0.5f));
-      if (x0 >= x1) continue;
+      if (x0 >= x1) return;
       Uint32* row = reinterpret_cast<Uint32*>(base + static_cast<size_t>(y) * static_cast<size_t>(pitch));
       // Most runs of a map's coastline are a few pixels; long runs (sea, inland) go to
       // glibc's vectorised 32-bit fill, which std::fill of a Uint32 run is not at -O2.
@@ -269,6 +271,14 @@ bool Renderer::FillOpaqueSpans() {
       } else {
         std::wmemset(reinterpret_cast<wchar_t*>(row + x0), static_cast<wchar_t>(value), static_cast<size_t>(x1 - x0));
       }
+    };
+    for (int y = yStart; y < yMid; ++y) {
+      const float yc = static_cast<float>(y) + 0.5f;
+      span(y, v[0].x + (yc - v[0].y) * sLong, v[0].x + (yc - v[0].y) * sTop);
+    }
+    for (int y = yMid; y < yEnd; ++y) {
+      const float yc = static_cast<float>(y) + 0.5f;
+      span(y, v[0].x + (yc - v[0].y) * sLong, v[1].x + (yc - v[1].y) * sBottom);
     }
   }
   return true;
