@@ -1,16 +1,22 @@
 // The world map's figures, over the app's own data (run by hand, not in CI):
 //   (a) BM_MapFrame            one frame of the whole map at 1920 x 1080 in the software
 //                              renderer (the scene as the app shows it: map and scheme bar)
+//       BM_FirstFrameAtNewZoom the first frame at each new zoom before the levels of detail
+//                              are built (a fast wheel zoom at 60 frames a second)
 //       BM_WindowPanAndZoom    10 s of scripted pan and zoom in a window at 60 frames a
 //                              second: frames whose interval exceeds 1.5 periods count as
 //                              dropped (skipped without a display)
 //   (b) BM_TapHitTest          what a tap costs the event system: the raycast over every
 //                              country (box prefilter, then point in shape), at places on
-//                              land, in holes and at open sea
+//                              land, in holes and at open sea (the map's hit grid asks
+//                              only the shapes whose boxes hold the point)
 //   (c) BM_StartToFirstMapFrame  the app as a child process, headless, fresh data folder,
 //                              `--frames kFirstMapFrame` (the frame that first draws the
 //                              map, pinned by tests/app/MapRunTest.cpp): wall time and
-//                              maximum resident size (wait4)
+//                              maximum resident size (wait4); run first
+//       BM_SdlHelloStart       its anchor: bench/anchors/SdlHello.cpp the same way
+//   anchors in the same run: BM_MemsetFrame (a memset of the 8 MB frame) for (a), the
+//   60 Hz period (16.7 ms) for BM_FirstFrameAtNewZoom
 //
 //   ./build/bench/map_bench --benchmark_repetitions=5 --benchmark_report_aggregates_only=true
 #include <benchmark/benchmark.h>
@@ -25,6 +31,8 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <cstdint>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -96,6 +104,60 @@ void StopMap() {
   World::Reset();
 }
 
+// ---- (c) ---------------------------------------------------------------------------
+// The binaries of this build: build/globeledger and build/bench/sdl_hello.
+fs::path BuildDir() { return fs::canonical("/proc/self/exe").parent_path().parent_path(); }
+
+// Runs a program to its end (output thrown away) per iteration: wall time, and the peak
+// resident size of the child (wait4). A child made by posix_spawn starts its peak from
+// this process's size, so these run first, while this process is small.
+void RunProcess(benchmark::State& state, const std::vector<std::string>& fixedArgs, bool freshDataFolder) {
+  double rssMb = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    const fs::path dir = Scratch("start");
+    std::vector<std::string> args = fixedArgs;
+    if (freshDataFolder) args.insert(args.end(), {"--data", (dir / "data").string()});
+    std::vector<char*> argv;
+    for (auto& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+    state.ResumeTiming();
+    pid_t pid = 0;
+    if (posix_spawn(&pid, args[0].c_str(), &actions, nullptr, argv.data(), environ) != 0) {
+      state.SkipWithError("cannot start the program");
+      break;
+    }
+    int status = 0;
+    rusage usage{};
+    ::wait4(pid, &status, 0, &usage);
+    state.PauseTiming();
+    posix_spawn_file_actions_destroy(&actions);
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) state.SkipWithError("the program failed");
+    rssMb = std::max(rssMb, static_cast<double>(usage.ru_maxrss) / 1024.0);
+    fs::remove_all(dir);
+    state.ResumeTiming();
+  }
+  state.counters["max_rss_MB"] = rssMb;
+}
+
+void BM_StartToFirstMapFrame(benchmark::State& state) {
+  RunProcess(state, {(BuildDir() / "globeledger").string(), "--headless", "--frames", std::to_string(maprun::kFirstMapFrame)},
+             true);
+}
+BENCHMARK(BM_StartToFirstMapFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The anchor: an SDL hello window, headless the same way, the same number of frames.
+void BM_SdlHelloStart(benchmark::State& state) {
+  RunProcess(state, {(BuildDir() / "bench" / "sdl_hello").string(), "--headless", "--frames",
+                     std::to_string(maprun::kFirstMapFrame)},
+             false);
+}
+BENCHMARK(BM_SdlHelloStart)->Unit(benchmark::kMillisecond)->UseRealTime();
+
 // ---- (a) ---------------------------------------------------------------------------
 void BM_MapFrame(benchmark::State& state) {
   const fs::path dir = Scratch("frame");
@@ -115,6 +177,17 @@ void BM_MapFrame(benchmark::State& state) {
   fs::remove_all(dir);
 }
 BENCHMARK(BM_MapFrame)->Unit(benchmark::kMillisecond);
+
+// The anchor of the frame: one memset of a 1920 x 1080 RGBA picture (8 MB).
+void BM_MemsetFrame(benchmark::State& state) {
+  std::vector<std::uint8_t> frame(1920u * 1080u * 4u, 0);
+  int value = 0;
+  for (auto _ : state) {
+    std::memset(frame.data(), ++value & 0xFF, frame.size());
+    benchmark::ClobberMemory();
+  }
+}
+BENCHMARK(BM_MemsetFrame)->Unit(benchmark::kMillisecond);
 
 void BM_WindowPanAndZoom(benchmark::State& state) {
   if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) {
@@ -238,44 +311,6 @@ void BM_TapHitTest(benchmark::State& state) {
   fs::remove_all(dir);
 }
 BENCHMARK(BM_TapHitTest)->Unit(benchmark::kMicrosecond);
-
-// ---- (c) ---------------------------------------------------------------------------
-// The app binary of this build: build/globeledger, beside this binary's folder.
-std::string AppBinary() { return (fs::canonical("/proc/self/exe").parent_path().parent_path() / "globeledger").string(); }
-
-void BM_StartToFirstMapFrame(benchmark::State& state) {
-  double rssMb = 0;
-  for (auto _ : state) {
-    state.PauseTiming();
-    const fs::path dir = Scratch("start");
-    std::vector<std::string> args = {AppBinary(), "--headless", "--frames", std::to_string(maprun::kFirstMapFrame),
-                                     "--data", (dir / "data").string()};
-    std::vector<char*> argv;
-    for (auto& a : args) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-    state.ResumeTiming();
-    pid_t pid = 0;
-    if (posix_spawn(&pid, args[0].c_str(), &actions, nullptr, argv.data(), environ) != 0) {
-      state.SkipWithError("cannot start the app");
-      break;
-    }
-    int status = 0;
-    rusage usage{};
-    ::wait4(pid, &status, 0, &usage);
-    state.PauseTiming();
-    posix_spawn_file_actions_destroy(&actions);
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) state.SkipWithError("the app failed");
-    rssMb = std::max(rssMb, static_cast<double>(usage.ru_maxrss) / 1024.0);
-    fs::remove_all(dir);
-    state.ResumeTiming();
-  }
-  state.counters["max_rss_MB"] = rssMb;
-}
-BENCHMARK(BM_StartToFirstMapFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 
