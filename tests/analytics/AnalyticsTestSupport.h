@@ -98,9 +98,10 @@ class AnalyticsTest : public coretest::CoreTest {
     assets.WithValidConfigs();
     Prepare();
   }
-  // A fresh run in the same test: the world and every static state reset.
+  // A fresh run in the same test: the world, every static state and the timeline.
   void Restart() {
     engine::World::Reset();
+    timeline.entries.clear();
     Prepare();
   }
   // The scene the tracking reports: build index 0, "TrackedScene".
