@@ -98,6 +98,27 @@ void CacheEvent(const std::string& name, const QBUtils::StringDictionaryPtr& dat
   queue->push_back({name, data, timed});
 }
 
+// The checks and the queue of a held operation, in this order: an empty name, absent data,
+// a reserved key (thrown to the caller), then the queue while the library has not started.
+// `data` is null for the forms without data. True when the call ends here.
+bool RefusedOrHeld(const std::string& name, const QBUtils::StringDictionaryPtr* data, const char* emptyNameError,
+                   const char* nullDataError, const char* timed) {
+  if (name.empty()) {
+    EM::qbLogger.LogError(emptyNameError);
+    return true;
+  }
+  if (data) {
+    if (!*data) {
+      EM::qbLogger.LogError(nullDataError);
+      return true;
+    }
+    RefuseReservedKeys(**data);
+  }
+  if (EventManager::Instance()) return false;
+  CacheEvent(name, data ? *data : nullptr, timed);
+  return true;
+}
+
 std::string ExceptionText(const std::exception_ptr& error) {
   try {
     std::rethrow_exception(error);
@@ -118,66 +139,31 @@ UI::Menu& EventManager::newMenu() { return *S().menu; }
 // ------------------------------------------------------------------------- held events
 
 void EventManager::LogEvent(const std::string& logEventName) {
-  if (logEventName.empty()) {
-    qbLogger.LogError("ERROR Empty logEventName; LogEvent");
-    return;
-  }
-  if (!Instance()) {
-    CacheEvent(logEventName, nullptr, "");
-    return;
-  }
+  if (RefusedOrHeld(logEventName, nullptr, "ERROR Empty logEventName; LogEvent", nullptr, "")) return;
   NativeBridge::LogEvent(logEventName);
   qbLogger.Log("LogEvent, with name: " + logEventName);
   Announce(&EM::LogEventEvent);
 }
 
 void EventManager::LogEvent(const std::string& logEventName, const Data& data) {
-  if (logEventName.empty()) {
-    qbLogger.LogError("ERROR Empty logEventName at LogEvent");
+  if (RefusedOrHeld(logEventName, &data, "ERROR Empty logEventName at LogEvent", "ERROR Data is null at LogEvent", ""))
     return;
-  }
-  if (!data) {
-    qbLogger.LogError("ERROR Data is null at LogEvent");
-    return;
-  }
-  RefuseReservedKeys(*data);
-  if (!Instance()) {
-    CacheEvent(logEventName, data, "");
-    return;
-  }
   NativeBridge::LogEvent(logEventName, *data);
   qbLogger.Log("LogEvent, with name: " + logEventName + ", data: " + DataJson(*data));
   Announce(&EM::LogEventEvent);
 }
 
 void EventManager::LogTimedEvent(const std::string& timedEventName) {
-  if (timedEventName.empty()) {
-    qbLogger.LogError("ERROR Empty timedEventName at LogTimedEvent");
-    return;
-  }
-  if (!Instance()) {
-    CacheEvent(timedEventName, nullptr, "start");
-    return;
-  }
+  if (RefusedOrHeld(timedEventName, nullptr, "ERROR Empty timedEventName at LogTimedEvent", nullptr, "start")) return;
   NativeBridge::LogTimedEvent(timedEventName);
   qbLogger.Log("LogTimedEvent, with name: " + timedEventName);
   Announce(&EM::LogTimedEventEvent);
 }
 
 void EventManager::LogTimedEvent(const std::string& timedEventName, const Data& data) {
-  if (timedEventName.empty()) {
-    qbLogger.LogError("ERROR Empty timedEventName at LogTimedEvent");
+  if (RefusedOrHeld(timedEventName, &data, "ERROR Empty timedEventName at LogTimedEvent",
+                    "ERROR Data is null at LogTimedEvent", "start"))
     return;
-  }
-  if (!data) {
-    qbLogger.LogError("ERROR Data is null at LogTimedEvent");
-    return;
-  }
-  RefuseReservedKeys(*data);
-  if (!Instance()) {
-    CacheEvent(timedEventName, data, "start");
-    return;
-  }
   TrimToLastKeys(*data);
   NativeBridge::LogTimedEvent(timedEventName, *data);
   qbLogger.Log("LogTimedEvent, with name: " + timedEventName + ", data: " + DataJson(*data));
@@ -185,14 +171,7 @@ void EventManager::LogTimedEvent(const std::string& timedEventName, const Data& 
 }
 
 void EventManager::EndTimedEvent(const std::string& timedEventName) {
-  if (timedEventName.empty()) {
-    qbLogger.LogError("ERROR Empty timedEventName at EndTimedEvent");
-    return;
-  }
-  if (!Instance()) {
-    CacheEvent(timedEventName, nullptr, "stop");
-    return;
-  }
+  if (RefusedOrHeld(timedEventName, nullptr, "ERROR Empty timedEventName at EndTimedEvent", nullptr, "stop")) return;
   NativeBridge::EndTimedEvent(timedEventName);
   qbLogger.Log("EndTimedEvent: " + timedEventName);
   Announce(&EM::EndTimedEventEvent);
