@@ -51,6 +51,7 @@ struct LoopbackServer::Impl {
     RecordedRequest rec;
     rec.method = req.method;
     rec.path = req.path;
+    rec.target = req.target;
     std::size_t q = req.target.find('?');
     if (q != std::string::npos) rec.query = req.target.substr(q + 1);
     for (const auto& [name, value] : req.headers)

@@ -1,0 +1,51 @@
+// HostilePeer: an HTTP server on 127.0.0.1 that misbehaves on purpose, for the tests of
+// bounded answers (cpp-httplib in its own thread, like LoopbackServer).
+//
+// Every GET, whatever its path, is answered the one way its mode says; `bytes` sizes the
+// modes that need a size. Each request seen is counted, with its raw request target (path
+// and query as they came over the wire). Stop (or destroy) ends every answer in progress
+// (drips and silences included) and the thread; it is safe to call twice.
+#pragma once
+
+#include <cstddef>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace gltest {
+
+enum class PeerMode {
+  EndlessBody,      // 200, no length announced, 64 KiB blocks until the client goes
+  OneByteOver,      // 200, `bytes` + 1 bytes, their length announced
+  OneByteOverChunked,  // the same without a length: only counting finds it
+  Drip,             // 200, 1000 bytes announced, one byte a second
+  NeverAnswer,      // accepts the request and says nothing
+  CloseMidBody,     // 200, `bytes` announced, half of them, then the connection closes
+  WrongLength,      // 200, 1 TiB announced, 1 KiB sent, then the connection closes
+};
+
+const char* PeerModeName(PeerMode mode);
+std::vector<PeerMode> AllPeerModes();
+
+class HostilePeer {
+ public:
+  explicit HostilePeer(PeerMode mode, std::size_t bytes = 1024);
+  ~HostilePeer();  // stops
+  HostilePeer(const HostilePeer&) = delete;
+  HostilePeer& operator=(const HostilePeer&) = delete;
+
+  void Start();  // listening when it returns; a failure to bind fails the test
+  void Stop();
+
+  int Port() const;
+  std::string Host() const;                            // "127.0.0.1:port"
+  std::string Url(const std::string& pathAndQuery = "/") const;  // "http://" + Host() + it
+  std::size_t RequestCount() const;
+  std::vector<std::string> Targets() const;  // raw request targets, in arrival order
+
+ private:
+  struct Impl;
+  std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace gltest
