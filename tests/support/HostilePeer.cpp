@@ -29,11 +29,12 @@ const char* PeerModeName(PeerMode mode) {
     case PeerMode::NeverAnswer: return "accepts and never answers";
     case PeerMode::CloseMidBody: return "closes mid-body";
     case PeerMode::WrongLength: return "wrong Content-Length";
+    case PeerMode::Steady: return "steady";
   }
   return "?";
 }
 
-std::vector<PeerMode> AllPeerModes() {
+std::vector<PeerMode> HostileModes() {
   return {PeerMode::EndlessBody, PeerMode::OneByteOver, PeerMode::OneByteOverChunked, PeerMode::Drip,
           PeerMode::NeverAnswer, PeerMode::CloseMidBody, PeerMode::WrongLength};
 }
@@ -49,6 +50,7 @@ struct HostilePeer::Impl {
   std::condition_variable stopping;
   bool stopped = false;
   std::vector<std::string> targets;
+  std::function<void(std::size_t)> sentHook;
 
   bool IsStopped() const {
     std::lock_guard lock(mutex);
@@ -117,6 +119,15 @@ struct HostilePeer::Impl {
                                    return sink.write(some.data(), some.size());
                                  });
         return;
+      case PeerMode::Steady:
+        res.set_content_provider(bytes, kType, [this](std::size_t offset, std::size_t left, httplib::DataSink& sink) {
+          std::string block(std::min(kBlock, left), '\0');
+          for (std::size_t i = 0; i < block.size(); ++i) block[i] = SteadyByte(offset + i);
+          if (IsStopped() || !sink.write(block.data(), block.size())) return false;
+          if (sentHook) sentHook(offset + block.size());
+          return true;
+        });
+        return;
     }
   }
 };
@@ -131,6 +142,8 @@ HostilePeer::HostilePeer(PeerMode mode, std::size_t bytes) : impl_(std::make_uni
 }
 
 HostilePeer::~HostilePeer() { Stop(); }
+
+void HostilePeer::SetSentHook(std::function<void(std::size_t)> hook) { impl_->sentHook = std::move(hook); }
 
 void HostilePeer::Start() {
   if (impl_->thread.joinable()) return;

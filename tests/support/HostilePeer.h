@@ -2,12 +2,15 @@
 // bounded answers (cpp-httplib in its own thread, like LoopbackServer).
 //
 // Every GET, whatever its path, is answered the one way its mode says; `bytes` sizes the
-// modes that need a size. Each request seen is counted, with its raw request target (path
+// modes that need a size. Bodies are made block by block, so the peer holds no large body
+// in the test's process (its resident memory is the client's). Steady is the one
+// well-behaved mode: a large answer for streaming tests, byte i being SteadyByte(i). Each request seen is counted, with its raw request target (path
 // and query as they came over the wire). Stop (or destroy) ends every answer in progress
 // (drips and silences included) and the thread; it is safe to call twice.
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -22,10 +25,13 @@ enum class PeerMode {
   NeverAnswer,      // accepts the request and says nothing
   CloseMidBody,     // 200, `bytes` announced, half of them, then the connection closes
   WrongLength,      // 200, 1 TiB announced, 1 KiB sent, then the connection closes
+  Steady,           // 200, `bytes` announced and sent in 64 KiB blocks
 };
 
+inline char SteadyByte(std::size_t i) { return static_cast<char>((i * 131) % 251); }
+
 const char* PeerModeName(PeerMode mode);
-std::vector<PeerMode> AllPeerModes();
+std::vector<PeerMode> HostileModes();  // every mode but Steady
 
 class HostilePeer {
  public:
@@ -34,6 +40,8 @@ class HostilePeer {
   HostilePeer(const HostilePeer&) = delete;
   HostilePeer& operator=(const HostilePeer&) = delete;
 
+  // Called on the peer's thread after each block it sent, with the bytes sent so far.
+  void SetSentHook(std::function<void(std::size_t sent)> hook);  // before Start
   void Start();  // listening when it returns; a failure to bind fails the test
   void Stop();
 
