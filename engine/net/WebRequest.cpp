@@ -128,7 +128,14 @@ struct WebRequestCurl {
         return 0;
       }
       // Held in one piece from the start: growing it by doubling would copy it all in one poll.
-      if (announced > 0 && !self->sink_) self->body_.reserve(static_cast<std::size_t>(announced));
+      if (announced > 0 && !self->sink_) {
+        try {
+          self->body_.reserve(static_cast<std::size_t>(announced));
+        } catch (const std::exception&) {
+          self->failure_ = "cannot hold an answer of " + std::to_string(announced) + " bytes";
+          return 0;
+        }
+      }
     }
     if (!self->TakeBody(data, n)) return 0;
     if (t.pollBudget != kUnbudgeted) t.pollBudget -= std::min(t.pollBudget, n);
@@ -221,12 +228,18 @@ bool WebRequest::TakeBody(const char* data, std::size_t size) {
     return false;
   }
   received_ += size;
-  if (!sink_) {
-    body_.append(data, size);
-    return true;
-  }
-  if (!sink_(std::string_view(data, size))) {
-    failure_ = kStoppedByReceiver;
+  // Called from libcurl's C code: nothing may be thrown through it.
+  try {
+    if (!sink_) {
+      body_.append(data, size);
+      return true;
+    }
+    if (!sink_(std::string_view(data, size))) {
+      failure_ = kStoppedByReceiver;
+      return false;
+    }
+  } catch (const std::exception& e) {
+    failure_ = std::string("cannot take the answer: ") + e.what();
     return false;
   }
   return true;

@@ -259,16 +259,34 @@ struct BundleWork {
   std::string error;
   std::atomic<bool> done{false};
 
+  // The package and its scenes, or no package and the reason. Whatever the work throws
+  // (memory) becomes its error, as it does in Store.
   void Check() {
-    package = BundlePackage::Read(std::move(bytes), &error);
-    if (package) {
-      if (auto read = BundleOpener::ReadScenes(*package, &error)) scenes = std::move(*read);
-      else package.reset();
+    try {
+      package = BundlePackage::Read(std::move(bytes), &error);
+      if (package) {
+        if (auto read = BundleOpener::ReadScenes(*package, &error)) scenes = std::move(*read);
+        else package.reset();
+      }
+    } catch (const std::exception& e) {
+      error = std::string("the bundle could not be checked: ") + e.what();
+      package.reset();
     }
+    done.store(true, std::memory_order_release);
   }
 
-  // Writes the package as the entry (atomically) and removes the address's other versions.
+  // Writes the package as the entry (atomically) and removes the address's other versions;
+  // a failure is the error, the package stays.
   void Store(const std::stop_token& stop) {
+    try {
+      WriteEntry(stop);
+    } catch (const std::exception& e) {
+      error = std::string("cannot store ") + address + ": " + e.what();
+    }
+    done.store(true, std::memory_order_release);
+  }
+
+  void WriteEntry(const std::stop_token& stop) {
     std::error_code ec;
     fs::create_directories(folder, ec);
     if (!ec) {
@@ -456,10 +474,7 @@ struct BundleLoadRunner {
     src.work = std::make_shared<BundleWork>();
     src.work->bytes = std::move(src.bytes);
     src.kind = BundleLoad::Source::Kind::Checking;
-    src.worker = std::jthread([work = src.work] {
-      work->Check();
-      work->done.store(true, std::memory_order_release);
-    });
+    src.worker = std::jthread([work = src.work] { work->Check(); });
   }
 
   static void FinishChecking(BundleLoad& load) {
@@ -490,10 +505,7 @@ struct BundleLoadRunner {
     src.work->entryName = BundleCache::EntryFileName(load.address_, load.version_);
     src.work->address = load.address_;
     src.kind = BundleLoad::Source::Kind::Storing;
-    src.worker = std::jthread([work = src.work](std::stop_token stop) {
-      work->Store(stop);
-      work->done.store(true, std::memory_order_release);
-    });
+    src.worker = std::jthread([work = src.work](std::stop_token stop) { work->Store(stop); });
   }
 
   static void FinishStoring(BundleLoad& load) {
