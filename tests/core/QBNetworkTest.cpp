@@ -80,15 +80,15 @@ class QBNetworkTest : public nettest::NetTest {
 
 TEST_F(QBNetworkTest, GetSendsExactlyItsHeadersToTheJoinedAddress) {
   QBNetwork::printDebug = true;
-  EXPECT_EQ(QBNetwork::GetRequest(server.Url("/a"), "?x=1"), "answer");
+  EXPECT_EQ(QBNetwork::GetRequest(server.Url("/a"), "?x=1&q=\xD0\xB6 b"), "answer");
   const auto requests = At("/a");
   ASSERT_EQ(requests.size(), 1u);
-  EXPECT_EQ(requests[0].query, "x=1");
+  EXPECT_EQ(requests[0].query, "x=1&q=%D0%B6%20b");  // what a URL cannot carry, encoded once
   EXPECT_EQ(requests[0].headers, (Headers{{"Content-Type", "application/x-www-form-urlencoded"},
                                           {"Host", "127.0.0.1:" + std::to_string(server.Port())},
                                           {"User-Agent", "User-Agent=Mozilla/5.0 Firefox/1.0.7"}}));
   EXPECT_EQ(log->Texts(LogType::Warning),
-            std::vector<std::string>{"Request to send : GET " + server.Url("/a") + "?x=1"});
+            std::vector<std::string>{"Request to send : GET " + server.Url("/a") + "?x=1&q=\xD0\xB6 b"});
   EXPECT_EQ(webErrors, 0);
 }
 
