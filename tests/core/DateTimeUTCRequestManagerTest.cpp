@@ -211,25 +211,13 @@ TEST_F(NetworkTimeTest, RefusedAndSilentPeersEndInTheErrorLine) {
 
 TEST_F(NetworkTimeTest, HostilePeersEndInTheErrorLineWithinTheLimitsAndChangeNothing) {
   const std::uint64_t limit = engine::WebRequest::kShippedLimits.maxBodyBytes;
-  const std::string tooLarge = "answer larger than " + std::to_string(limit) + " bytes";
-  const std::vector<std::pair<gltest::PeerMode, std::string>> cases = {
-      {gltest::PeerMode::EndlessBody, tooLarge},
-      {gltest::PeerMode::OneByteOver, tooLarge},
-      {gltest::PeerMode::OneByteOverChunked, tooLarge},
-      {gltest::PeerMode::Drip, "timed out after 2000 milliseconds"},
-      {gltest::PeerMode::NeverAnswer, "Operation too slow"},
-      {gltest::PeerMode::CloseMidBody, "transfer closed with 512 bytes remaining"},
-      {gltest::PeerMode::WrongLength, tooLarge},
-  };
-  for (const auto& [mode, error] : cases) {
-    SCOPED_TRACE(gltest::PeerModeName(mode));
+  for (const gltest::HostileCase& c : gltest::HostileCases(limit)) {
+    SCOPED_TRACE(gltest::PeerModeName(c.mode));
     Restart();
     events.clear();
-    engine::WebRequest::Limits limits;
-    limits.lowSpeedSeconds = 1;
-    engine::WebRequest::SetDefaultLimits(limits);
+    engine::WebRequest::SetDefaultLimits(gltest::ShortLimits());
     DateTimeUTCRequestManager::timeLimitSeconds = 2;
-    gltest::HostilePeer peer(mode, mode == gltest::PeerMode::CloseMidBody ? 1024 : limit);
+    gltest::HostilePeer peer(c.mode, c.peerBytes);
     peer.Start();
     engine::Application::SetServiceHost(QBUtils::NetworkHosts::kWorldClock, peer.Host());
     CountEvents();
@@ -241,7 +229,7 @@ TEST_F(NetworkTimeTest, HostilePeersEndInTheErrorLineWithinTheLimitsAndChangeNot
     const std::vector<std::string> lines = log->Texts(LogType::Log);
     ASSERT_EQ(lines.size(), 1u);
     EXPECT_EQ(lines[0].rfind("[Webrequest] error on url=" + peer.Url("/api/json/est/now") + "; error=", 0), 0u) << lines[0];
-    EXPECT_NE(lines[0].find(error), std::string::npos) << lines[0];
+    EXPECT_NE(lines[0].find(c.error), std::string::npos) << lines[0];
     EXPECT_FALSE(DateTimeUTCRequestManager::IsLoadedConfig());
     EXPECT_TRUE(events.empty());
     EXPECT_LT(watch.LongestFrameMs(), 50.0);

@@ -92,23 +92,13 @@ TEST_F(ProbeTest, FirstProbeAgainstEachKindOfPeer) {
 
 TEST_F(ProbeTest, HostilePeersEndEachProbeBoundedAsNoConnectionOrAbandoned) {
   const std::uint64_t limit = engine::WebRequest::kShippedLimits.maxBodyBytes;
-  struct Case {
-    gltest::PeerMode mode;
-    bool abandoned;  // ended by the load timer, leaving the state; else no connection
-  };
-  const std::vector<Case> cases = {
-      {gltest::PeerMode::EndlessBody, false}, {gltest::PeerMode::OneByteOver, false},
-      {gltest::PeerMode::OneByteOverChunked, false}, {gltest::PeerMode::Drip, true},
-      {gltest::PeerMode::NeverAnswer, true},  {gltest::PeerMode::CloseMidBody, false},
-      {gltest::PeerMode::WrongLength, false},
-  };
   server.Start();
-  for (const Case& c : cases) {
+  for (const gltest::HostileCase& c : gltest::HostileCases(limit)) {
     SCOPED_TRACE(gltest::PeerModeName(c.mode));
     Restart();
     reach.clear();
     Watch();
-    gltest::HostilePeer peer(c.mode, c.mode == gltest::PeerMode::CloseMidBody ? 1024 : limit);
+    gltest::HostilePeer peer(c.mode, c.peerBytes);
     peer.Start();
     auto* checker = Place(server.Url("/"));
     checker->maxLoadTime = 1;
@@ -119,8 +109,9 @@ TEST_F(ProbeTest, HostilePeersEndEachProbeBoundedAsNoConnectionOrAbandoned) {
     testsupport::FrameWatch watch;
     ASSERT_TRUE(watch.StepUntil(
         [&] { return peer.RequestCount() == 1 && engine::WebRequest::RunningCount() == 0; }, std::chrono::seconds(10)));
-    EXPECT_EQ(InternetChecker::internetState(), c.abandoned);
-    EXPECT_EQ(reach, c.abandoned ? std::vector<bool>{true} : (std::vector<bool>{true, false}));
+    // A slow peer outlasts the load timer: the probe is abandoned and the state stays.
+    EXPECT_EQ(InternetChecker::internetState(), c.slow);
+    EXPECT_EQ(reach, c.slow ? std::vector<bool>{true} : (std::vector<bool>{true, false}));
     EXPECT_LT(watch.LongestFrameMs(), 50.0);
     if (testsupport::FrameWatch::kMemoryIsMeasured) {
       EXPECT_LT(watch.GrowthMiB(), static_cast<double>(limit) / testsupport::FrameWatch::kMiB + 8.0);

@@ -316,30 +316,13 @@ TEST_F(BundleCacheTest, NoFrameOfALargeLoadDoesTheWholePackage) {
 TEST_F(BundleCacheTest, DownloadsFromHostilePeersEndWithinTheirLimits) {
   for (const char* name : {"http_proxy", "HTTP_PROXY", "all_proxy", "ALL_PROXY"}) unsetenv(name);
   const std::uint64_t declared = 64 * 1024;
-  struct Case {
-    gltest::PeerMode mode;
-    std::string error;
-  };
-  const std::string tooLarge = "answer larger than " + std::to_string(declared) + " bytes";
-  const std::vector<Case> cases = {
-      {gltest::PeerMode::EndlessBody, tooLarge},
-      {gltest::PeerMode::OneByteOver, tooLarge},
-      {gltest::PeerMode::OneByteOverChunked, tooLarge},
-      {gltest::PeerMode::Drip, "timed out after 2000 milliseconds"},
-      {gltest::PeerMode::NeverAnswer, "Operation too slow"},
-      {gltest::PeerMode::CloseMidBody, "transfer closed with 32768 bytes remaining"},
-      {gltest::PeerMode::WrongLength, tooLarge},
-  };
-  for (const Case& c : cases) {
+  for (const gltest::HostileCase& c : gltest::HostileCases(declared)) {
     SCOPED_TRACE(gltest::PeerModeName(c.mode));
     World::Reset();
     ASSERT_TRUE(engine::DataFolder::SetRoot((data.path() / "data").string()));
     AssetBundle::RegisterSceneBuilder("map", [] {});
-    engine::WebRequest::Limits limits;
-    limits.timeoutSeconds = 2;
-    limits.lowSpeedSeconds = 1;
-    engine::WebRequest::SetDefaultLimits(limits);
-    gltest::HostilePeer peer(c.mode, declared);
+    engine::WebRequest::SetDefaultLimits(gltest::ShortLimits());
+    gltest::HostilePeer peer(c.mode, c.peerBytes);
     peer.Start();
     testsupport::FrameWatch watch;
     const auto start = std::chrono::steady_clock::now();

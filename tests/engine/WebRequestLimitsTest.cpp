@@ -34,37 +34,14 @@ class WebRequestLimitsTest : public ::testing::Test {
   void TearDown() override { engine::World::Reset(); }
 };
 
-// Short time limits so the slow modes end quickly; the body limit is the shipped one.
-WebRequest::Limits ShortLimits() {
-  WebRequest::Limits limits;
-  limits.timeoutSeconds = 2;
-  limits.lowSpeedBytesPerSecond = 1;
-  limits.lowSpeedSeconds = 1;
-  return limits;
-}
-
 TEST_F(WebRequestLimitsTest, EveryHostileModeEndsWithinItsLimitInShortFramesAndBoundedMemory) {
   const std::uint64_t limit = WebRequest::kShippedLimits.maxBodyBytes;
   const double limitMiB = static_cast<double>(limit) / FrameWatch::kMiB;
-  const std::string tooLarge = "answer larger than " + std::to_string(limit) + " bytes";
-  struct Case {
-    PeerMode mode;
-    std::string error;  // a part of the request's error text
-  };
-  const std::vector<Case> cases = {
-      {PeerMode::EndlessBody, tooLarge},
-      {PeerMode::OneByteOver, tooLarge},
-      {PeerMode::OneByteOverChunked, tooLarge},
-      {PeerMode::Drip, "timed out after 2000 milliseconds"},
-      {PeerMode::NeverAnswer, "Operation too slow"},
-      {PeerMode::CloseMidBody, "transfer closed with 512 bytes remaining"},
-      {PeerMode::WrongLength, tooLarge},
-  };
-  for (const Case& c : cases) {
+  for (const gltest::HostileCase& c : gltest::HostileCases(limit)) {
     SCOPED_TRACE(gltest::PeerModeName(c.mode));
     engine::World::Reset();
-    WebRequest::SetDefaultLimits(ShortLimits());
-    HostilePeer peer(c.mode, c.mode == PeerMode::CloseMidBody ? 1024 : limit);
+    WebRequest::SetDefaultLimits(gltest::ShortLimits());
+    HostilePeer peer(c.mode, c.peerBytes);
     peer.Start();
     FrameWatch watch;
     auto request = WebRequest::Get(peer.Url("/answer"));
@@ -73,8 +50,8 @@ TEST_F(WebRequestLimitsTest, EveryHostileModeEndsWithinItsLimitInShortFramesAndB
     ASSERT_TRUE(watch.StepUntil([&] { return request->IsDone(); }, 10s));
     EXPECT_LT(Clock::now() - start, 3500ms);  // the 2 s limit and a margin
     EXPECT_NE(request->Error().find(c.error), std::string::npos) << request->Error();
-    if (c.error == tooLarge) {
-      EXPECT_EQ(request->Text(), "");  // the body is dropped
+    if (!c.slow) {
+      EXPECT_EQ(request->Text().size(), c.mode == PeerMode::CloseMidBody ? 512u : 0u);  // too large: dropped
     }
     EXPECT_LT(watch.LongestFrameMs(), 50.0);
     EXPECT_LT(watch.LongestFrameWallMs(), 250.0);

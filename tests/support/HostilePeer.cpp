@@ -9,6 +9,8 @@
 #include <mutex>
 #include <thread>
 
+#include "support/ServerThread.h"
+
 namespace gltest {
 
 namespace {
@@ -34,21 +36,31 @@ const char* PeerModeName(PeerMode mode) {
   return "?";
 }
 
-std::vector<PeerMode> HostileModes() {
-  return {PeerMode::EndlessBody, PeerMode::OneByteOver, PeerMode::OneByteOverChunked, PeerMode::Drip,
-          PeerMode::NeverAnswer, PeerMode::CloseMidBody, PeerMode::WrongLength};
+engine::WebRequest::Limits ShortLimits() {
+  engine::WebRequest::Limits limits;
+  limits.timeoutSeconds = 2;
+  limits.lowSpeedBytesPerSecond = 1;
+  limits.lowSpeedSeconds = 1;
+  return limits;
 }
 
-struct HostilePeer::Impl {
-  PeerMode mode;
-  std::size_t bytes;
-  httplib::Server server;
-  std::thread thread;
-  int port = 0;
+std::vector<HostileCase> HostileCases(std::uint64_t limit) {
+  const std::string tooLarge = "answer larger than " + std::to_string(limit) + " bytes";
+  const auto bytes = static_cast<std::size_t>(limit);
+  return {
+      {PeerMode::EndlessBody, bytes, tooLarge, false},
+      {PeerMode::OneByteOver, bytes, tooLarge, false},
+      {PeerMode::OneByteOverChunked, bytes, tooLarge, false},
+      {PeerMode::Drip, bytes, "timed out after 2000 milliseconds", true},
+      {PeerMode::NeverAnswer, bytes, "Operation too slow", true},
+      {PeerMode::CloseMidBody, 1024, "transfer closed with 512 bytes remaining", false},
+      {PeerMode::WrongLength, bytes, tooLarge, false},
+  };
+}
 
-  mutable std::mutex mutex;
-  std::condition_variable stopping;
-  bool stopped = false;
+struct HostilePeer::Impl : ServerThread {
+  PeerMode mode = PeerMode::Steady;
+  std::size_t bytes = 0;
   std::vector<std::string> targets;
   std::function<void(std::size_t)> sentHook;
 
@@ -138,36 +150,15 @@ HostilePeer::HostilePeer(PeerMode mode, std::size_t bytes) : impl_(std::make_uni
   impl_->server.Get(".*", [impl = impl_.get()](const httplib::Request& req, httplib::Response& res) {
     impl->Handle(req, res);
   });
-  impl_->server.set_keep_alive_timeout(1);
 }
 
 HostilePeer::~HostilePeer() { Stop(); }
 
 void HostilePeer::SetSentHook(std::function<void(std::size_t)> hook) { impl_->sentHook = std::move(hook); }
 
-void HostilePeer::Start() {
-  if (impl_->thread.joinable()) return;
-  impl_->port = impl_->server.bind_to_any_port("127.0.0.1");
-  if (impl_->port <= 0) {
-    ADD_FAILURE() << "hostile peer: cannot bind 127.0.0.1";
-    return;
-  }
-  impl_->thread = std::thread([this] { impl_->server.listen_after_bind(); });
-  for (int i = 0; i < 2000 && !impl_->server.is_running(); ++i)
-    std::this_thread::sleep_for(std::chrono::milliseconds(1));
-  if (!impl_->server.is_running()) ADD_FAILURE() << "hostile peer: did not start";
-}
+void HostilePeer::Start() { impl_->Start("hostile peer"); }
 
-void HostilePeer::Stop() {
-  {
-    std::lock_guard lock(impl_->mutex);
-    impl_->stopped = true;
-  }
-  impl_->stopping.notify_all();
-  if (!impl_->thread.joinable()) return;
-  impl_->server.stop();
-  impl_->thread.join();
-}
+void HostilePeer::Stop() { impl_->Stop(); }
 
 int HostilePeer::Port() const { return impl_->port; }
 

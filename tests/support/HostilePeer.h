@@ -15,6 +15,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/net/WebRequest.h"
+
 namespace gltest {
 
 enum class PeerMode {
@@ -30,8 +32,21 @@ enum class PeerMode {
 
 inline char SteadyByte(std::size_t i) { return static_cast<char>((i * 131) % 251); }
 
+// Limits that end the slow modes quickly: 2 s in all, under 1 byte/s for 1 s; the body
+// limit as shipped.
+engine::WebRequest::Limits ShortLimits();
+
+// Each hostile mode, the peer's `bytes` for it, and what a request with ShortLimits() and
+// a body limit of `limit` (at least 1024) says against it (a part of its error text).
+struct HostileCase {
+  PeerMode mode;
+  std::size_t peerBytes;
+  std::string error;
+  bool slow;  // ended by a time or speed limit, not by what arrived
+};
+std::vector<HostileCase> HostileCases(std::uint64_t limit);
+
 const char* PeerModeName(PeerMode mode);
-std::vector<PeerMode> HostileModes();  // every mode but Steady
 
 class HostilePeer {
  public:
