@@ -51,7 +51,7 @@ std::vector<HostileCase> HostileCases(std::uint64_t limit) {
       {PeerMode::EndlessBody, bytes, tooLarge, false},
       {PeerMode::OneByteOver, bytes, tooLarge, false},
       {PeerMode::OneByteOverChunked, bytes, tooLarge, false},
-      {PeerMode::Drip, bytes, "timed out after 2000 milliseconds", true},
+      {PeerMode::Drip, bytes, "Operation timed out after 2", true},  // "2000 milliseconds", or a few more
       {PeerMode::NeverAnswer, bytes, "Operation too slow", true},
       {PeerMode::CloseMidBody, 1024, "transfer closed with 512 bytes remaining", false},
       {PeerMode::WrongLength, bytes, tooLarge, false},
