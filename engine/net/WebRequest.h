@@ -79,7 +79,7 @@ class WebRequest {
 
   using Limits = WebRequestLimits;
   static constexpr Limits kShippedLimits{};
-  static constexpr std::size_t kPollBytes = 1u << 20;  // body bytes a running request takes in a poll
+  static constexpr std::size_t kPollBytes = 1u << 20;  // the most body a running request takes in a poll
   static constexpr const char* kStoppedByReceiver = "Request stopped by the receiver of its body";
 
   // --- Making a request
@@ -132,7 +132,7 @@ class WebRequest {
   float Progress() const;            // received / announced length, 0..1; 1 once done
   std::uint64_t BytesReceived() const { return received_; }  // body bytes so far (sink included)
   long ResponseCode() const { return responseCode_; }  // 0 when no HTTP answer
-  const std::string& Error() const { return error_; }  // empty unless the transport failed
+  const std::string& Error() const { return error_; }  // empty unless there is no usable answer
   const std::string& Text() const { return body_; }    // the body's bytes, as received
   std::span<const std::uint8_t> Bytes() const;
   // The final answer's headers in arrival order (earlier redirect answers dropped).
