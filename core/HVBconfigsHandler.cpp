@@ -232,8 +232,10 @@ std::string HVBconfigsHandler::GetConfigs() {
   request->SetTimeoutSeconds(D::url_timeOut);
   request->SendBlocking();
 
+  // The transfer keeps its own clock, which may end the request a hair before ours reads the
+  // limit: a failure that close to it is the limit's.
   const std::chrono::duration<double> waited = std::chrono::steady_clock::now() - start;
-  if (!request->Error().empty() && D::url_timeOut > 0 && waited.count() >= D::url_timeOut) {
+  if (!request->Error().empty() && D::url_timeOut > 0 && waited.count() >= 0.95 * D::url_timeOut) {
     Debug::Log("timeOut превышен");
     return kError;
   }

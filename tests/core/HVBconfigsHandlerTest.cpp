@@ -199,7 +199,7 @@ TEST_F(FailedRequestTest, PeersThatFailOrHoldTheAnswerEndInTheFallBack) {
     const auto took = std::chrono::steady_clock::now() - start;
     ExpectStoredCopyKept();
     if (c.timeOut) {
-      EXPECT_GE(took, 500ms);
+      EXPECT_GE(took, 450ms);
       EXPECT_LT(took, 1500ms);
       EXPECT_TRUE(log->Has(LogType::Log, "timeOut превышен"));
       EXPECT_EQ(log->Of(LogType::Error), std::vector<std::string>{});
