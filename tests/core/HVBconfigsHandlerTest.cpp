@@ -14,6 +14,7 @@
 #include <thread>
 
 #include "RemoteConfigTestSupport.h"
+#include "engine/storage/StreamingAssets.h"
 #include "support/HostilePeer.h"
 
 namespace {
@@ -252,6 +253,21 @@ TEST_F(HVBconfigsHandlerTest, StoredAndShippedCopiesPassTheSameCheck) {
     ASSERT_EQ(errors.size(), c.lines.size());
     for (std::size_t i = 0; i < errors.size(); ++i) EXPECT_EQ(errors[i].rfind(c.lines[i], 0), 0u) << errors[i];
   }
+}
+
+TEST_F(HVBconfigsHandlerTest, APackedFolderIsReadThroughBlockingRequests) {
+  BeginRun();
+  engine::StreamingAssets::SetPacked(true);
+  H::HVBConfigs();
+  ASSERT_EQ(ConfigRequests().size(), 1u) << "app_config.json read through its address";
+  EXPECT_EQ(HVBStaticData::listProvider, std::vector<std::string>{"offers"});
+  EXPECT_EQ(ParsedVersion(), "7");
+
+  BeginRun("2.0", "release", RefusedHost());
+  engine::StreamingAssets::SetPacked(true);
+  H::HVBConfigs();
+  EXPECT_EQ(ParsedVersion(), kShippedVersion) << "the shipped copy read through its address";
+  EXPECT_EQ(Stored(), OffersConfig(kShippedVersion));
 }
 
 TEST_F(HVBconfigsHandlerTest, OneAttemptARunAndTheReportHandsOnOneDictionary) {
