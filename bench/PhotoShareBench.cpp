@@ -3,7 +3,9 @@
 //     files (ImagePicking::ImageDownloader through a scripted pick: scaled decode, sizes,
 //     crops, three JPEGs at 75, three file writes), timed beside the same three sizes made
 //     by ImageMagick's convert (one process) and by vipsthumbnail (one process a size),
-//     run as child processes in the same binary; a tool that is not installed is skipped;
+//     run as child processes in the same binary; a tool that is not installed is skipped.
+//     Its counter rss_rise_MB is how far the process's peak resident size rose above the
+//     resident size before the imports (the peak is reset first: /proc/self/clear_refs);
 //   - one share picture of the real world map (every country shape of the shipped map
 //     data in a world canvas, the sentence on the share canvas): the off-screen render,
 //     the read-back and the PNG encoding.
@@ -99,6 +101,22 @@ bool Run(const std::vector<std::string>& args) {
   return waitpid(pid, &status, 0) == pid && WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
+// A "Vm...:" line of /proc/self/status, in kB; -1 when it cannot be read.
+long StatusKb(const std::string& field) {
+  std::ifstream in("/proc/self/status");
+  for (std::string line; std::getline(in, line);)
+    if (line.rfind(field + ":", 0) == 0) return std::stol(line.substr(field.size() + 1));
+  return -1;
+}
+
+// Lowers the peak resident size to the current one (Linux 4.0 and later).
+bool ResetPeakRss() {
+  std::ofstream out("/proc/self/clear_refs");
+  out << "5";
+  out.close();
+  return static_cast<bool>(out);
+}
+
 bool HasTool(const char* name) {
   for (const char* dir : {"/usr/bin/", "/usr/local/bin/", "/bin/"})
     if (::access((std::string(dir) + name).c_str(), X_OK) == 0) return true;
@@ -115,12 +133,17 @@ void BM_ImportPhoto12MP(benchmark::State& state) {
   int done = 0;
   ImagePicking::ImageDownloader::GalleryUploadComplete().Add([&] { ++done; });
   ImagePicking::ImageDownloader::GalleryUploadError().Add([&] { ++done; });
+  const bool peakReset = ResetPeakRss();
+  const long rssBeforeKb = StatusKb("VmRSS");
   for (auto _ : state) {
     const int before = done;
     downloader->StartGalleryUpload(65070, 0);
     engine::Gallery::QueuePickAnswer("camera.jpg");
     while (done == before) engine::World::Step(1.0 / 60);
   }
+  const long peakKb = StatusKb("VmHWM");
+  if (peakReset && rssBeforeKb > 0 && peakKb > 0)
+    state.counters["rss_rise_MB"] = static_cast<double>(peakKb - rssBeforeKb) / 1024;
   if (!fs::exists(ImagePicking::ImageDownloader::PhotoPath(ImagePicking::PhotoSize::ICON, 65070, 0)))
     state.SkipWithError("the import wrote no files");
   engine::World::Reset();
