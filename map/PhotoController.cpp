@@ -27,8 +27,7 @@ std::shared_ptr<engine::Texture2D> TextureOf(const engine::WebRequest& request) 
   if (!request.Error().empty()) return nullptr;
   engine::DecodedImage image = engine::ImageCodec::Decode(request.Bytes());
   if (!image.ok()) return nullptr;
-  auto texture = std::make_shared<engine::Texture2D>(image.width, image.height);
-  texture->SetPixels32(image.pixels);
+  auto texture = std::make_shared<engine::Texture2D>(image.width, image.height, std::move(image.pixels));
   texture->Apply();
   return texture;
 }
