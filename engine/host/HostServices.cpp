@@ -6,6 +6,7 @@
 
 #include "engine/media/Audio.h"
 #include "engine/media/Gallery.h"
+#include "engine/host/EventsNatives.h"
 #include "engine/gui/Gui.h"
 #include "engine/gui/GuiImGui.h"
 #include "engine/host/Host.h"
@@ -65,6 +66,7 @@ std::string HostServices::Install(const std::string& inputScriptFile) {
     Audio::OpenDevice();  // logs its own warning when there is no device
   }
   RegisterImagePickerNatives();
+  RegisterEventsNatives();
 
   if (!script.empty()) {
     s.guiSink = std::make_unique<GuiInputSink>([] { return static_cast<float>(Screen::height()); });

@@ -19,6 +19,7 @@
 #include "MapRunFrames.h"
 #include "MapSceneSupport.h"
 #include "support/RunApp.h"
+#include "engine/host/EventsNatives.h"
 #include "engine/input/ScriptedInput.h"
 #include "engine/render/ImageCodec.h"
 #include "engine/input/InputScript.h"
@@ -85,6 +86,7 @@ TEST_F(MapRunTest, TheScriptedTapOnFranceAnnouncesItAndFliesTheCameraThere) {
   engine::ScriptedInput input(std::move(script.events));
   ASSERT_TRUE(engine::Host::Open({}));
   app::RegisterScenes();
+  engine::RegisterEventsNatives();  // the phone's events plug-in
   engine::SceneManager::LoadScene(0);
   std::vector<std::string> shown;
   bool subscribed = false;

@@ -12,6 +12,7 @@
 #include "core/QBLoggerConsole.h"
 #include "core/CustomResourcesManager.h"
 #include "core/QBParseJsonConfig.h"
+#include "engine/host/EventsNatives.h"
 #include "engine/device/Device.h"
 #include "engine/base/Log.h"
 #include "engine/scene/SceneManager.h"
@@ -34,6 +35,7 @@ class StartupScenesTest : public testsupport::EngineTest {
   // Starts the app as its binary does and runs until start-up has handed over.
   int RunStartup() {
     app::RegisterScenes();
+    engine::RegisterEventsNatives();  // the phone's events plug-in
     engine::SceneManager::LoadScene(0);
     EXPECT_EQ(engine::SceneManager::GetActiveScene().name, "SceneCustomCode");
     int frames = 0;
@@ -53,7 +55,8 @@ class StartupScenesTest : public testsupport::EngineTest {
     EXPECT_EQ(GLD::DataBase::Instance()->CountriesAmount(), 198);
     EXPECT_TRUE(CustomCode::CustomResourcesManager::isInit);
     EXPECT_EQ(startLine,
-              "CustomResourceManager: Starts with plugins:\n    QB Configs Parser\n    Custom Quality Setup\n    QB Logger");
+              "CustomResourceManager: Starts with plugins:\n    QB Configs Parser\n    Custom Quality Setup\n    QB Events\n"
+              "    QB Logger");
     // One log console, locked (nothing stored unlocks it), holding the start-up lines.
     const auto consoles = engine::Object::FindAll<QBLogging::QBLoggerConsole>();
     ASSERT_EQ(consoles.size(), 1u);
