@@ -16,6 +16,7 @@
 #include "core/QBLoggerConsole.h"
 #include "engine/device/Device.h"
 #include "engine/device/Screen.h"
+#include "engine/gui/Gui.h"
 #include "engine/host/Host.h"
 #include "engine/host/HostServices.h"
 #include "engine/scene/SceneManager.h"
@@ -27,6 +28,7 @@
 #include "engine/time/Time.h"
 #include "engine/ui/Camera.h"
 #include "engine/ui/EventSystem.h"
+#include "events/Ad.h"
 #include "map/CountryDataHolderAndHandler.h"
 #include "support/EngineFixture.h"
 #include "support/ScratchDir.h"
@@ -163,6 +165,25 @@ TEST_F(GuiOverMapRunTest, TheStartUpDebugMenuOverTheMapTakesItsOwnTapsOnly) {
   RunTo(65);
   EXPECT_EQ(menu->debugMenuState, CRM::DebugMenuState::Main) << "Exit, once";
   EXPECT_EQ(SceneState(), before) << "nothing beneath the menu changed";
+}
+
+TEST_F(GuiOverMapRunTest, AnAdOnScreenKeepsTapsOffTheMap) {
+  // France tapped while an interstitial is up, then again once it has closed.
+  ASSERT_EQ(engine::Device::ApplySettingsJson(R"({"events": {"interstitial": {"showSeconds": 1}}})"), "");
+  Start(GL_ASSETS_DIR, WriteScript("45 tap 521 699\n110 tap 521 699\n"), 1080, 1920);
+  RunTo(40);
+  ASSERT_EQ(engine::SceneManager::GetActiveScene().name, "SceneMap");
+  ASSERT_EQ(FirstHit({521, 699}), "country FR");
+  ASSERT_TRUE(QBEvents::Ad::Interstitial::IsReady());
+  const std::string before = SceneState();
+  QBEvents::Ad::Interstitial::Show();
+  RunTo(60);
+  EXPECT_TRUE(engine::Gui::Covers({521, 699})) << "the ad's panel covers the map";
+  EXPECT_EQ(SceneState(), before) << "the tap on the ad reached nothing beneath";
+  RunTo(105);  // the ad closed 1 s after its show
+  EXPECT_FALSE(engine::Gui::Covers({521, 699}));
+  RunTo(130);
+  EXPECT_NE(SceneState(), before) << "the same tap reaches France once the ad is gone";
 }
 
 }  // namespace
