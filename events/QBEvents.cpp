@@ -1,11 +1,8 @@
 #include "events/QBEvents.h"
 
 #include <algorithm>
-#include <cctype>
-#include <cerrno>
 #include <climits>
 #include <cmath>
-#include <cstdlib>
 #include <optional>
 
 #include "core/CustomResourcesManager.h"
@@ -20,6 +17,7 @@
 #include "events/PauseController.h"
 #include "events/Policy.h"
 #include "events/Sharing.h"
+#include "events/WholeNumber.h"
 
 namespace QBEvents {
 
@@ -100,27 +98,6 @@ bool ReadMembers(const engine::JsonValue& message, std::initializer_list<std::pa
   return readable;
 }
 
-// A decimal integer text, blanks around it allowed, in the 32-bit range.
-std::optional<int> ParseDecimalInt(const std::string& text, std::string& why) {
-  size_t begin = 0, end = text.size();
-  while (begin < end && std::isspace(static_cast<unsigned char>(text[begin]))) ++begin;
-  while (end > begin && std::isspace(static_cast<unsigned char>(text[end - 1]))) --end;
-  size_t digits = begin;
-  if (digits < end && (text[digits] == '+' || text[digits] == '-')) ++digits;
-  if (digits == end || !std::all_of(text.begin() + static_cast<long>(digits), text.begin() + static_cast<long>(end),
-                                    [](char c) { return c >= '0' && c <= '9'; })) {
-    why = "the reward text \"" + text + "\" is not a whole number";
-    return std::nullopt;
-  }
-  errno = 0;
-  const long long n = std::strtoll(text.c_str() + begin, nullptr, 10);
-  if (errno == ERANGE || n < INT_MIN || n > INT_MAX) {
-    why = "the reward " + text + " is outside the 32-bit range";
-    return std::nullopt;
-  }
-  return static_cast<int>(n);
-}
-
 // The reward of a rewarded video's "success" ("data"."reward"); nullopt (with `why`) when
 // it cannot be read.
 std::optional<int> ReadReward(const std::string& text, std::string& why) {
@@ -133,7 +110,11 @@ std::optional<int> ReadReward(const std::string& text, std::string& why) {
   const engine::JsonValue* reward = data->Find("reward");
   if (!reward || reward->IsNull()) return 0;
   if (const bool* b = reward->GetIf<bool>()) return *b ? 1 : 0;
-  if (const std::string* s = reward->GetIf<std::string>()) return ParseDecimalInt(*s, why);
+  if (const std::string* s = reward->GetIf<std::string>()) {
+    const std::optional<int> whole = ReadWholeNumber(*s);
+    if (!whole) why = "the reward text \"" + *s + "\" is no whole number in the 32-bit range";
+    return whole;
+  }
   if (const auto number = reward->NumberValue()) {
     // To the nearest whole number, a half to the even neighbour.
     const double rounded = std::nearbyint(*number);

@@ -1,11 +1,8 @@
 #include "events/QBSocialAPI.h"
 
-#include <cctype>
-#include <cerrno>
-#include <climits>
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <cstdlib>
 #include <ctime>
 #include <vector>
 
@@ -13,6 +10,7 @@
 #include "engine/format/JsonCodec.h"
 #include "events/NativeBridge.h"
 #include "events/QBEvents.h"
+#include "events/WholeNumber.h"
 
 namespace QBEvents {
 
@@ -66,30 +64,24 @@ std::vector<std::string> Pieces(const std::string& text, char separator) {
   return out;
 }
 
-// A whole number in the 32-bit range, blanks around it and a sign allowed.
-std::optional<int> Integer(const std::string& text) {
-  size_t begin = 0, end = text.size();
-  while (begin < end && std::isspace(static_cast<unsigned char>(text[begin]))) ++begin;
-  while (end > begin && std::isspace(static_cast<unsigned char>(text[end - 1]))) --end;
-  size_t i = begin;
-  if (i < end && (text[i] == '+' || text[i] == '-')) ++i;
-  if (i == end) return std::nullopt;
-  for (size_t k = i; k < end; ++k)
-    if (text[k] < '0' || text[k] > '9') return std::nullopt;
-  errno = 0;
-  const long long n = std::strtoll(text.substr(begin, end - begin).c_str(), nullptr, 10);
-  if (errno == ERANGE || n < INT_MIN || n > INT_MAX) return std::nullopt;
-  return static_cast<int>(n);
-}
-
 }  // namespace
 
 void QBSocialAPI::SetClockForTests(std::function<LocalTime()> clock) { Clock() = std::move(clock); }
 
-void QBSocialAPI::SetDate(int year, int month, int day) {
-  const bool yearKnown = year != 0;
+bool QBSocialAPI::SetDateFrom(const std::vector<std::string>& pieces, int yearAt, int monthAt, int dayAt) {
+  if (static_cast<int>(pieces.size()) <= std::max({yearAt, monthAt, dayAt})) return false;
+  const auto year = yearAt < 0 ? std::optional<int>(0) : ReadWholeNumber(pieces[static_cast<size_t>(yearAt)]);
+  const auto month = ReadWholeNumber(pieces[static_cast<size_t>(monthAt)]);
+  const auto day = ReadWholeNumber(pieces[static_cast<size_t>(dayAt)]);
+  if (!year || !month || !day) return false;
+  // A text's year 0 is no year at all (no such date); only a missing piece means "unknown".
+  SetDate(yearAt < 0 ? std::nullopt : std::optional<int>(*year), *month, *day);
+  return true;
+}
+
+void QBSocialAPI::SetDate(std::optional<int> year, int month, int day) {
   // Without a year, a leap year: 29 February is a birthday like any other.
-  const int checkedYear = yearKnown ? year : 2000;
+  const int checkedYear = year.value_or(2000);
   if (checkedYear < 1 || checkedYear > 9999 || month < 1 || month > 12 || day < 1 ||
       day > DaysInMonth(checkedYear, month)) {
     birthday = "";
@@ -97,16 +89,16 @@ void QBSocialAPI::SetDate(int year, int month, int day) {
     return;
   }
   char text[40];
-  std::snprintf(text, sizeof text, "%04d:%02d:%02d", year, month, day);
+  std::snprintf(text, sizeof text, "%04d:%02d:%02d", year.value_or(0), month, day);
   birthday = text;
-  if (!yearKnown) {
+  if (!year) {
     age = "";
     return;
   }
   const LocalTime now = Now();
   const double days = static_cast<double>(DaysFromCivil(now.year, static_cast<unsigned>(now.month),
                                                         static_cast<unsigned>(now.day)) -
-                                          DaysFromCivil(year, static_cast<unsigned>(month), static_cast<unsigned>(day))) +
+                                          DaysFromCivil(*year, static_cast<unsigned>(month), static_cast<unsigned>(day))) +
                       (now.hour * 3600.0 + now.minute * 60.0 + now.second) / 86400.0;
   age = std::to_string(static_cast<long long>(std::floor(days / 365.25)));
 }
@@ -132,24 +124,7 @@ FB& FB::SetMaritalStatus(const std::optional<std::string>& value) {
 
 FB& FB::SetBirthday(const std::string& text) {
   const std::vector<std::string> p = Pieces(text, '/');
-  if (p.size() >= 3) {
-    const auto year = Integer(p[2]), day = Integer(p[1]), month = Integer(p[0]);
-    if (year && day && month) {
-      // The year "0" of a text is no year at all: no such date.
-      if (*year == 0) SetDate(-1, *month, *day);
-      else SetDate(*year, *month, *day);
-      return *this;
-    }
-  }
-  if (p.size() >= 2) {
-    const auto day = Integer(p[1]), month = Integer(p[0]);
-    if (day && month) {
-      SetDate(0, *month, *day);
-      return *this;
-    }
-  }
-  birthday = "";
-  age = "";
+  if (!SetDateFrom(p, 2, 0, 1) && !SetDateFrom(p, -1, 0, 1)) SetDate(std::nullopt, 0, 0);
   return *this;
 }
 
@@ -167,17 +142,7 @@ VK& VK::SetMaritalStatus(int code) {
 }
 
 VK& VK::SetBirthday(const std::string& text) {
-  const std::vector<std::string> p = Pieces(text, '.');
-  if (p.size() >= 3) {
-    const auto year = Integer(p[2]), month = Integer(p[1]), day = Integer(p[0]);
-    if (year && month && day) {
-      if (*year == 0) SetDate(-1, *month, *day);
-      else SetDate(*year, *month, *day);
-      return *this;
-    }
-  }
-  birthday = "";
-  age = "";
+  if (!SetDateFrom(Pieces(text, '.'), 2, 1, 0)) SetDate(std::nullopt, 0, 0);
   return *this;
 }
 

@@ -17,6 +17,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace QBEvents {
 
@@ -39,8 +40,11 @@ class QBSocialAPI {
  protected:
   // Logs the record and turns the bridge's debug mode on.
   void SetNativeSDK();
-  // Sets birthday and age from a date (year 0: unknown year); an invalid date empties both.
-  void SetDate(int year, int month, int day);
+  // Sets birthday and age from a date (no year: unknown); an invalid date empties both.
+  void SetDate(std::optional<int> year, int month, int day);
+  // The date from text pieces at the given places (a year place of -1: no year); false,
+  // changing nothing, when there are too few pieces or one is no whole number.
+  bool SetDateFrom(const std::vector<std::string>& pieces, int yearAt, int monthAt, int dayAt);
 };
 
 namespace SocialAPI {

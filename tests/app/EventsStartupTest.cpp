@@ -7,8 +7,6 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -38,22 +36,15 @@ namespace {
 namespace fs = std::filesystem;
 using Events = QBEvents::QBEvents;
 
-std::string ReadFile(const fs::path& p) {
-  std::ifstream in(p);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
 // A copy of the shipped assets with one text of "qb_project.txt" replaced.
 std::string AssetsWith(const testsupport::ScratchDir& dir, const std::string& from, const std::string& to) {
   const fs::path assets = dir.path() / "assets";
   fs::copy(GL_ASSETS_DIR, assets, fs::copy_options::recursive);
-  const fs::path project = assets / "StreamingAssets" / "qb_project.txt";
-  std::string json = ReadFile(project);
+  const std::string project = "assets/StreamingAssets/qb_project.txt";
+  std::string json = dir.Get(project);
   EXPECT_NE(json.find(from), std::string::npos) << from;
   if (json.find(from) != std::string::npos) json.replace(json.find(from), from.size(), to);
-  std::ofstream(project, std::ios::trunc) << json;
+  dir.Put(project, json);
   return assets.string();
 }
 
@@ -157,18 +148,18 @@ TEST_F(EventsStartupTest, WithoutThePlugInStartUpEndsAndTheMapOpens) {
 class EventsBinaryRunTest : public ::testing::Test {
  protected:
   int Run(const std::string& settings, const std::string& assets = GL_ASSETS_DIR) {
-    std::ofstream(dir / "settings.json") << settings;
+    dir.Put("settings.json", settings);
     return testsupport::RunAppBinary({"--headless", "--frames", "240", "--data", dir / "data", "--assets", assets,
                                       "--settings", dir / "settings.json"},
                                      dir / "stderr.txt");
   }
-  std::string Record() const { return ReadFile(dir.path() / "data" / "events.jsonl"); }
-  std::string PlayerLog() const { return ReadFile(dir.path() / "data" / "Player.log"); }
+  std::string Record() const { return dir.Get("data/events.jsonl"); }
+  std::string PlayerLog() const { return dir.Get("data/Player.log"); }
   testsupport::ScratchDir dir;
 };
 
 TEST_F(EventsBinaryRunTest, TheRecordHoldsTheSevenRegistrationsAndNoSceneChange) {
-  ASSERT_EQ(Run(R"({"events": {"record": "events.jsonl"}})"), 0) << ReadFile(dir.path() / "stderr.txt");
+  ASSERT_EQ(Run(R"({"events": {"record": "events.jsonl"}})"), 0) << dir.Get("stderr.txt");
   const std::string log = PlayerLog();
   const size_t start = log.find("CustomResourceManager: Starts with plugins:");
   ASSERT_NE(start, std::string::npos);

@@ -28,32 +28,10 @@ using QBEvents::Sharing;
 class AdScenarioTest : public eventstest::EventsTest {
  protected:
   // Each event as "<frame> <name>", in the order raised.
-  void Listen(engine::Event<>& event, const std::string& name) {
-    event.Add([this, name] { Note(name); });
-  }
-  void Note(const std::string& what) { seen.push_back(std::to_string(engine::Time::frameCount()) + " " + what); }
   void ListenToAll() {
-    Listen(Ad::Unknown(), "Ad.Unknown");
-    Listen(Ad::Interstitial::Ready(), "Interstitial.Ready");
-    Listen(Ad::Interstitial::CommercialReady(), "Interstitial.CommercialReady");
-    Listen(Ad::Interstitial::Impression(), "Interstitial.Impression");
-    Listen(Ad::Interstitial::Closed(), "Interstitial.Closed");
-    Listen(Ad::Interstitial::Unknown(), "Interstitial.Unknown");
-    Listen(Ad::RewardedVideo::Ready(), "RewardedVideo.Ready");
-    Listen(Ad::RewardedVideo::Impression(), "RewardedVideo.Impression");
-    Listen(Ad::RewardedVideo::Closed(), "RewardedVideo.Closed");
-    Ad::RewardedVideo::Success().Add([this](int r) { Note("RewardedVideo.Success(" + std::to_string(r) + ")"); });
-    Listen(Policy::Ready(), "Policy.Ready");
-    Listen(Policy::Shown(), "Policy.Shown");
-    Policy::Accepted().Add([this](const std::string& t) { Note("Policy.Accepted(" + t + ")"); });
-    Policy::Revoked().Add([this](const std::string& t) { Note("Policy.Revoked(" + t + ")"); });
-    Listen(Internet::Succeeded(), "Internet.Succeeded");
-    Listen(Internet::NotEstablished(), "Internet.NotEstablished");
-    Listen(Sharing::Completed(), "Sharing.Completed");
-    Listen(Sharing::Canceled(), "Sharing.Canceled");
-    Sharing::Error().Add([this](const std::string& t) { Note("Sharing.Error(" + t + ")"); });
-    Listen(eventstest::Events::InterstitialLoadedEvent(), "InterstitialLoaded");
-    Listen(eventstest::Events::InterstitialFailedEvent(), "InterstitialFailed");
+    eventstest::ListenToFacades([this](const std::string& name) {
+      seen.push_back(std::to_string(engine::Time::frameCount()) + " " + name);
+    });
   }
   // Starts the component under the settings and takes what its start brings.
   void Start(const std::string& settings) {

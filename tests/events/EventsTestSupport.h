@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -14,7 +15,11 @@
 #include "engine/scene/Object.h"
 #include "engine/storage/Resources.h"
 #include "engine/storage/StreamingAssets.h"
+#include "events/Ad.h"
+#include "events/Internet.h"
+#include "events/Policy.h"
 #include "events/QBEvents.h"
+#include "events/Sharing.h"
 #include "support/EngineFixture.h"
 #include "support/LogCapture.h"
 
@@ -40,6 +45,42 @@ inline std::vector<std::string> SentMessages() {
   for (const auto& e : engine::EventsPlugin::Record())
     if (e.kind == "message") out.push_back(e.line);
   return out;
+}
+
+// Subscribes to every facade event (and the component's loaded and failed notices); each
+// raise hands `note` its name, as "Interstitial.Ready" or "Policy.Accepted(base)".
+inline void ListenToFacades(const std::function<void(const std::string&)>& note) {
+  using QBEvents::Ad;
+  using QBEvents::Policy;
+  auto plain = [&note](engine::Event<>& event, const std::string& name) { event.Add([note, name] { note(name); }); };
+  auto texted = [&note](engine::Event<const std::string&>& event, const std::string& name) {
+    event.Add([note, name](const std::string& t) { note(name + "(" + t + ")"); });
+  };
+  plain(Ad::Unknown(), "Ad.Unknown");
+  plain(Ad::CrossClicked(), "Ad.CrossClicked");
+  plain(Ad::Interstitial::Ready(), "Interstitial.Ready");
+  plain(Ad::Interstitial::CommercialReady(), "Interstitial.CommercialReady");
+  plain(Ad::Interstitial::Impression(), "Interstitial.Impression");
+  plain(Ad::Interstitial::Closed(), "Interstitial.Closed");
+  plain(Ad::Interstitial::Unknown(), "Interstitial.Unknown");
+  plain(Ad::RewardedVideo::Ready(), "RewardedVideo.Ready");
+  plain(Ad::RewardedVideo::Impression(), "RewardedVideo.Impression");
+  plain(Ad::RewardedVideo::Closed(), "RewardedVideo.Closed");
+  plain(Ad::RewardedVideo::Unknown(), "RewardedVideo.Unknown");
+  Ad::RewardedVideo::Success().Add([note](int r) { note("RewardedVideo.Success(" + std::to_string(r) + ")"); });
+  plain(Policy::Ready(), "Policy.Ready");
+  plain(Policy::Shown(), "Policy.Shown");
+  plain(Policy::Unknown(), "Policy.Unknown");
+  texted(Policy::Error(), "Policy.Error");
+  texted(Policy::Accepted(), "Policy.Accepted");
+  texted(Policy::Revoked(), "Policy.Revoked");
+  plain(QBEvents::Internet::Succeeded(), "Internet.Succeeded");
+  plain(QBEvents::Internet::NotEstablished(), "Internet.NotEstablished");
+  plain(QBEvents::Sharing::Completed(), "Sharing.Completed");
+  plain(QBEvents::Sharing::Canceled(), "Sharing.Canceled");
+  texted(QBEvents::Sharing::Error(), "Sharing.Error");
+  plain(Events::InterstitialLoadedEvent(), "InterstitialLoaded");
+  plain(Events::InterstitialFailedEvent(), "InterstitialFailed");
 }
 
 class EventsTest : public testsupport::EngineTest {

@@ -29,35 +29,9 @@ class MessageHandlersTest : public eventstest::EventsTest {
     EventsTest::SetUp();
     events = StartComponent();
     ASSERT_EQ(eventstest::Events::Instance(), events);
-    Listen(Ad::Unknown(), "Ad.Unknown");
-    Listen(Ad::CrossClicked(), "Ad.CrossClicked");
-    Listen(Ad::Interstitial::Ready(), "Interstitial.Ready");
-    Listen(Ad::Interstitial::CommercialReady(), "Interstitial.CommercialReady");
-    Listen(Ad::Interstitial::Impression(), "Interstitial.Impression");
-    Listen(Ad::Interstitial::Closed(), "Interstitial.Closed");
-    Listen(Ad::Interstitial::Unknown(), "Interstitial.Unknown");
-    Listen(Ad::RewardedVideo::Ready(), "RewardedVideo.Ready");
-    Listen(Ad::RewardedVideo::Impression(), "RewardedVideo.Impression");
-    Listen(Ad::RewardedVideo::Closed(), "RewardedVideo.Closed");
-    Listen(Ad::RewardedVideo::Unknown(), "RewardedVideo.Unknown");
-    Ad::RewardedVideo::Success().Add([this](int r) { raised.push_back("RewardedVideo.Success(" + std::to_string(r) + ")"); });
-    Listen(Policy::Ready(), "Policy.Ready");
-    Listen(Policy::Shown(), "Policy.Shown");
-    Listen(Policy::Unknown(), "Policy.Unknown");
-    Policy::Error().Add([this](const std::string& t) { raised.push_back("Policy.Error(" + t + ")"); });
-    Policy::Accepted().Add([this](const std::string& t) { raised.push_back("Policy.Accepted(" + t + ")"); });
-    Policy::Revoked().Add([this](const std::string& t) { raised.push_back("Policy.Revoked(" + t + ")"); });
-    Listen(Internet::Succeeded(), "Internet.Succeeded");
-    Listen(Internet::NotEstablished(), "Internet.NotEstablished");
-    Listen(Sharing::Completed(), "Sharing.Completed");
-    Listen(Sharing::Canceled(), "Sharing.Canceled");
-    Sharing::Error().Add([this](const std::string& t) { raised.push_back("Sharing.Error(" + t + ")"); });
+    eventstest::ListenToFacades([this](const std::string& name) { raised.push_back(name); });
     log.Clear();
   }
-  void Listen(engine::Event<>& event, std::string name) {
-    event.Add([this, name] { raised.push_back(name); });
-  }
-
   struct Case {
     std::string text;
     std::vector<std::string> raised;
