@@ -31,14 +31,14 @@ TEST_F(QBEventsComponentTest, OfTwoCopiesTheFirstStartsAndTheOtherRemovesItself)
   Events::isInitPlugin([&] { ++ended; });
   engine::Object* first = engine::Object::Create("Events");
   first->AddComponent<Events>();
-  engine::Object* second = engine::Object::Instantiate(*first);
+  const engine::Ref<engine::Object> second(engine::Object::Instantiate(*first));
   EXPECT_EQ(ended, 0) << "the barrier opens at the reader's first run";
   Frames(1);
   ASSERT_NE(Events::Instance(), nullptr);
   EXPECT_EQ(&Events::Instance()->gameObject(), first);
   EXPECT_EQ(first->name(), "QBEvents");
   EXPECT_TRUE(first->SurvivesSceneLoads());
-  EXPECT_TRUE(second->IsDestroyed());
+  EXPECT_FALSE(second) << "the clone destroyed its own object";
   EXPECT_EQ(Events::currentSceneObjectName, "QBEvents");
   EXPECT_TRUE(Events::isInit);
   EXPECT_EQ(ended, 1);
@@ -59,9 +59,10 @@ TEST_F(QBEventsComponentTest, ABuildWhosePaymentChannelIsNotListedNeverStarts) {
     engine::StreamingAssets::SetRoot(std::string(GL_ASSETS_DIR) + "/StreamingAssets");
     engine::RegisterEventsNatives();
     Events::PERMISSION_PAYMENT = c.permitted;
-    Events* events = StartComponent();
+    const engine::Ref<Events> events(engine::Object::Create("Events")->AddComponent<Events>());
+    Frames(1);
     EXPECT_EQ(Events::Instance() != nullptr, c.starts) << c.permitted.front();
-    EXPECT_EQ(events->IsDestroyed(), !c.starts);
+    EXPECT_EQ(static_cast<bool>(events), c.starts);
     EXPECT_EQ(Events::isInit, c.starts);
     EXPECT_EQ(JavaCalls().size(), c.starts ? 7u : 0u);
   }
