@@ -12,6 +12,7 @@
 
 #include "app/Scenes.h"
 #include "core/CustomResourcesManager.h"
+#include "engine/device/AnalyticsNatives.h"
 #include "engine/device/Device.h"
 #include "engine/device/EventsPlugin.h"
 #include "engine/device/NativePlugins.h"
@@ -30,23 +31,12 @@
 #include "support/LogCapture.h"
 #include "support/RunApp.h"
 #include "support/ScratchDir.h"
+#include "support/ShippedAssets.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using Events = QBEvents::QBEvents;
-
-// A copy of the shipped assets with one text of "qb_project.txt" replaced.
-std::string AssetsWith(const testsupport::ScratchDir& dir, const std::string& from, const std::string& to) {
-  const fs::path assets = dir.path() / "assets";
-  fs::copy(GL_ASSETS_DIR, assets, fs::copy_options::recursive);
-  const std::string project = "assets/StreamingAssets/qb_project.txt";
-  std::string json = dir.Get(project);
-  EXPECT_NE(json.find(from), std::string::npos) << from;
-  if (json.find(from) != std::string::npos) json.replace(json.find(from), from.size(), to);
-  dir.Put(project, json);
-  return assets.string();
-}
 
 size_t Count(const std::string& text, const std::string& part) {
   size_t n = 0;
@@ -65,6 +55,7 @@ class EventsStartupTest : public testsupport::EngineTest {
       ASSERT_EQ(engine::Device::ApplySettingsJson(settings), "");
     }
     log.Attach();
+    engine::RegisterAnalyticsNatives();
     engine::RegisterEventsNatives();
     app::RegisterScenes();
     engine::SceneManager::LoadScene(0);
@@ -120,14 +111,20 @@ TEST_F(EventsStartupTest, TheComponentStartsInsideThePlugInLoadAndHearsThePlugIn
   EXPECT_TRUE(engine::NativeRegistry::CallsOf(engine::EventsPlugin::kJavaClass, "newScene").empty());
 }
 
-TEST_F(EventsStartupTest, DebugModeForTheEventsPlugInComesWithTheNextPush) {
-  StartApp(AssetsWith(dir, "\"debug_mode_for_plugins\": []", "\"debug_mode_for_plugins\": [\"QBEvents\"]"));
+TEST_F(EventsStartupTest, DebugModeForTheEventsPlugInReachesItsStart) {
+  StartApp(testsupport::CopyAssetsWith(dir, "\"debug_mode_for_plugins\": []",
+                                       "\"debug_mode_for_plugins\": [\"QBEvents\"]"));
   RunToMap();
-  EXPECT_FALSE(testsupport::LogCapture::Contains(log.all, "Call Android. AddAdListener"))
-      << "the seven calls saw the push made before the project file was copied";
+  // The bootstrapper pushes the project's switches before it makes the plug-ins, so the
+  // seven registrations already write their lines, each after its call.
+  std::vector<std::string> registrations;
+  for (const std::string& line : log.all)
+    if (line.rfind("QBEvents: Call Android. AddAdListener. sceneObjectName: QBEvents; bannerType: ", 0) == 0)
+      registrations.push_back(line.substr(line.rfind(' ') + 1));
+  EXPECT_EQ(registrations,
+            (std::vector<std::string>{"banner", "interstitial", "video", "rewardedVideo", "sharing", "internet", "policy"}));
   ASSERT_NE(Events::Instance(), nullptr);
   EXPECT_TRUE(Events::Instance()->DebugMode);
-  EXPECT_TRUE(QBEvents::NativeBridge::GetDebugMode()) << "the frame step switches the bridge's lines on";
   log.Clear();
   QBEvents::Ad::Interstitial::IsReady();
   EXPECT_EQ(log.all, std::vector<std::string>{"QBEvents: Call Android. IsInterstitialReady: True"});
@@ -173,7 +170,7 @@ TEST_F(EventsBinaryRunTest, TheRecordHoldsTheSevenRegistrationsAndNoSceneChange)
 
 TEST_F(EventsBinaryRunTest, AScenesListNamingTheMapGivesOneSceneChange) {
   const std::string assets =
-      AssetsWith(dir, "\"auto_interstitial_scenes\": []", "\"auto_interstitial_scenes\": [\"SceneMap\"]");
+      testsupport::CopyAssetsWith(dir, "\"auto_interstitial_scenes\": []", "\"auto_interstitial_scenes\": [\"SceneMap\"]");
   ASSERT_EQ(Run(R"({"events": {"record": "events.jsonl"}})", assets), 0);
   EXPECT_EQ(Count(Record(), "\"call\":\"newScene\""), 1u);
 }
