@@ -1,5 +1,6 @@
 #include "events/AndroidBridge.h"
 
+#include "core/JavaStringMap.h"
 #include "engine/base/Log.h"
 #include "engine/device/Device.h"
 #include "events/QBEvents.h"
@@ -248,17 +249,8 @@ std::optional<std::string> AndroidBridge::GetSocialNetworks() {
 
 void AndroidBridge::Share(const std::string& networkName, const ShareParameters& parameters) {
   Guarded([&](const engine::JavaClass& c) {
-    // Each handle releases its Java reference when it goes, so a failure at any step
-    // leaves no object behind; entries put before it are not sent.
-    engine::JavaObject map("java.util.HashMap");
-    for (const auto& [key, value] : parameters) {
-      engine::JavaObject javaKey("java.lang.String", key);
-      engine::JavaObject javaValue("java.lang.String", value);
-      engine::JavaValue previous = map.CallValue("put", {javaKey, javaValue});
-      if (auto* old = std::get_if<engine::JavaObject>(&previous)) old->Dispose();
-      javaKey.Dispose();
-      javaValue.Dispose();
-    }
+    // A failure at any step leaves no Java object behind; entries put before it are not sent.
+    engine::JavaObject map = QBUtils::JavaStringMap(parameters);
     c.CallStatic("share", networkName, map);
     map.Dispose();
   });
