@@ -15,6 +15,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/scene/Object.h"
 #include "engine/scene/SceneManager.h"
+#include "events/QBEvents.h"
 
 namespace app {
 
@@ -61,6 +62,7 @@ void RegisterScenes() {
   // The asset-bundle loader is bound too; the start-up scene leaves its switch off.
   CustomCode::CustomResourcesManagerAssetBundles::Bind();
   CustomCode::CustomResourcesManager::BindPlugin(CustomCode::PluginSlot::EventTally, EventTally::BootstrapperBinding());
+  CustomCode::CustomResourcesManager::BindPlugin(CustomCode::PluginSlot::QBEvents, QBEvents::QBEvents::Binding());
   // The remote configuration's version report goes to the analytics library.
   HVBconfigsHandler::BindReport({
       [](const std::string& name, const QBUtils::StringDictionaryPtr& data) { EventTally::EventManager::LogEvent(name, data); },
