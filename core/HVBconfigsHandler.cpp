@@ -113,7 +113,14 @@ JsonNode ParamNode(const JsonNode& root, const std::string& provider, const std:
   return root[provider]["config"][param];
 }
 
-void LogNotFound(const std::string& param) { Debug::LogError("Не Найден \"" + param + "\" параметр"); }
+// The value at provider/"config"/param of `root`; nullopt, after the getters' line, when it
+// is missing.
+std::optional<JsonNode> FoundParam(const JsonNode& root, const std::string& provider, const std::string& param) {
+  JsonNode node = ParamNode(root, provider, param);
+  if (!node.IsMissing()) return node;
+  Debug::LogError("Не Найден \"" + param + "\" параметр");
+  return std::nullopt;
+}
 
 std::string NewGuid() {
   std::random_device device;
@@ -309,46 +316,28 @@ std::string HVBconfigsHandler::GetParamToString(const std::string& provider, con
 
 int HVBconfigsHandler::GetParamToInt(const std::string& provider, const std::string& param) {
   S();
-  const JsonNode node = ParamNode(JsonNode::Parse(Prefs::GetString(STORAGE_KEY)), provider, param);
-  if (node.IsMissing()) {
-    LogNotFound(param);
-    return 0;
-  }
-  return node.AsInt();
+  const auto node = FoundParam(JsonNode::Parse(Prefs::GetString(STORAGE_KEY)), provider, param);
+  return node ? node->AsInt() : 0;
 }
 
 float HVBconfigsHandler::GetParamFloat(const std::string& provider, const std::string& param) {
-  const JsonNode node = ParamNode(jsonNode(), provider, param);
-  if (node.IsMissing()) {
-    LogNotFound(param);
-    return 0;
-  }
-  return node.AsFloat();
+  const auto node = FoundParam(jsonNode(), provider, param);
+  return node ? node->AsFloat() : 0.0f;
 }
 
 bool HVBconfigsHandler::GetParamBool(const std::string& provider, const std::string& param) {
-  const JsonNode node = ParamNode(jsonNode(), provider, param);
-  if (node.IsMissing()) {
-    LogNotFound(param);
-    return false;
-  }
-  return node.AsBool();
+  const auto node = FoundParam(jsonNode(), provider, param);
+  return node && node->AsBool();
 }
 
 JsonNode HVBconfigsHandler::GetParamObject(const std::string& provider, const std::string& param) {
-  const JsonNode node = ParamNode(jsonNode(), provider, param);
-  if (node.IsMissing()) {
-    LogNotFound(param);
-    return JsonNode::Parse("\"\"");
-  }
-  return node.IsObject() ? node : JsonNode();
+  const auto node = FoundParam(jsonNode(), provider, param);
+  if (!node) return JsonNode::Parse("\"\"");
+  return node->IsObject() ? *node : JsonNode();
 }
 
 JsonNode HVBconfigsHandler::GetParamJSONArray(const std::string& provider, const std::string& param) {
-  const JsonNode node = ParamNode(jsonNode(), provider, param);
-  if (node.IsMissing()) {
-    LogNotFound(param);
-    return JsonNode::Parse("[]");
-  }
-  return node.IsArray() ? node : JsonNode();
+  const auto node = FoundParam(jsonNode(), provider, param);
+  if (!node) return JsonNode::Parse("[]");
+  return node->IsArray() ? *node : JsonNode();
 }
