@@ -7,12 +7,15 @@
 #include "app/SearchTemplates.h"
 #include "app/SettingsShare.h"
 #include "app/WindowKit.h"
+#include "analytics/EventManager.h"
 #include "core/AlertView.h"
 #include "core/CustomResourcesManager.h"
 #include "core/CustomResourcesManagerAssetBundles.h"
+#include "core/HVBconfigsHandler.h"
 #include "engine/ui/Canvas.h"
 #include "engine/scene/Object.h"
 #include "engine/scene/SceneManager.h"
+#include "events/QBEvents.h"
 
 namespace app {
 
@@ -58,6 +61,13 @@ void RegisterScenes() {
   // CustomCode::CustomResourcesManager::BindPlugin; the quality setup is bound by core.
   // The asset-bundle loader is bound too; the start-up scene leaves its switch off.
   CustomCode::CustomResourcesManagerAssetBundles::Bind();
+  CustomCode::CustomResourcesManager::BindPlugin(CustomCode::PluginSlot::EventTally, EventTally::BootstrapperBinding());
+  CustomCode::CustomResourcesManager::BindPlugin(CustomCode::PluginSlot::QBEvents, QBEvents::QBEvents::Binding());
+  // The remote configuration's version report goes to the analytics library.
+  HVBconfigsHandler::BindReport({
+      [](const std::string& name, const QBUtils::StringDictionaryPtr& data) { EventTally::EventManager::LogEvent(name, data); },
+      [](const QBUtils::StringDictionaryPtr& data) { EventTally::EventManager::SetCustomData(data); },
+  });
   engine::SceneManager::SetBuildOrder({
       {"SceneCustomCode", BuildSceneCustomCode},
       {app::kDataSceneName, app::BuildDataScene},

@@ -28,6 +28,8 @@
 
 namespace engine {
 
+struct EventsPluginSettings;  // EventsPlugin.h
+
 // ---- Kinds, with the names the app reads and writes -----------------------------------
 
 enum class SystemLanguage {
@@ -56,6 +58,16 @@ std::optional<RuntimePlatform> RuntimePlatformFromName(std::string_view name);
 enum class NetworkReachability { NotReachable = 0, ReachableViaCarrierDataNetwork, ReachableViaLocalAreaNetwork };
 const char* NetworkReachabilityName(NetworkReachability reachability);
 std::optional<NetworkReachability> NetworkReachabilityFromName(std::string_view name);
+
+// How the simulated native analytics plug-in is set up on this device (AnalyticsNatives.h);
+// the settings file's "analytics" object, e.g. {"record": "analytics-calls.jsonl"}.
+struct AnalyticsPluginSettings {
+  // "absent": true: the plug-in is not installed, so its Java class is missing.
+  bool absent = false;
+  // "record": the name of a file in the data folder that gets one JSON line per call of
+  // the plug-in; a single file name ('/', "." and ".." are refused). "" records nothing.
+  std::string record;
+};
 
 // ---- The device -----------------------------------------------------------------------
 
@@ -99,6 +111,10 @@ class Device {
   static void SetPermissionRequestAnswer(bool grant);
   static const std::vector<std::string>& PermissionRequests();  // in request order
 
+  // ---- The simulated native plug-ins
+  static const AnalyticsPluginSettings& AnalyticsPlugin();
+  static void SetAnalyticsPlugin(const AnalyticsPluginSettings& settings);
+
   // ---- Settings
   // Reads a JSON settings file. Keys (all optional): "memoryMB" (int > 0),
   // "systemLanguage" (language name), "region" (text), "screenWidth", "screenHeight"
@@ -108,13 +124,18 @@ class Device {
   // "masterTextureLimit" (int >= 0), "targetFrameRate" (int), "deviceModel",
   // "deviceName" (text), "grantedPermissions" (array of texts),
   // "permissionRequestAnswer" (bool), "hosts" (object of service name -> host, see
-  // Application::ServiceHost).
+  // Application::ServiceHost), "analytics" (object, see AnalyticsPluginSettings),
+  // "events" (object: the simulated events plug-in, see EventsPluginSettings in
+  // EventsPlugin.h).
   // Answers the empty text when applied, else the error (nothing applied).
   [[nodiscard]] static std::string LoadSettings(const std::string& path);
   // The same from JSON text; `source` names it in messages.
   [[nodiscard]] static std::string ApplySettingsJson(const std::string& json, const std::string& source = "settings");
   // Back to the default phone (also what Statics::ResetAll does).
   static void ResetToDefaults();
+
+  // ---- The simulated native plug-ins' settings (their sections of the settings file)
+  static const EventsPluginSettings& EventsPlugin();
 };
 
 // ---- The application ------------------------------------------------------------------

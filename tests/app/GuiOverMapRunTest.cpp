@@ -14,8 +14,10 @@
 #include "app/Scenes.h"
 #include "core/CustomResourcesManager.h"
 #include "core/QBLoggerConsole.h"
+#include "analytics/EventManager.h"
 #include "engine/device/Device.h"
 #include "engine/device/Screen.h"
+#include "engine/gui/Gui.h"
 #include "engine/host/Host.h"
 #include "engine/host/HostServices.h"
 #include "engine/scene/SceneManager.h"
@@ -27,9 +29,12 @@
 #include "engine/time/Time.h"
 #include "engine/ui/Camera.h"
 #include "engine/ui/EventSystem.h"
+#include "events/Ad.h"
 #include "map/CountryDataHolderAndHandler.h"
 #include "support/EngineFixture.h"
+#include "support/LogCapture.h"
 #include "support/ScratchDir.h"
+#include "support/ShippedAssets.h"
 
 namespace {
 
@@ -101,6 +106,10 @@ class GuiOverMapRunTest : public testsupport::EngineTest {
     std::ofstream(path) << text;
     return path;
   }
+  // A copy of the shipped assets with the start-up debug menu switched on.
+  std::string AssetsWithTheDebugMenu() {
+    return testsupport::CopyAssetsWith(dir, "\"custom_code_debug\": false", "\"custom_code_debug\": \"True\"");
+  }
 
   testsupport::ScratchDir dir;
 };
@@ -132,21 +141,9 @@ TEST_F(GuiOverMapRunTest, TheConsoleOverTheMapTakesItsOwnTapsOnly) {
 }
 
 TEST_F(GuiOverMapRunTest, TheStartUpDebugMenuOverTheMapTakesItsOwnTapsOnly) {
-  // A copy of the shipped assets with the debug menu switched on.
-  const std::filesystem::path assets = dir / "assets";
-  std::filesystem::copy(GL_ASSETS_DIR, assets, std::filesystem::copy_options::recursive);
-  const std::filesystem::path project = assets / "StreamingAssets" / "qb_project.txt";
-  std::stringstream text;
-  text << std::ifstream(project).rdbuf();
-  std::string json = text.str();
-  const std::string off = "\"custom_code_debug\": false";
-  ASSERT_NE(json.find(off), std::string::npos);
-  json.replace(json.find(off), off.size(), "\"custom_code_debug\": \"True\"");
-  std::ofstream(project, std::ios::trunc) << json;
-
   // The menu's box (over Asia), its "EventTally" button (over Norway), then the plug-in
   // page's Exit.
-  Start(assets.string(), WriteScript("40 tap 900 300\n50 tap 700 150\n60 tap 1172 405\n"), 1280, 720);
+  Start(AssetsWithTheDebugMenu(), WriteScript("40 tap 900 300\n50 tap 700 150\n60 tap 1172 405\n"), 1280, 720);
   RunTo(39);
   ASSERT_EQ(engine::SceneManager::GetActiveScene().name, "SceneMap");
   CRM* menu = CRM::Instance();
@@ -162,6 +159,50 @@ TEST_F(GuiOverMapRunTest, TheStartUpDebugMenuOverTheMapTakesItsOwnTapsOnly) {
   EXPECT_EQ(menu->debugMenuState, CRM::DebugMenuState::EventTally);
   RunTo(65);
   EXPECT_EQ(menu->debugMenuState, CRM::DebugMenuState::Main) << "Exit, once";
+  EXPECT_EQ(SceneState(), before) << "nothing beneath the menu changed";
+}
+
+TEST_F(GuiOverMapRunTest, AnAdOnScreenKeepsTapsOffTheMap) {
+  // France tapped while an interstitial is up, then again once it has closed.
+  ASSERT_EQ(engine::Device::ApplySettingsJson(R"({"events": {"interstitial": {"showSeconds": 1}}})"), "");
+  Start(GL_ASSETS_DIR, WriteScript("45 tap 521 699\n110 tap 521 699\n"), 1080, 1920);
+  RunTo(40);
+  ASSERT_EQ(engine::SceneManager::GetActiveScene().name, "SceneMap");
+  ASSERT_EQ(FirstHit({521, 699}), "country FR");
+  ASSERT_TRUE(QBEvents::Ad::Interstitial::IsReady());
+  const std::string before = SceneState();
+  QBEvents::Ad::Interstitial::Show();
+  RunTo(60);
+  EXPECT_TRUE(engine::Gui::Covers({521, 699})) << "the ad's panel covers the map";
+  EXPECT_EQ(SceneState(), before) << "the tap on the ad reached nothing beneath";
+  RunTo(105);  // the ad closed 1 s after its show
+  EXPECT_FALSE(engine::Gui::Covers({521, 699}));
+  RunTo(130);
+  EXPECT_NE(SceneState(), before) << "the same tap reaches France once the ad is gone";
+}
+
+TEST_F(GuiOverMapRunTest, TheAnalyticsTestMenuOverTheMapTakesItsOwnTapsOnly) {
+  testsupport::LogCapture log;
+  // The README's run: "EventTally", "Inner Events", "Regular Events", "Start Scene".
+  Start(AssetsWithTheDebugMenu(), std::string(GL_ASSETS_DIR) + "/../examples/analytics-menu.txt", 1280, 720);
+  RunTo(39);
+  ASSERT_EQ(engine::SceneManager::GetActiveScene().name, "SceneMap");
+  // Without the menu the taps would reach the map.
+  EXPECT_NE(FirstHit({746, 135}), "");
+  EXPECT_EQ(FirstHit({746, 225}).rfind("country ", 0), 0u) << FirstHit({746, 225});
+  EXPECT_EQ(FirstHit({959, 135}).rfind("country ", 0), 0u) << FirstHit({959, 135});
+  const std::string before = SceneState();
+  log.Clear();
+
+  RunTo(45);
+  EXPECT_EQ(CRM::Instance()->debugMenuState, CRM::DebugMenuState::EventTally);
+  RunTo(80);
+  EXPECT_EQ(EventTally::EventManager::newMenu().Current().name, "Regular Events");
+  // The opening tap pressed nothing of the page it opened ("Set Custom\nData" lies under it).
+  std::vector<std::string> library;
+  for (const std::string& line : log.logs)
+    if (line.rfind("EventTally: ", 0) == 0) library.push_back(line);
+  EXPECT_EQ(library, std::vector<std::string>{"EventTally: StartScene, sceneName=TestScene, sceneID=404"});
   EXPECT_EQ(SceneState(), before) << "nothing beneath the menu changed";
 }
 

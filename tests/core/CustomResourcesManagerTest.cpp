@@ -176,7 +176,7 @@ TEST_F(CustomResourcesManagerTest, SettingsReachThePlugInsEveryFrameWhenTheyDiff
   EXPECT_EQ(tally.received, 1);  // the push at creation
   EXPECT_TRUE(CustomQualitySetup::CustomQualitySetup::ccCustomMode);
   Frames(3);
-  EXPECT_EQ(tally.received, 4);
+  EXPECT_EQ(tally.received, 5);  // and once more when the barrier opens, before the plug-ins are made
   EXPECT_EQ(tally.ccDebugModeWrites, 0);
   CRM::Instance()->eventTallyDebugMode = true;
   CRM::Instance()->cqsCustomMode = false;
