@@ -249,6 +249,8 @@ BENCHMARK(BM_WindowPanAndZoom)->Unit(benchmark::kSecond)->Iterations(1);
 // four frames, the whole range in a third of a second). One iteration is the whole sweep (the
 // levels are then built; the next iteration reads the shapes anew, so nothing is built
 // before it). Counters: the worst and mean frame, and the frames over a 60 Hz period.
+// Arg 1 is the app as it runs; Arg 0 switches the preloader off, so each level is built
+// in the frame that first needs it (the way the map drew before the worker).
 void BM_FirstFrameAtNewZoom(benchmark::State& state) {
   double worst = 0, total = 0;
   long frames = 0, late = 0;
@@ -262,6 +264,8 @@ void BM_FirstFrameAtNewZoom(benchmark::State& state) {
     }
     Camera* cam = MapCamera();
     cam->transform().SetLocalPosition({30, 120, 0});
+    if (state.range(0) == 0)
+      for (auto* p : Object::FindAll<GLD::CountryDetailPreloader>()) p->SetEnabled(false);
     state.ResumeTiming();
     for (float size = 370; size >= 12; size /= std::exp2(0.25f)) {
       cam->orthographicSize = size;
@@ -284,7 +288,7 @@ void BM_FirstFrameAtNewZoom(benchmark::State& state) {
   state.counters["mean_ms"] = frames ? total / static_cast<double>(frames) : 0;
   state.counters["over_period"] = static_cast<double>(late);
 }
-BENCHMARK(BM_FirstFrameAtNewZoom)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_FirstFrameAtNewZoom)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 // ---- (b) ---------------------------------------------------------------------------
 void BM_TapHitTest(benchmark::State& state) {

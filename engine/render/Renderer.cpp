@@ -216,39 +216,45 @@ inline int CeilToInt(float v) {
 }
 }  // namespace
 
-bool Renderer::FillOpaqueSpans() {
-  const size_t tris = indices_.size() / 3;
-  for (size_t t = 0; t < tris; ++t) {
-    const Color32 c = colors_[static_cast<size_t>(indices_[3 * t])];
-    if (colors_[static_cast<size_t>(indices_[3 * t + 1])] != c || colors_[static_cast<size_t>(indices_[3 * t + 2])] != c)
-      return false;
-  }
-  SDL_RenderFlush(renderer_);  // what SDL still holds goes first
-  const int x0Limit = clipOn_ ? std::max(0, clipX0_) : 0;
-  const int x1Limit = clipOn_ ? std::min(width_, clipX1_) : width_;
-  const int y0Limit = clipOn_ ? std::max(0, clipY0_) : 0;
-  const int y1Limit = clipOn_ ? std::min(height_, clipY1_) : height_;
-  if (x0Limit >= x1Limit || y0Limit >= y1Limit) return true;
-  auto* base = static_cast<std::uint8_t*>(surface_->pixels);
-  const int pitch = surface_->pitch;
+namespace {
+
+// What the span fill works on: the batch's triangles and the picture's pixels.
+struct SpanBatch {
+  const float* xy;
+  const Color32* colors;
+  const int* indices;
+  size_t triangles;
+  std::uint8_t* base;
+  int pitch;
+  int x0Limit, x1Limit, y0Limit, y1Limit;
+};
+
+// The fill itself, over `ceilToInt` (exact either way, so both versions below write the
+// same pixels).
+template <class Ceil>
+inline void FillSpansWith(const SpanBatch& b, Ceil ceilToInt) {
+  const int x0Limit = b.x0Limit, x1Limit = b.x1Limit, y0Limit = b.y0Limit, y1Limit = b.y1Limit;
+  auto* base = b.base;
+  const int pitch = b.pitch;
+  const size_t tris = b.triangles;
   struct P {
     float x, y;
   };
   for (size_t t = 0; t < tris; ++t) {
     P v[3];
     for (int k = 0; k < 3; ++k) {
-      const size_t i = static_cast<size_t>(indices_[3 * t + static_cast<size_t>(k)]);
-      v[k] = {xy_[2 * i], xy_[2 * i + 1]};
+      const size_t i = static_cast<size_t>(b.indices[3 * t + static_cast<size_t>(k)]);
+      v[k] = {b.xy[2 * i], b.xy[2 * i + 1]};
     }
     if (v[1].y < v[0].y) std::swap(v[0], v[1]);
     if (v[2].y < v[1].y) std::swap(v[1], v[2]);
     if (v[1].y < v[0].y) std::swap(v[0], v[1]);
     if (!(v[2].y > v[0].y)) continue;  // flat (or not a number)
-    const int yStart = std::max(y0Limit, CeilToInt(v[0].y - 0.5f));
-    const int yEnd = std::min(y1Limit, CeilToInt(v[2].y - 0.5f));
+    const int yStart = std::max(y0Limit, ceilToInt(v[0].y - 0.5f));
+    const int yEnd = std::min(y1Limit, ceilToInt(v[2].y - 0.5f));
     // Most triangles of a whole-world map hold no pixel centre row at all: nothing to set up.
     if (yStart >= yEnd) continue;
-    const Color32 c = colors_[static_cast<size_t>(indices_[3 * t])];
+    const Color32 c = b.colors[static_cast<size_t>(b.indices[3 * t])];
     const Uint32 value = (Uint32{c.a} << 24) | (Uint32{c.r} << 16) | (Uint32{c.g} << 8) | Uint32{c.b};
     // Edges are stepped from their upper end with a slope worked out once, so two
     // triangles sharing an edge agree on every row and leave no gap between them.
@@ -257,11 +263,11 @@ bool Renderer::FillOpaqueSpans() {
     const float sBottom = v[2].y > v[1].y ? (v[2].x - v[1].x) / (v[2].y - v[1].y) : 0.0f;
     // Rows above v[1] take the top edge, the others the bottom one (yc < v[1].y exactly
     // when y < ceil(v[1].y - 0.5)), so each row runs without the choice.
-    const int yMid = v[1].y > -1e9f && v[1].y < 1e9f ? std::clamp(CeilToInt(v[1].y - 0.5f), yStart, yEnd) : yStart;
+    const int yMid = v[1].y > -1e9f && v[1].y < 1e9f ? std::clamp(ceilToInt(v[1].y - 0.5f), yStart, yEnd) : yStart;
     auto span = [&](int y, float xa, float xb) {
       const float xl = std::min(xa, xb), xr = std::max(xa, xb);
-      const int x0 = std::max(x0Limit, CeilToInt(xl - 0.5f));
-      const int x1 = std::min(x1Limit, CeilToInt(xr - 0.5f));
+      const int x0 = std::max(x0Limit, ceilToInt(xl - 0.5f));
+      const int x1 = std::min(x1Limit, ceilToInt(xr - 0.5f));
       if (x0 >= x1) return;
       Uint32* row = reinterpret_cast<Uint32*>(base + static_cast<size_t>(y) * static_cast<size_t>(pitch));
       // Most runs of a map's coastline are a few pixels; long runs (sea, inland) go to
@@ -281,6 +287,38 @@ bool Renderer::FillOpaqueSpans() {
       span(y, v[0].x + (yc - v[0].y) * sLong, v[1].x + (yc - v[1].y) * sBottom);
     }
   }
+}
+
+// std::ceil is one instruction with SSE4.1 (a library call without it): where the processor
+// has it, the fill is compiled for it; rows and triangle set-ups are where a map's frame
+// spends its time.
+[[gnu::target("sse4.1")]] void FillSpansSse41(const SpanBatch& b) {
+  FillSpansWith(b, [](float v) { return static_cast<int>(std::ceil(v)); });
+}
+void FillSpansPlain(const SpanBatch& b) { FillSpansWith(b, CeilToInt); }
+
+}  // namespace
+
+bool Renderer::FillOpaqueSpans() {
+  const size_t tris = indices_.size() / 3;
+  for (size_t t = 0; t < tris; ++t) {
+    const Color32 c = colors_[static_cast<size_t>(indices_[3 * t])];
+    if (colors_[static_cast<size_t>(indices_[3 * t + 1])] != c || colors_[static_cast<size_t>(indices_[3 * t + 2])] != c)
+      return false;
+  }
+  SDL_RenderFlush(renderer_);  // what SDL still holds goes first
+  const int x0Limit = clipOn_ ? std::max(0, clipX0_) : 0;
+  const int x1Limit = clipOn_ ? std::min(width_, clipX1_) : width_;
+  const int y0Limit = clipOn_ ? std::max(0, clipY0_) : 0;
+  const int y1Limit = clipOn_ ? std::min(height_, clipY1_) : height_;
+  if (x0Limit >= x1Limit || y0Limit >= y1Limit) return true;
+  const SpanBatch batch{xy_.data(), colors_.data(), indices_.data(), tris, static_cast<std::uint8_t*>(surface_->pixels),
+                        surface_->pitch, x0Limit, x1Limit, y0Limit, y1Limit};
+  static const bool sse41 = __builtin_cpu_supports("sse4.1");
+  if (sse41)
+    FillSpansSse41(batch);
+  else
+    FillSpansPlain(batch);
   return true;
 }
 
