@@ -63,11 +63,13 @@ std::uint64_t PointKey(Vector2 p) {
 // Every distinct edge of the map (its end points in either direction) with the lowest and
 // the highest country that has it, in an open-addressing table: an edge is shared when the
 // two differ, and then drawn by the highest (the one drawn last).
+// Owner: the integer type of country numbers (16 bits for any real map: the table is the
+// largest allocation of start-up).
+template <class Owner>
 class EdgeTable {
  public:
-  // Room for `edges` at two thirds full, the slots in two arrays (16 + 8 bytes a slot):
-  // the table is the largest allocation of start-up.
-  explicit EdgeTable(size_t edges) : capacity_(std::max<size_t>(16, edges + edges / 2)) {
+  // Room for `edges` at three quarters full, the slots in two arrays.
+  explicit EdgeTable(size_t edges) : capacity_(std::max<size_t>(16, edges + edges / 3)) {
     keys_.resize(capacity_);
     owners_.assign(capacity_, Owners{});
   }
@@ -83,12 +85,12 @@ class EdgeTable {
       Owners& o = owners_[i];
       if (o.lo < 0) {
         keys_[i] = {a, b};
-        o = {country, country};
+        o = {static_cast<Owner>(country), static_cast<Owner>(country)};
         return static_cast<std::uint32_t>(i);
       }
       if (keys_[i].a == a && keys_[i].b == b) {
-        o.lo = std::min(o.lo, country);
-        o.hi = std::max(o.hi, country);
+        o.lo = std::min(o.lo, static_cast<Owner>(country));
+        o.hi = std::max(o.hi, static_cast<Owner>(country));
         return static_cast<std::uint32_t>(i);
       }
     }
@@ -104,7 +106,7 @@ class EdgeTable {
     std::uint64_t a, b;
   };
   struct Owners {
-    int lo = -1, hi = -1;  // the lowest and highest country; lo < 0: empty
+    Owner lo = -1, hi = -1;  // the lowest and highest country; lo < 0: empty
   };
   size_t capacity_;
   std::vector<Key> keys_;
@@ -177,11 +179,14 @@ engine::ShapeMesh BorderLines::MakeMesh(float width, float tolerance) const {
   return mesh;
 }
 
-std::vector<std::shared_ptr<const BorderLines>> BuildBorderLines(const std::vector<BorderInput>& countries) {
+namespace {
+
+template <class Owner>
+std::vector<std::shared_ptr<const BorderLines>> BuildWith(const std::vector<BorderInput>& countries) {
   size_t edgeCount = 0;
   for (const BorderInput& country : countries)
     for (const auto& ring : country.rings) edgeCount += ring.size();
-  EdgeTable table(edgeCount);
+  EdgeTable<Owner> table(edgeCount);
   std::vector<std::uint32_t> slotOf;  // by position in the walk over every ring
   slotOf.reserve(edgeCount);
   for (int c = 0; c < static_cast<int>(countries.size()); ++c)
@@ -231,6 +236,13 @@ std::vector<std::shared_ptr<const BorderLines>> BuildBorderLines(const std::vect
     out.push_back(std::make_shared<const BorderLines>(std::move(lines)));
   }
   return out;
+}
+
+}  // namespace
+
+std::vector<std::shared_ptr<const BorderLines>> BuildBorderLines(const std::vector<BorderInput>& countries) {
+  if (countries.size() < 32768) return BuildWith<std::int16_t>(countries);
+  return BuildWith<int>(countries);
 }
 
 }  // namespace GLD

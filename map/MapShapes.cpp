@@ -302,48 +302,56 @@ std::shared_ptr<const MapShapes> MapShapes::ParseKept(std::string_view text, con
     return nullptr;
   }
   if (!boundsOk) shapes->bounds = shapes->frame;
-  shapes->countries.reserve(entries.size());
+  std::vector<Entry*> kept;  // the readable entries, in file order
   for (std::size_t i = 0; i < entries.size(); ++i) {
-    Entry& e = entries[i];
-    if (!e.readable) {
-      engine::Debug::LogError(kPrefix + where + ": country entry " + std::to_string(i) + " (\"" + e.shape.key +
-                              "\") cannot be read; left out");
+    if (entries[i].readable) {
+      kept.push_back(&entries[i]);
       continue;
     }
-    CountryShape c = std::move(e.shape);
-    c.landArea = AreaOf(e.land);
-    c.shape = engine::VectorShape::Create(std::move(e.land));
-    if (!e.decor.empty()) c.decor = engine::VectorShape::Create(std::move(e.decor));
-    shapes->countries.push_back(std::move(c));
+    engine::Debug::LogError(kPrefix + where + ": country entry " + std::to_string(i) + " (\"" + entries[i].shape.key +
+                            "\") cannot be read; left out");
   }
-  // Borders, found over the whole map in drawing order.
+  // Borders, found over the whole map in drawing order. The rings are lent to the border
+  // step and handed back (moved, not copied: they are ~225 000 points).
   std::vector<size_t> order;
   for (int pass = 0; pass < 2; ++pass)
-    for (size_t i = 0; i < shapes->countries.size(); ++i)
-      if (shapes->countries[i].drawLast == (pass == 1)) order.push_back(i);
+    for (size_t i = 0; i < kept.size(); ++i)
+      if (kept[i]->shape.drawLast == (pass == 1)) order.push_back(i);
+  auto eachRing = [](Entry& e, auto&& f) {
+    for (auto* part : {&e.land, &e.decor})
+      for (engine::ShapePolygon& p : *part) {
+        f(p.outer);
+        for (auto& h : p.holes) f(h);
+      }
+  };
   std::vector<BorderInput> inputs;
   for (size_t i : order) {
-    const CountryShape& c = shapes->countries[i];
     BorderInput in;
-    in.drawsWholeOutline = c.drawLast;
-    for (const engine::VectorShape* part : {c.shape.get(), c.decor.get()}) {
-      if (!part) continue;
-      for (const engine::ShapePolygon& p : part->polygons()) {
-        in.rings.push_back(p.outer);
-        for (const auto& h : p.holes) in.rings.push_back(h);
-      }
-    }
+    in.drawsWholeOutline = kept[i]->shape.drawLast;
+    eachRing(*kept[i], [&](std::vector<engine::Vector2>& ring) { in.rings.push_back(std::move(ring)); });
     inputs.push_back(std::move(in));
   }
   const auto borders = BuildBorderLines(inputs);
-  for (size_t k = 0; k < order.size(); ++k) shapes->countries[order[k]].borders = borders[k];
-  Kept kept;
-  kept.shapes = shapes;
+  for (size_t k = 0; k < order.size(); ++k) {
+    size_t r = 0;
+    eachRing(*kept[order[k]], [&](std::vector<engine::Vector2>& ring) { ring = std::move(inputs[k].rings[r++]); });
+    kept[order[k]]->shape.borders = borders[k];
+  }
+  shapes->countries.reserve(kept.size());
+  for (Entry* e : kept) {
+    CountryShape c = std::move(e->shape);
+    c.landArea = AreaOf(e->land);
+    c.shape = engine::VectorShape::Create(std::move(e->land));
+    if (!e->decor.empty()) c.decor = engine::VectorShape::Create(std::move(e->decor));
+    shapes->countries.push_back(std::move(c));
+  }
+  Kept load;
+  load.shapes = shapes;
   if (asset)
-    kept.asset = std::move(asset);
+    load.asset = std::move(asset);
   else
-    kept.copy.assign(text);
-  loads.emplace(hash, std::move(kept));
+    load.copy.assign(text);
+  loads.emplace(hash, std::move(load));
   return shapes;
 }
 
