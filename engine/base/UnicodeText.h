@@ -26,6 +26,8 @@ class UnicodeText {
   static bool EqualsIgnoreCase(std::string_view a, std::string_view b) { return FoldCase(a) == FoldCase(b); }
 
   // ---- Encoding
+  // Appends the UTF-8 bytes of a code point up to U+10FFFF.
+  static void AppendUtf8(std::string& out, char32_t codePoint);
   // The text as ASCII: every character past ASCII becomes one `replacement` (one per code
   // point, so "é" is one '?', a surrogate pair's character too), and so does each malformed
   // sequence.

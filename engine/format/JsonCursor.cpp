@@ -5,29 +5,14 @@
 #include <cstdint>
 #include <limits>
 
+#include "engine/base/UnicodeText.h"
+
 namespace engine {
 
 namespace {
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
-void AppendUtf8(std::string& out, std::uint32_t cp) {
-  if (cp < 0x80) {
-    out += static_cast<char>(cp);
-  } else if (cp < 0x800) {
-    out += static_cast<char>(0xC0 | (cp >> 6));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  } else if (cp < 0x10000) {
-    out += static_cast<char>(0xE0 | (cp >> 12));
-    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  } else {
-    out += static_cast<char>(0xF0 | (cp >> 18));
-    out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  }
-}
 
 }  // namespace
 
@@ -66,33 +51,33 @@ JsonCursorKind JsonCursor::Peek() {
   }
 }
 
-bool JsonCursor::EnterObject() {
+bool JsonCursor::Enter(char open, bool object) {
   if (failed()) return false;
   if (open_.size() >= static_cast<size_t>(kMaxDepth)) return Fail("nesting too deep");
-  if (!Expect('{', "an object expected")) return false;
-  open_.push_back({true, true});
+  if (!Expect(open, object ? "an object expected" : "an array expected")) return false;
+  open_.push_back({object, true});
   return true;
 }
 
-bool JsonCursor::EnterArray() {
-  if (failed()) return false;
-  if (open_.size() >= static_cast<size_t>(kMaxDepth)) return Fail("nesting too deep");
-  if (!Expect('[', "an array expected")) return false;
-  open_.push_back({false, true});
-  return true;
-}
+bool JsonCursor::EnterObject() { return Enter('{', true); }
+bool JsonCursor::EnterArray() { return Enter('[', false); }
 
-bool JsonCursor::NextMember(std::string& key) {
+bool JsonCursor::Next(char close, const char* commaOrClose) {
   if (failed() || open_.empty()) return false;
   SkipBlanks();
-  if (at_ < text_.size() && text_[at_] == '}') {
+  if (at_ < text_.size() && text_[at_] == close) {
     ++at_;
     open_.pop_back();
     return false;
   }
-  if (!open_.back().first && !Expect(',', "',' or '}' expected")) return false;
+  if (!open_.back().first && !Expect(',', commaOrClose)) return false;
   open_.back().first = false;
   SkipBlanks();
+  return true;
+}
+
+bool JsonCursor::NextMember(std::string& key) {
+  if (!Next('}', "',' or '}' expected")) return false;
   if (at_ >= text_.size() || text_[at_] != '"') return Fail("a member name expected");
   key.clear();
   if (!ReadStringRaw(&key)) return false;
@@ -100,16 +85,7 @@ bool JsonCursor::NextMember(std::string& key) {
 }
 
 bool JsonCursor::NextElement() {
-  if (failed() || open_.empty()) return false;
-  SkipBlanks();
-  if (at_ < text_.size() && text_[at_] == ']') {
-    ++at_;
-    open_.pop_back();
-    return false;
-  }
-  if (!open_.back().first && !Expect(',', "',' or ']' expected")) return false;
-  open_.back().first = false;
-  SkipBlanks();
+  if (!Next(']', "',' or ']' expected")) return false;
   if (at_ >= text_.size()) return Fail("a value expected");
   return true;
 }
@@ -176,7 +152,7 @@ bool JsonCursor::ReadStringRaw(std::string* out) {
     } else if (cp >= 0xDC00 && cp <= 0xDFFF) {
       return Fail("a lone surrogate");
     }
-    if (out) AppendUtf8(*out, cp);
+    if (out) UnicodeText::AppendUtf8(*out, cp);
   }
 }
 

@@ -58,6 +58,8 @@ class JsonCursor {
   void SkipBlanks();
   bool Fail(const char* what);
   bool Expect(char c, const char* what);
+  bool Enter(char open, bool object);
+  bool Next(char close, const char* commaOrClose);  // past the comma, or the end consumed
   bool ReadStringRaw(std::string* out);
   bool ReadNumberRaw(double* out);
 

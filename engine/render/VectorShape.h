@@ -18,7 +18,9 @@
 // - Contains is the even-odd rule over every ring (holes included) after a bounding-box
 //   test (of the shape, then of each polygon's outline): a point in a hole is outside, a point in an island inside a hole is inside. It
 //   stands for the alpha hit test of an image: outside the shape is "transparent".
-// - Immutable after creation, so one shape can be shared by many images.
+// - Immutable after creation, so one shape can be shared by many images. Its caches are
+//   for the main thread; MakeFillDetail alone may run on any thread (it reads only the
+//   rings), and its result is kept with AdoptFillDetail on the main thread.
 #pragma once
 
 #include <map>

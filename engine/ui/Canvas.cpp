@@ -149,39 +149,55 @@ unsigned ClassifyForWalk(const Component* c) {
 }
 unsigned KindOf(const Component* c) { return KindCache<ClassifyForWalk>::Of(c); }
 
+// One object's place: its transform and rectangle components, the kinds of all its
+// components, its rectangle (from the rectangle its parent already has, so each object's
+// layout is worked out once) and its matrix into the space `parent` maps from.
+struct Layout {
+  unsigned kinds = 0;
+  RectFrame* rect = nullptr;
+  Rect ownRect;
+  Affine2D toParentSpace;
+};
+Layout LayOut(Object& o, const Affine2D& parent, const Rect& parentRect) {
+  Layout l;
+  Transform* t = nullptr;
+  for (const auto& sp : ComponentAccess::Components(o)) {
+    if (sp->IsDestroyed()) continue;
+    const unsigned k = KindOf(sp.get());
+    l.kinds |= k;
+    if ((k & kTransformKind) && !t) {
+      t = static_cast<Transform*>(sp.get());
+      if (k & kRectKind) l.rect = static_cast<RectFrame*>(sp.get());
+    }
+  }
+  if (l.rect) l.ownRect = l.rect->RectIn(parentRect);
+  Affine2D local = Affine2D::Identity();
+  if (l.rect) {
+    const Vector3 p = l.rect->LocalPositionIn(parentRect);
+    const Vector3 s = l.rect->localScale();
+    local = Affine2D::TRS({p.x, p.y}, l.rect->localRotation(), {s.x, s.y});
+  } else if (t) {
+    local = t->LocalMatrix();
+  }
+  l.toParentSpace = t ? parent * local : parent;
+  return l;
+}
+
 struct Walker {
   bool forDrawing;
   std::vector<CanvasGraphic>& out;
   const Vector2* hitPoint = nullptr;
 
-  // parentRect: the parent's rectangle ({} when it has none), so each object's layout is
-  // worked out once, from the rectangle its parent already has.
+  // parentRect: the parent's rectangle ({} when it has none).
   void Walk(Object& o, const Affine2D& parent, const Rect& parentRect, float alpha, bool blocks,
             std::optional<Rect> clip) {
     if (!o.activeOwn() || o.IsDestroyed()) return;
     const auto& components = ComponentAccess::Components(o);
-    unsigned kinds = 0;
-    Transform* t = nullptr;
-    RectFrame* rt = nullptr;
-    for (const auto& sp : components) {
-      if (sp->IsDestroyed()) continue;
-      const unsigned k = KindOf(sp.get());
-      kinds |= k;
-      if ((k & kTransformKind) && !t) {
-        t = static_cast<Transform*>(sp.get());
-        if (k & kRectKind) rt = static_cast<RectFrame*>(sp.get());
-      }
-    }
-    const Rect ownRect = rt ? rt->RectIn(parentRect) : Rect{};
-    Affine2D local = Affine2D::Identity();
-    if (rt) {
-      const Vector3 p = rt->LocalPositionIn(parentRect);
-      const Vector3 s = rt->localScale();
-      local = Affine2D::TRS({p.x, p.y}, rt->localRotation(), {s.x, s.y});
-    } else if (t) {
-      local = t->LocalMatrix();
-    }
-    const Affine2D m = t ? parent * local : parent;
+    const Layout l = LayOut(o, parent, parentRect);
+    const unsigned kinds = l.kinds;
+    RectFrame* rt = l.rect;
+    const Rect& ownRect = l.ownRect;
+    const Affine2D& m = l.toParentSpace;
     if (kinds & kGroupKind)
       for (const auto& sp : components) {
         if (sp->IsDestroyed() || !(KindOf(sp.get()) & kGroupKind)) continue;
@@ -288,27 +304,11 @@ void HitGrid::Build(Object& self) {
     if (!usable_ || o.IsDestroyed()) return;
     path.push_back(Ref<Object>(&o));
     const auto& components = ComponentAccess::Components(o);
-    Transform* t = nullptr;
-    RectFrame* rt = nullptr;
-    for (const auto& sp : components) {
-      if (sp->IsDestroyed()) continue;
-      const unsigned k = KindOf(sp.get());
-      if (k & (kGroupKind | kMaskKind)) usable_ = false;
-      if ((k & kTransformKind) && !t) {
-        t = static_cast<Transform*>(sp.get());
-        if (k & kRectKind) rt = static_cast<RectFrame*>(sp.get());
-      }
-    }
-    const Rect ownRect = rt ? rt->RectIn(parentRect) : Rect{};
-    Affine2D local = Affine2D::Identity();
-    if (rt) {
-      const Vector3 p = rt->LocalPositionIn(parentRect);
-      const Vector3 sc = rt->localScale();
-      local = Affine2D::TRS({p.x, p.y}, rt->localRotation(), {sc.x, sc.y});
-    } else if (t) {
-      local = t->LocalMatrix();
-    }
-    const Affine2D m = t ? parent * local : parent;
+    const Layout l = LayOut(o, parent, parentRect);
+    if (l.kinds & (kGroupKind | kMaskKind)) usable_ = false;
+    RectFrame* rt = l.rect;
+    const Rect& ownRect = l.ownRect;
+    const Affine2D& m = l.toParentSpace;
     for (const auto& sp : components) {
       if (sp->IsDestroyed() || !(KindOf(sp.get()) & kGraphicKind)) continue;
       Entry e;
