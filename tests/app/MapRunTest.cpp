@@ -21,6 +21,7 @@
 #include "MapRunFrames.h"
 #include "MapSceneSupport.h"
 #include "app/MapTemplate.h"
+#include "support/ConsentGiven.h"
 #include "support/RunApp.h"
 #include "engine/host/EventsNatives.h"
 #include "engine/input/ScriptedInput.h"
@@ -127,7 +128,8 @@ TEST_F(MapRunTest, TheScriptedTapOnFranceAnnouncesItAndFliesTheCameraThere) {
 
   // The README's command: the screenshot shows France in the middle at three quarters up.
   const std::string shot = dir / "france.png";
-  ASSERT_EQ(RunApp({"--headless", "--frames", "150", "--input", kExamples + "/tap-france.txt", "--screenshot", shot}), 0);
+  ASSERT_EQ(RunApp({"--headless", "--frames", "150", "--settings", testsupport::kConsentAcceptedFile, "--input",
+                   kExamples + "/tap-france.txt", "--screenshot", shot}), 0);
   engine::DecodedImage image = ReadPng(shot);
   ASSERT_TRUE(image.ok()) << image.error;
   EXPECT_EQ(At(image, 640, 540), kFirstRunCountry);
@@ -167,7 +169,8 @@ TEST_F(MapRunTest, ThePhotoExampleStoresThePortraitPhonePhotoUpright) {
 TEST_F(MapRunTest, TheAppOpensAWindowOnTheWholeMapWhereADisplayExists) {
   if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) GTEST_SKIP() << "no display";
   const std::string shot = dir / "window.png";
-  ASSERT_EQ(RunApp({"--frames", "90", "--input", kExamples + "/pan-and-zoom.txt", "--screenshot", shot}), 0);
+  ASSERT_EQ(RunApp({"--frames", "90", "--settings", testsupport::kConsentAcceptedFile, "--input",
+                   kExamples + "/pan-and-zoom.txt", "--screenshot", shot}), 0);
   engine::DecodedImage image = ReadPng(shot);
   ASSERT_TRUE(image.ok()) << image.error;
   EXPECT_GT(image.width, 0);
