@@ -81,10 +81,12 @@ TEST_F(MapRunTest, AFreshHeadlessRunFirstDrawsTheMapInItsPinnedFrame) {
   EXPECT_NE(At(image, kFranceX, kFranceYUp), kFirstRunCountry);
 }
 
-// Runs an example script in this process as the app binary runs it (app/main.cpp), for
-// `frames` frames, and answers the keys of the country panels it opened; the host stays
-// open for the caller to look at, which ends the run with EndInProcessRun.
+// Runs an example script in this process as the app binary runs it (app/main.cpp) with the
+// README's --settings examples/consented.json, for `frames` frames, and answers the keys of
+// the country panels it opened; the host stays open for the caller to look at, which ends
+// the run with EndInProcessRun.
 std::vector<std::string> RunScriptInProcess(const testsupport::ScratchDir& dir, const std::string& file, int frames) {
+  EXPECT_EQ(engine::Device::LoadSettings(testsupport::kConsentAcceptedFile), "");
   engine::Resources::SetRoot(std::string(GL_ASSETS_DIR) + "/Resources");
   engine::StreamingAssets::SetRoot(std::string(GL_ASSETS_DIR) + "/StreamingAssets");
   engine::DataFolder::SetRoot(dir / "data");
