@@ -16,18 +16,8 @@ using UI::Menu;
 using UI::MenuFolder;
 using Folders = std::vector<std::shared_ptr<MenuFolder>>;
 
-std::shared_ptr<MenuFolder> Leaf(const std::string& name, std::function<void()> call) {
-  auto leaf = std::make_shared<MenuFolder>(name, Folders{});
-  leaf->click = std::move(call);
-  return leaf;
-}
-
-// A folder whose button opens it; made before its parent, which copies that click.
-std::shared_ptr<MenuFolder> SubFolder(Menu& menu, const std::string& name, Folders children) {
-  auto folder = std::make_shared<MenuFolder>(name, std::move(children));
-  menu.OpensOnClick(folder);
-  return folder;
-}
+// Leaves and folders are made before their parent, which copies their clicks.
+constexpr auto Leaf = &MenuFolder::Leaf;
 
 // "Add\nListener " and "Remove\nListener " of one channel; the name is read at the press
 // (empty before the component has started).
@@ -45,38 +35,33 @@ std::shared_ptr<MenuFolder> BuildTree(Menu& menu) {
   using Rewarded = Ad::RewardedVideo;
   const std::shared_ptr<MenuFolder>& back = menu.BackFolder();
 
-  auto social = SubFolder(menu, "Social API",
-                          {back, Leaf("FB API",
-                                      [] {
-                                        SocialAPI::FB()
-                                            .SetBirthday("10/02/2000")
-                                            .SetGender("male")
-                                            .SetMaritalStatus("single")
-                                            .ConfigureFinished();
-                                      }),
-                           Leaf("VK API", [] {
-                             SocialAPI::VK().SetBirthday("20.02.1990").SetGender(1).SetMaritalStatus(6).ConfigureFinished();
-                           })});
-  auto banner = SubFolder(menu, "Banner",
-                          {back, AddListener("banner"), RemoveListener("banner"),
-                           Leaf("Get\nWidth", [] { Banner::GetBannerWidth(); }),
-                           Leaf("Get\nHeight", [] { Banner::GetBannerHeight(); }),
-                           Leaf("Show\nBanner", [] { Banner::SetBannerVisible(true); }),
-                           Leaf("Hide\nBanner", [] { Banner::SetBannerVisible(false); })});
-  auto interstitial = SubFolder(menu, "Interstitial",
-                                {back, AddListener("interstitial"), RemoveListener("interstitial"),
-                                 Leaf("Is Ready", [] { Interstitial::IsReady(); }),
-                                 Leaf("Show ", [] { Interstitial::Show(); }),
-                                 Leaf("Time After\nInterstitial ", [] { Interstitial::TimeAfterInterstitial(); })});
-  auto rewarded = SubFolder(menu, "Rewarded",
-                            {back, AddListener("rewardedVideo"), RemoveListener("rewardedVideo"),
-                             Leaf("Show ",
-                                  [] {
-                                    if (Rewarded::IsReady()) Rewarded::Show();
-                                  }),
-                             Leaf("Is Ready", [] { Rewarded::IsReady(); })});
-  auto adApi = SubFolder(menu, "AD API",
-                         {back, Leaf("Enable\nCross", [] { Ad::EnableCross(false); }), banner, interstitial, rewarded});
+  auto social = menu.SubFolder(
+      "Social API",
+      {back,
+       Leaf(
+           "FB API",
+           [] {
+             SocialAPI::FB().SetBirthday("10/02/2000").SetGender("male").SetMaritalStatus("single").ConfigureFinished();
+           }),
+       Leaf("VK API",
+            [] { SocialAPI::VK().SetBirthday("20.02.1990").SetGender(1).SetMaritalStatus(6).ConfigureFinished(); })});
+  auto banner = menu.SubFolder("Banner", {back, AddListener("banner"), RemoveListener("banner"),
+                                          Leaf("Get\nWidth", [] { Banner::GetBannerWidth(); }),
+                                          Leaf("Get\nHeight", [] { Banner::GetBannerHeight(); }),
+                                          Leaf("Show\nBanner", [] { Banner::SetBannerVisible(true); }),
+                                          Leaf("Hide\nBanner", [] { Banner::SetBannerVisible(false); })});
+  auto interstitial = menu.SubFolder(
+      "Interstitial", {back, AddListener("interstitial"), RemoveListener("interstitial"),
+                       Leaf("Is Ready", [] { Interstitial::IsReady(); }), Leaf("Show ", [] { Interstitial::Show(); }),
+                       Leaf("Time After\nInterstitial ", [] { Interstitial::TimeAfterInterstitial(); })});
+  auto rewarded = menu.SubFolder("Rewarded", {back, AddListener("rewardedVideo"), RemoveListener("rewardedVideo"),
+                                              Leaf("Show ",
+                                                   [] {
+                                                     if (Rewarded::IsReady()) Rewarded::Show();
+                                                   }),
+                                              Leaf("Is Ready", [] { Rewarded::IsReady(); })});
+  auto adApi = menu.SubFolder(
+      "AD API", {back, Leaf("Enable\nCross", [] { Ad::EnableCross(false); }), banner, interstitial, rewarded});
   // "Main" has no Back and no click of its own.
   return std::make_shared<MenuFolder>("Main", Folders{social, adApi});
 }
@@ -85,13 +70,7 @@ std::shared_ptr<MenuFolder> BuildTree(Menu& menu) {
 
 namespace detail {
 std::unique_ptr<UI::Menu> MakeTestMenu() {
-  return std::make_unique<UI::Menu>(
-      "QB Events",
-      [] {
-        const QBEvents* started = QBEvents::Instance();
-        return started ? started->btnIdxOut : std::string();
-      },
-      BuildTree);
+  return std::make_unique<UI::Menu>("QB Events", Menu::BtnIdxOutOf<QBEvents>(), BuildTree);
 }
 }  // namespace detail
 
