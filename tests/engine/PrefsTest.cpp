@@ -222,6 +222,19 @@ void MakeForeignDatabase(const std::string& file) {
   sqlite3_close(db);
 }
 
+// A preferences file that a store (an older one, or a tampered file) made with `schema`
+// in place of its own, holding one of each type.
+void MakeStoreWithSchema(const std::string& file, const char* schema) {
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(db, schema, nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
+  ASSERT_EQ(sqlite3_exec(db, "INSERT INTO prefs VALUES('a', 1, 5), ('b', 2, 0.5), ('c', 3, 'x')", nullptr, nullptr,
+                         nullptr),
+            SQLITE_OK)
+      << sqlite3_errmsg(db);
+  sqlite3_close(db);
+}
+
 // A real preferences file whose middle pages are overwritten.
 void MakeDamagedDatabase(const std::string& file) {
   Prefs::Open(file);
@@ -254,6 +267,24 @@ TEST_F(PrefsTest, BadFileIsKeptAsideAndAFreshOneStarts) {
          sqlite3_close(db);
        }},
       {"damaged pages", [](const std::string& file, storage_test::ScratchDir&) { MakeDamagedDatabase(file); }},
+      // The right column names, but a schema that loses saves: silently, or on the next run.
+      {"a trigger that deletes rows", [](const std::string& file, storage_test::ScratchDir&) {
+         MakeStoreWithSchema(file,
+                             "CREATE TABLE prefs(key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, value);"
+                             "CREATE TRIGGER eat AFTER INSERT ON prefs BEGIN DELETE FROM prefs; END;");
+       }},
+      {"value TEXT", [](const std::string& file, storage_test::ScratchDir&) {
+         MakeStoreWithSchema(file, "CREATE TABLE prefs(key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, value TEXT)");
+       }},
+      {"a CHECK constraint", [](const std::string& file, storage_test::ScratchDir&) {
+         MakeStoreWithSchema(file, "CREATE TABLE prefs(key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, "
+                                   "value CHECK(length(value) < 100))");
+       }},
+      {"an extra index and a view", [](const std::string& file, storage_test::ScratchDir&) {
+         MakeStoreWithSchema(file,
+                             "CREATE TABLE prefs(key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, value);"
+                             "CREATE INDEX byValue ON prefs(value); CREATE VIEW everything AS SELECT * FROM prefs;");
+       }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -264,17 +295,20 @@ TEST_F(PrefsTest, BadFileIsKeptAsideAndAFreshOneStarts) {
 
     storage_test::ErrorLog errors;
     Prefs::Open(file);
-    EXPECT_TRUE(errors.Contains("kept it as")) << ::testing::PrintToString(errors.errors);
+    ASSERT_EQ(errors.errors.size(), 1u) << ::testing::PrintToString(errors.errors);
+    EXPECT_TRUE(errors.Contains("kept it as")) << errors.errors[0];
     EXPECT_FALSE(Prefs::HasKey("key1"));
     EXPECT_FALSE(Prefs::HasKey("a"));
     EXPECT_TRUE(scratch.Get("prefs.sqlite.corrupt") == before) << "the bad file is not kept as it was";
 
-    // The fresh file works.
-    Prefs::SetInt("fresh", 1);
-    Prefs::Close();
+    // The fresh file keeps every value, typed, across the next save and reopen.
+    for (const Entry& e : Samples()) Put(e);
+    Prefs::Save();
     engine::Statics::ResetAll();
+    errors.Attach();
     Prefs::Open(file);
-    EXPECT_EQ(Prefs::GetInt("fresh"), 1);
+    EXPECT_EQ(errors.errors.size(), 1u) << ::testing::PrintToString(errors.errors);
+    for (const Entry& e : Samples()) ExpectStored(e);
     engine::Statics::ResetAll();
   }
 }
