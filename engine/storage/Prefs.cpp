@@ -1,6 +1,7 @@
 #include "engine/storage/Prefs.h"
 
 #include <sqlite3.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cassert>
@@ -210,6 +211,12 @@ LoadFailure TryLoad(const std::string& path, std::unordered_map<std::string, Val
                                                    [](const SchemaObject& o) { return o.name == "prefs"; })
                                            ? "not the schema of a preferences file"
                                            : "a database of something else")) &&
+      // SQLite takes a file whose header names a newer write format as read-only: it
+      // opens and reads, and then every save fails. A file the system lets us write is
+      // then not one this store can keep; one it does not is left alone.
+      (!sqlite3_db_readonly(handle, "main") ||
+       (::access(path.c_str(), W_OK) == 0 ? load.Fail(LoadOutcome::BadFile, "a file this store cannot write to")
+                                          : load.Fail(LoadOutcome::Unavailable, "the file is read-only"))) &&
       load.Run("PRAGMA journal_mode=WAL") && load.Run("PRAGMA synchronous=FULL") &&
       (!schema.empty() || load.Run(kCreateTable)) &&
       load.Run("SELECT key, type, value FROM prefs", [&](sqlite3_stmt* st) {
@@ -378,14 +385,11 @@ void Prefs::DeleteAll() {
 
 // --- Storage ------------------------------------------------------------------------
 
-void Prefs::Save() {
-  auto& s = S();
-  if (!s.db.IsOpen()) {
-    s.ClearPending();
-    return;
-  }
-  if (s.pending.empty() && !s.pendingDeleteAll) return;
+namespace {
 
+// Writes the pending changes in one transaction; on failure rolls back and answers the
+// SQLite error code and message.
+bool WritePending(State& s, int* code, std::string* message) {
   Database& db = s.db;
   bool ok = Step(db.begin);
   if (ok && s.pendingDeleteAll) ok = Step(db.eraseAll);
@@ -394,14 +398,62 @@ void Prefs::Save() {
     ok = value != s.values.end() ? WriteValue(db, *it, value->second) : EraseValue(db, *it);
   }
   if (ok) ok = Step(db.commit);
-  if (!ok) {
-    std::string message = sqlite3_errmsg(db.handle);
-    if (!sqlite3_get_autocommit(db.handle)) Step(db.rollback);
-    Debug::LogError("Prefs: could not save to \"" + s.path + "\" (" + message +
+  if (ok) return true;
+  *code = sqlite3_extended_errcode(db.handle);
+  *message = sqlite3_errmsg(db.handle);
+  if (!sqlite3_get_autocommit(db.handle)) Step(db.rollback);
+  return false;
+}
+
+// A save found damage the opening check could not see (it walks the tree, not every
+// page): the file will take no save any more. It goes aside as a damaged file does at
+// opening, and a fresh file is opened in its place; every value is then pending, since
+// the fresh file holds none. False when the file could not be moved (it stays open).
+bool RestartOnFreshFile(State& s, const std::string& damage) {
+  s.db.Close();
+  std::string why;
+  const std::optional<std::string> aside = SetAside(s.path, &why);
+  std::unordered_map<std::string, Value> unused;
+  int skipped = 0;
+  if (!aside) {
+    TryLoad(s.path, unused, s.db, skipped);
+    Debug::LogError("Prefs: could not save to \"" + s.path + "\" (" + damage + ") nor move it aside (" + why +
                     "); the changes stay pending");
+    return false;
+  }
+  const LoadFailure fresh = TryLoad(s.path, unused, s.db, skipped);
+  if (fresh.outcome != LoadOutcome::Ok) {
+    Debug::LogError("Prefs: \"" + s.path + "\" is damaged (" + damage + "); kept it as \"" + *aside +
+                    "\", but cannot open a fresh one (" + fresh.message + "); preferences stay in memory only");
+    return false;
+  }
+  Debug::LogError("Prefs: \"" + s.path + "\" is damaged (" + damage + "); kept it as \"" + *aside +
+                  "\" and saved every value to a fresh one");
+  s.pendingDeleteAll = false;
+  s.pending.clear();
+  for (const auto& [key, value] : s.values) s.pending.insert(key);
+  return true;
+}
+
+}  // namespace
+
+void Prefs::Save() {
+  auto& s = S();
+  if (!s.db.IsOpen()) {
+    s.ClearPending();
     return;
   }
-  s.ClearPending();
+  if (s.pending.empty() && !s.pendingDeleteAll) return;
+
+  int code = 0;
+  std::string message;
+  if (WritePending(s, &code, &message)) return s.ClearPending();
+  const int primary = code & 0xff;
+  if (primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB) {
+    if (!RestartOnFreshFile(s, message)) return;
+    if (WritePending(s, &code, &message)) return s.ClearPending();
+  }
+  Debug::LogError("Prefs: could not save to \"" + s.path + "\" (" + message + "); the changes stay pending");
 }
 
 void Prefs::Open(const std::string& path) {

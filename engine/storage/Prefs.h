@@ -13,9 +13,10 @@
 //   "<data folder>/prefs.sqlite"); Close() saves and closes, which is what quitting does.
 //   Without Open the preferences are memory-only (tests) and Save() writes nothing.
 // - A database file that is not a readable preferences database (garbage, damaged,
-//   another program's tables, or any schema but exactly the store's own: its one table as
-//   the store creates it, with no trigger, view, other index or table, since those could
-//   change or drop what is saved) is logged in one line, renamed aside unchanged to
+//   another program's tables, a file whose header names a write format SQLite only
+//   reads, or any schema but exactly the store's own: its one table as the store creates
+//   it, with no trigger, view, other index or table, since those could change or drop
+//   what is saved) is logged in one line, renamed aside unchanged to
 //   "<path>.corrupt" (".corrupt.1", ... when taken) with its journal files, and a fresh
 //   one is started empty. A file that cannot be opened at all (a folder in its place,
 //   a missing folder, an I/O error, locked) is logged and left untouched; the
@@ -47,7 +48,9 @@ class Prefs {
   // --- Storage ---
   // Writes the changes since the last save in one transaction. No-op when nothing
   // changed or no file is open. A failed write is logged, rolled back, and the changes
-  // stay pending for the next Save.
+  // stay pending for the next Save; but a write that finds the file damaged (damage the
+  // opening check cannot see) sets the file aside as Open does and writes every value
+  // to a fresh one, with one line.
   static void Save();
   // Loads the database at `path` (created when missing) and replaces the values in
   // memory with the stored ones. An open file is closed (saved) first.
