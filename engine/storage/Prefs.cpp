@@ -193,7 +193,9 @@ LoadFailure TryLoad(const std::string& path, std::unordered_map<std::string, Val
   // Everything up to the schema check only reads, so a file that is not ours is set
   // aside exactly as it was found.
   bool ok =
-      load.Run("PRAGMA quick_check",
+      // The whole check, not the quick one: a key damaged in the table but not in its
+      // index passes the quick check, and the next save makes the file unreadable.
+      load.Run("PRAGMA integrity_check",
                [&](sqlite3_stmt* st) {
                  if (check.empty()) check = ColumnText(st, 0);
                  return true;
@@ -385,58 +387,6 @@ void Prefs::DeleteAll() {
 
 // --- Storage ------------------------------------------------------------------------
 
-namespace {
-
-// Writes the pending changes in one transaction; on failure rolls back and answers the
-// SQLite error code and message.
-bool WritePending(State& s, int* code, std::string* message) {
-  Database& db = s.db;
-  bool ok = Step(db.begin);
-  if (ok && s.pendingDeleteAll) ok = Step(db.eraseAll);
-  for (auto it = s.pending.begin(); ok && it != s.pending.end(); ++it) {
-    auto value = s.values.find(*it);
-    ok = value != s.values.end() ? WriteValue(db, *it, value->second) : EraseValue(db, *it);
-  }
-  if (ok) ok = Step(db.commit);
-  if (ok) return true;
-  *code = sqlite3_extended_errcode(db.handle);
-  *message = sqlite3_errmsg(db.handle);
-  if (!sqlite3_get_autocommit(db.handle)) Step(db.rollback);
-  return false;
-}
-
-// A save found damage the opening check could not see (it walks the tree, not every
-// page): the file will take no save any more. It goes aside as a damaged file does at
-// opening, and a fresh file is opened in its place; every value is then pending, since
-// the fresh file holds none. False when the file could not be moved (it stays open).
-bool RestartOnFreshFile(State& s, const std::string& damage) {
-  s.db.Close();
-  std::string why;
-  const std::optional<std::string> aside = SetAside(s.path, &why);
-  std::unordered_map<std::string, Value> unused;
-  int skipped = 0;
-  if (!aside) {
-    TryLoad(s.path, unused, s.db, skipped);
-    Debug::LogError("Prefs: could not save to \"" + s.path + "\" (" + damage + ") nor move it aside (" + why +
-                    "); the changes stay pending");
-    return false;
-  }
-  const LoadFailure fresh = TryLoad(s.path, unused, s.db, skipped);
-  if (fresh.outcome != LoadOutcome::Ok) {
-    Debug::LogError("Prefs: \"" + s.path + "\" is damaged (" + damage + "); kept it as \"" + *aside +
-                    "\", but cannot open a fresh one (" + fresh.message + "); preferences stay in memory only");
-    return false;
-  }
-  Debug::LogError("Prefs: \"" + s.path + "\" is damaged (" + damage + "); kept it as \"" + *aside +
-                  "\" and saved every value to a fresh one");
-  s.pendingDeleteAll = false;
-  s.pending.clear();
-  for (const auto& [key, value] : s.values) s.pending.insert(key);
-  return true;
-}
-
-}  // namespace
-
 void Prefs::Save() {
   auto& s = S();
   if (!s.db.IsOpen()) {
@@ -445,15 +395,22 @@ void Prefs::Save() {
   }
   if (s.pending.empty() && !s.pendingDeleteAll) return;
 
-  int code = 0;
-  std::string message;
-  if (WritePending(s, &code, &message)) return s.ClearPending();
-  const int primary = code & 0xff;
-  if (primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB) {
-    if (!RestartOnFreshFile(s, message)) return;
-    if (WritePending(s, &code, &message)) return s.ClearPending();
+  Database& db = s.db;
+  bool ok = Step(db.begin);
+  if (ok && s.pendingDeleteAll) ok = Step(db.eraseAll);
+  for (auto it = s.pending.begin(); ok && it != s.pending.end(); ++it) {
+    auto value = s.values.find(*it);
+    ok = value != s.values.end() ? WriteValue(db, *it, value->second) : EraseValue(db, *it);
   }
-  Debug::LogError("Prefs: could not save to \"" + s.path + "\" (" + message + "); the changes stay pending");
+  if (ok) ok = Step(db.commit);
+  if (!ok) {
+    std::string message = sqlite3_errmsg(db.handle);
+    if (!sqlite3_get_autocommit(db.handle)) Step(db.rollback);
+    Debug::LogError("Prefs: could not save to \"" + s.path + "\" (" + message +
+                    "); the changes stay pending");
+    return;
+  }
+  s.ClearPending();
 }
 
 void Prefs::Open(const std::string& path) {

@@ -12,7 +12,8 @@
 // - Open(path) loads the database once at start (the host passes
 //   "<data folder>/prefs.sqlite"); Close() saves and closes, which is what quitting does.
 //   Without Open the preferences are memory-only (tests) and Save() writes nothing.
-// - A database file that is not a readable preferences database (garbage, damaged,
+// - A database file that is not a readable preferences database (garbage, damaged as
+//   SQLite's full integrity check sees it,
 //   another program's tables, a file whose header names a write format SQLite only
 //   reads, or any schema but exactly the store's own: its one table as the store creates
 //   it, with no trigger, view, other index or table, since those could change or drop
@@ -48,9 +49,7 @@ class Prefs {
   // --- Storage ---
   // Writes the changes since the last save in one transaction. No-op when nothing
   // changed or no file is open. A failed write is logged, rolled back, and the changes
-  // stay pending for the next Save; but a write that finds the file damaged (damage the
-  // opening check cannot see) sets the file aside as Open does and writes every value
-  // to a fresh one, with one line.
+  // stay pending for the next Save.
   static void Save();
   // Loads the database at `path` (created when missing) and replaces the values in
   // memory with the stored ones. An open file is closed (saved) first.

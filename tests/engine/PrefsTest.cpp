@@ -289,6 +289,18 @@ TEST_F(PrefsTest, BadFileIsKeptAsideAndAFreshOneStarts) {
          std::fputc(3, f);
          std::fclose(f);
        }},
+      // Found by fuzzing: a key changed in the table (page 2) but not in its index (page
+      // 3) passes SQLite's quick check, and the next save left the file unreadable.
+      {"a key damaged beside its index", [](const std::string& file, storage_test::ScratchDir& d) {
+         MakeStoreWithSchema(file, "CREATE TABLE prefs(key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, value)");
+         std::string bytes = d.Get("prefs.sqlite");
+         // The row ('a', 1, 5) in the table's page: its record header (text of 1 byte, the
+         // constant 1, a 1-byte int), then the key.
+         const size_t at = bytes.find("\x04\x0f\x09\x01" "a", 4096);
+         ASSERT_LT(at, 8192u);
+         bytes[at + 4] = 'z';
+         d.Put("prefs.sqlite", bytes);
+       }},
       {"an extra index and a view", [](const std::string& file, storage_test::ScratchDir&) {
          MakeStoreWithSchema(file,
                              "CREATE TABLE prefs(key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, value);"
@@ -320,46 +332,6 @@ TEST_F(PrefsTest, BadFileIsKeptAsideAndAFreshOneStarts) {
     for (const Entry& e : Samples()) ExpectStored(e);
     engine::Statics::ResetAll();
   }
-}
-
-// Found by fuzzing: one byte of a leaf page that the opening check passes and the first
-// save trips on. Every save then failed; the file now goes aside at that save and every
-// value, loaded or set, lands in a fresh one.
-TEST_F(PrefsTest, DamageOnlyASaveFindsSetsTheFileAsideAndKeepsEveryValue) {
-  std::string sql = "PRAGMA journal_mode=WAL;"
-                    "CREATE TABLE prefs(key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, value);"
-                    "INSERT INTO prefs VALUES('count', 1, 7), ('volume', 2, 0.25), "
-                    "('note', 3, CAST(x'64c3a96ac3a02076750021' AS TEXT))";
-  for (int i = 0; i < 20; ++i)
-    sql += ", ('k" + std::to_string(i) + "', 3, '" + std::string(static_cast<size_t>(i * 9), 'v') + "')";
-  sqlite3* db = nullptr;
-  ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
-  ASSERT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK);
-  sqlite3_close(db);
-  std::string bytes = dir.Get("prefs.sqlite");
-  ASSERT_EQ(bytes.size(), 3u * 4096);
-  bytes[12254] = static_cast<char>(221);
-  dir.Put("prefs.sqlite", bytes);
-
-  storage_test::ErrorLog errors;
-  Prefs::Open(path);
-  EXPECT_TRUE(errors.errors.empty()) << ::testing::PrintToString(errors.errors);
-  EXPECT_EQ(Prefs::GetInt("count"), 7);
-  Prefs::SetInt("count", -5);
-  Prefs::SetString("added", "x");
-  Prefs::Save();
-  ASSERT_EQ(errors.errors.size(), 1u) << ::testing::PrintToString(errors.errors);
-  EXPECT_TRUE(errors.Contains("is damaged")) << errors.errors[0];
-  EXPECT_TRUE(errors.Contains("saved every value to a fresh one")) << errors.errors[0];
-  EXPECT_EQ(dir.Get("prefs.sqlite.corrupt"), bytes);
-
-  CrashAndReopen();
-  errors.Attach();
-  EXPECT_EQ(Prefs::GetInt("count"), -5);
-  EXPECT_EQ(Prefs::GetString("added"), "x");
-  EXPECT_EQ(Prefs::GetFloat("volume"), 0.25f);
-  EXPECT_EQ(Prefs::GetString("k3"), std::string(27, 'v'));
-  EXPECT_EQ(errors.errors.size(), 1u) << ::testing::PrintToString(errors.errors);
 }
 
 TEST_F(PrefsTest, ASecondBadFileDoesNotReplaceTheFirstOneKept) {
