@@ -42,7 +42,6 @@ inline std::string_view AsText(Bytes data) {
 inline Bytes AsBytes(std::string_view text) {
   return {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()};
 }
-bool IsValidUtf8(std::string_view text);
 // A folder of this process for the target's files (made once, emptied by the caller).
 const std::string& ScratchFolder(const char* target);
 // Quiets the engine log's echo (many millions of lines otherwise reach standard error).

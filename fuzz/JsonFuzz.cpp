@@ -8,6 +8,7 @@
 #include "engine/format/JsonNode.h"
 #include "engine/format/JsonObject.h"
 #include "engine/format/JsonText.h"
+#include "engine/base/UnicodeText.h"
 #include "fuzz/FuzzTarget.h"
 
 namespace {
@@ -97,7 +98,7 @@ void CheckTextReaders(std::string_view text) {
     FUZZ_CHECK(again && *again == *whole, "a whole number does not read back from its text");
   }
   // Quoting a valid text gives a JSON string holding it.
-  if (fuzz::IsValidUtf8(text)) {
+  if (engine::UnicodeText::IsValidUtf8(text)) {
     const JsonNode quoted = JsonNode::Parse(JsonText::Quoted(text));
     FUZZ_CHECK(quoted.IsString() && quoted.Value() == text, "a quoted text does not read back");
   }

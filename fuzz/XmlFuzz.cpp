@@ -12,6 +12,7 @@
 #include "engine/base/Statics.h"
 #include "engine/format/Xml.h"
 #include "engine/storage/Resources.h"
+#include "engine/base/UnicodeText.h"
 #include "fuzz/FuzzTarget.h"
 
 namespace {
@@ -20,7 +21,7 @@ using engine::XmlDocument;
 using engine::XmlNode;
 using Localization::Localizator;
 
-bool IsCleanText(std::string_view text) { return fuzz::IsValidUtf8(text) && text.find('\0') == std::string_view::npos; }
+bool IsCleanText(std::string_view text) { return engine::UnicodeText::IsValidUtf8(text) && text.find('\0') == std::string_view::npos; }
 
 void CheckDocument(std::string_view bytes) {
   const XmlDocument document = XmlDocument::Parse(bytes);

@@ -8,6 +8,8 @@
 #include <cstdint>
 #include <optional>
 
+#include "engine/base/UnicodeText.h"
+
 namespace engine {
 
 struct XmlNode::Tree {
@@ -60,50 +62,6 @@ bool IsXmlChar(std::uint32_t c) {
          (c >= 0x10000 && c <= 0x10FFFF);
 }
 
-void AppendUtf8(std::string& out, std::uint32_t c) {
-  if (c < 0x80) {
-    out += static_cast<char>(c);
-  } else if (c < 0x800) {
-    out += static_cast<char>(0xC0 | (c >> 6));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  } else if (c < 0x10000) {
-    out += static_cast<char>(0xE0 | (c >> 12));
-    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  } else {
-    out += static_cast<char>(0xF0 | (c >> 18));
-    out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  }
-}
-
-// The code point starting at text[i] (advancing i), or nullopt for malformed UTF-8
-// (overlong forms and surrogates included).
-std::optional<std::uint32_t> NextCodePoint(std::string_view text, std::size_t& i) {
-  const auto byte = [&](std::size_t k) { return static_cast<std::uint8_t>(text[k]); };
-  const std::uint8_t b0 = byte(i);
-  if (b0 < 0x80) {
-    ++i;
-    return b0;
-  }
-  int length = 0;
-  std::uint32_t c = 0, minimum = 0;
-  if ((b0 & 0xE0) == 0xC0) length = 2, c = b0 & 0x1F, minimum = 0x80;
-  else if ((b0 & 0xF0) == 0xE0) length = 3, c = b0 & 0x0F, minimum = 0x800;
-  else if ((b0 & 0xF8) == 0xF0) length = 4, c = b0 & 0x07, minimum = 0x10000;
-  else return std::nullopt;
-  if (text.size() - i < static_cast<std::size_t>(length)) return std::nullopt;
-  for (int k = 1; k < length; ++k) {
-    const std::uint8_t b = byte(i + static_cast<std::size_t>(k));
-    if ((b & 0xC0) != 0x80) return std::nullopt;
-    c = (c << 6) | (b & 0x3F);
-  }
-  if (c < minimum || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) return std::nullopt;
-  i += static_cast<std::size_t>(length);
-  return c;
-}
-
 struct TextFault {
   std::string what;
   std::size_t at = 0;  // byte of the text where it is
@@ -113,7 +71,7 @@ struct TextFault {
 // else the fault.
 std::optional<TextFault> StepXmlChar(std::string_view text, std::size_t& i) {
   const std::size_t at = i;
-  const auto c = NextCodePoint(text, i);
+  const auto c = UnicodeText::NextCodePoint(text, i);
   if (!c) return TextFault{"malformed UTF-8", at};
   if (!IsXmlChar(*c)) return TextFault{"character U+" + Hex(*c) + " is not allowed in XML", at};
   return std::nullopt;
@@ -153,7 +111,7 @@ std::optional<TextFault> Expand(std::string_view raw, std::string& out) {
       if (!digits.empty() && ec == std::errc() && ptr == digits.data() + digits.size()) code = value;
       if (!code || !IsXmlChar(*code))
         return TextFault{"the reference &" + std::string(name) + "; is not an XML character", i};
-      AppendUtf8(out, *code);
+      UnicodeText::AppendUtf8(out, *code);
     } else {
       const auto* known = std::find_if(std::begin(kPredefined), std::end(kPredefined),
                                        [&](const auto& entry) { return entry.first == name; });
