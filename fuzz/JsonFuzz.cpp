@@ -51,6 +51,7 @@ void CheckNodeReader(std::string_view text) {
     return;
   }
   FUZZ_CHECK(error.empty(), "an accepted text with a reason");
+  FUZZ_CHECK(text.find('\0') == std::string_view::npos, "a text with a NUL byte was taken");
   Walk(root);
   const std::string written = root.ToString();
   std::string again;
@@ -104,6 +105,28 @@ void CheckTextReaders(std::string_view text) {
   }
 }
 
+// Equal, where a whole fraction may come back as a whole number: the codec writes 2.0
+// as "2" (numbers are laid out as JavaScript writes them), which then reads as the int 2.
+bool SameValue(const engine::JsonValue& a, const engine::JsonValue& b) {
+  if (a.IsNumber() && b.IsNumber()) return *a.NumberValue() == *b.NumberValue();
+  if (a.Type() != b.Type()) return false;
+  if (const auto* list = a.GetIf<engine::JsonList>()) {
+    const auto& other = b.Get<engine::JsonList>();
+    if (list->size() != other.size()) return false;
+    for (size_t i = 0; i < list->size(); ++i)
+      if (!SameValue((*list)[i], other[i])) return false;
+    return true;
+  }
+  if (const auto* dict = a.GetIf<engine::JsonDict>()) {
+    const auto& other = b.Get<engine::JsonDict>();
+    if (dict->size() != other.size()) return false;
+    for (auto x = dict->begin(), y = other.begin(); x != dict->end(); ++x, ++y)
+      if (x->first != y->first || !SameValue(x->second, y->second)) return false;
+    return true;
+  }
+  return a == b;
+}
+
 void CheckCodec(std::string_view text) {
   std::string error;
   const engine::JsonValue value = engine::JsonCodec::Deserialize(text, &error);
@@ -115,7 +138,7 @@ void CheckCodec(std::string_view text) {
   std::string again;
   const engine::JsonValue reread = engine::JsonCodec::Deserialize(written, &again);
   FUZZ_CHECK(again.empty(), "the codec's own text does not read back: " + again);
-  FUZZ_CHECK(reread == value, "the codec's text reads back as another value");
+  FUZZ_CHECK(SameValue(reread, value), "the codec's text reads back as another value");
 }
 
 }  // namespace

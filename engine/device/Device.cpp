@@ -340,8 +340,9 @@ std::string Device::LoadSettings(const std::string& path) {
 }
 
 std::string Device::ApplySettingsJson(const std::string& json, const std::string& source) {
+  // The parser would take a NUL byte for the end of the text.
   nlohmann::json root = nlohmann::json::parse(json, nullptr, false);
-  if (root.is_discarded()) return source + ": not valid JSON";
+  if (root.is_discarded() || json.find('\0') != std::string::npos) return source + ": not valid JSON";
   Facts staged = State();
   try {
     SettingsReader(source, staged).Apply(root);

@@ -122,12 +122,13 @@ TEST_F(DeviceTest, SettingsFileSetsEveryFactItNames) {
 
 TEST_F(DeviceTest, BadSettingsAreReportedAndChangeNothing) {
   struct Case {
-    const char* json;
+    std::string json;
     const char* error;  // the whole message after the source name
   };
   const Case cases[] = {
       {"", "not valid JSON"},
       {"{\"memoryMB\": 3072,", "not valid JSON"},
+      {std::string("{\"memoryMB\": 2048}\0garbage", 26), "not valid JSON"},
       {"[1, 2]", "the settings must be one JSON object"},
       {R"({"memoryMB": "3072"})", "\"memoryMB\" must be a whole number from 1 to 1000000000 (got \"3072\")"},
       {R"({"memoryMB": 3.5})", "\"memoryMB\" must be a whole number from 1 to 1000000000 (got 3.5)"},
