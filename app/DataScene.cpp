@@ -1,5 +1,6 @@
 #include "app/DataScene.h"
 
+#include "analytics/AnaliticsBridge.h"
 #include "core/LoadOnInit.h"
 #include "core/LocalizationController.h"
 #include "engine/scene/Object.h"
@@ -14,6 +15,8 @@ void BuildDataScene() {
   // Chooses the language of the word lists at its first run; the choice outlives the scene.
   engine::Object::Create("LocalizationController")->AddComponent<Localization::LocalizationController>();
   engine::Object::Create("LoadOnInit")->AddComponent<LoadOnInit>();
+  // Reports the run's start now and its end at quit; it survives the scene.
+  engine::Object::Create("AnaliticsBridge")->AddComponent<StageDev::AnalyticsBridge::AnaliticsBridge>();
 }
 
 }  // namespace app

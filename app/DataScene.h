@@ -9,7 +9,8 @@ namespace app {
 inline constexpr const char* kDataSceneName = "SceneData";
 
 // Builds the scene's objects: "DataBase" (GLD::DataBase, its catalogue read from the
-// resource "countries"), "LocalizationController" and "LoadOnInit".
+// resource "countries"), "LocalizationController", "LoadOnInit" and "AnaliticsBridge" (the
+// app-level analytics front's reports of the run's start and end).
 void BuildDataScene();
 
 }  // namespace app

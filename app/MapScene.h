@@ -37,7 +37,7 @@ using MapScenePart = std::function<void(MapScene&)>;
 
 void BuildMapScene(const std::vector<MapScenePart>& parts);
 
-// The scheme bar, top right: one switch per colour scheme of the resource "schemes" (Id 1
+// The scheme bar, bottom right: one switch per colour scheme of the resource "schemes" (Id 1
 // first) in a toggle group, with GLD::UI::MapBackGroundController; every scheme change is
 // copied into the store (SaveToggleState answers ChangeDefaultCountriesColour, which is
 // raised after the scheme changed). Its objects: "SchemeBar" with "Scheme <Id>" switches.

@@ -1,6 +1,8 @@
 #include "app/MapTemplate.h"
 
+#include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/ui/Camera.h"
@@ -11,6 +13,7 @@
 #include "map/CountryDataHolderAndHandler.h"
 #include "map/CountryDetailPreloader.h"
 #include "map/CountryImage.h"
+#include "map/CountryMarker.h"
 #include "map/DataBase.h"
 #include "map/MapShapes.h"
 
@@ -33,7 +36,8 @@ RectFrame& CentredRect(Object& o, Vector2 size) {
   return rt;
 }
 
-void AddCountry(Object& background, const GLD::CountryShape& shape, std::shared_ptr<GLD::CountryData> record) {
+GLD::CountryDataHolderAndHandler* AddCountry(Object& background, const GLD::CountryShape& shape,
+                                             std::shared_ptr<GLD::CountryData> record) {
   Object* o = Object::Create(shape.key, &background);
   RectFrame& rt = RectFrame::Of(*o);
   // Anchored at the background's centre, which is the map's origin; hung from the
@@ -50,6 +54,20 @@ void AddCountry(Object& background, const GLD::CountryShape& shape, std::shared_
   image->alphaHitTestMinimumThreshold = 0.5f;
   auto* holder = o->AddComponent<GLD::CountryDataHolderAndHandler>();
   holder->_Data = std::move(record);
+  return holder;
+}
+
+// One of a micro-state's two minimum targets (map/CountryMarker.h) under `group`.
+void AddMarker(Object& group, const GLD::CountryShape& shape, GLD::CountryDataHolderAndHandler* holder,
+               GLD::CountryMarker::Layer layer, const std::shared_ptr<const std::vector<GLD::MarkerSite>>& sites) {
+  Object* o = Object::Create(shape.key, &group);
+  CentredRect(*o, {2 * GLD::CountryMarker::kReach, 2 * GLD::CountryMarker::kReach}).SetOffset(shape.centre);
+  auto* marker = o->AddComponent<GLD::CountryMarker>();
+  marker->layer = layer;
+  marker->country = holder;
+  marker->centre = shape.centre;
+  marker->landArea = shape.landArea;
+  marker->sites = sites;
 }
 
 void BuildMap(Object& root) {
@@ -67,6 +85,7 @@ void BuildMap(Object& root) {
   auto* changer = background->AddComponent<GLD::BackgroundChanger>();
   changer->image = backImage;
   auto* camera = background->AddComponent<Controllers::CameraController>();
+  camera->MinZoom = kMapMinZoom;
 
   Object* walkable = Object::Create("Walkable", background);
   RectFrame& walk = CentredRect(*walkable, frame.size());
@@ -79,6 +98,9 @@ void BuildMap(Object& root) {
     engine::Debug::LogError(std::string(kPrefix) + "no user data store: the map has no countries");
     return;
   }
+  // The sea targets of the micro-states lie beneath every country, their dots above.
+  Object* seaTargets = Object::Create("Sea targets", background);
+  CentredRect(*seaTargets, frame.size());
   std::vector<std::string> missing;
   std::vector<const GLD::CountryShape*> last;
   for (const GLD::CountryDictionary& entry : store->Data) {
@@ -93,7 +115,21 @@ void BuildMap(Object& root) {
     }
     AddCountry(*background, *shape, entry.data);
   }
-  for (const GLD::CountryShape* shape : last) AddCountry(*background, *shape, store->GetCountryData(shape->key));
+  std::vector<std::pair<const GLD::CountryShape*, GLD::CountryDataHolderAndHandler*>> micro;
+  auto sites = std::make_shared<std::vector<GLD::MarkerSite>>();
+  for (const GLD::CountryShape* shape : last) {
+    auto* holder = AddCountry(*background, *shape, store->GetCountryData(shape->key));
+    if (!shape->micro) continue;
+    micro.emplace_back(shape, holder);
+    sites->push_back({shape->centre, shape->landArea});
+  }
+  Object* dots = Object::Create("Markers", background);
+  CentredRect(*dots, frame.size());
+  for (const auto& [shape, holder] : micro) {
+    // A landlocked state has no sea to widen its target over.
+    if (shape->coast) AddMarker(*seaTargets, *shape, holder, GLD::CountryMarker::Layer::Sea, sites);
+    AddMarker(*dots, *shape, holder, GLD::CountryMarker::Layer::Land, sites);
+  }
   auto* preloader = root.AddComponent<GLD::CountryDetailPreloader>();
   preloader->minZoom = camera->MinZoom;
   preloader->maxZoom = camera->MaxZoom;

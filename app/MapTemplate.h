@@ -9,11 +9,14 @@
 //                   sea to land never leaves it)
 //     Walkable      an invisible rectangle the size of the map's frame, centred: the band
 //                   the camera stays in (a 16:9 view at the largest size fits it)
+//     Sea targets   the micro-states' targets over the sea (GLD::CountryMarker, Sea),
+//                   beneath every country
 //     <key> ...     one GLD::CountryImage per catalogue country with its
 //                   GLD::CountryDataHolderAndHandler, _Data the store's own record; the
 //                   rectangle is the box of the country's tappable land in map units,
 //                   pivot top-left; micro-states and enclaves come last (drawn over their
 //                   neighbours, hit before them)
+//     Markers       the micro-states' dots (GLD::CountryMarker, Land), over every country
 // The shapes come from the resource "map/shapes" and the countries from the running
 // store (GLD::DataBase::Instance()); a catalogue country without a shape, or a build
 // without a store, logs one line ("MapTemplate: ...") and leaves those countries out.
@@ -28,6 +31,9 @@ namespace app {
 
 inline constexpr float kMapDepth = 10;       // the map's distance in front of the camera
 inline constexpr float kMapMaxZoom = 370;    // the camera controller's largest size
+// Its smallest size: as close as the 1:10m shapes stay true, about a screen pixel of
+// the 1280 x 720 window (the farthest a capital lies off its coast).
+inline constexpr float kMapMinZoom = 12;
 inline constexpr float kBackgroundSide = 20000;  // larger than any view of the map
 
 engine::Template MapTemplate();

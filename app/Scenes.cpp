@@ -7,6 +7,7 @@
 #include "app/SearchTemplates.h"
 #include "app/SettingsShare.h"
 #include "app/WindowKit.h"
+#include "analytics/EventManager.h"
 #include "core/AlertView.h"
 #include "core/CustomResourcesManager.h"
 #include "core/CustomResourcesManagerAssetBundles.h"
@@ -58,6 +59,7 @@ void RegisterScenes() {
   // CustomCode::CustomResourcesManager::BindPlugin; the quality setup is bound by core.
   // The asset-bundle loader is bound too; the start-up scene leaves its switch off.
   CustomCode::CustomResourcesManagerAssetBundles::Bind();
+  CustomCode::CustomResourcesManager::BindPlugin(CustomCode::PluginSlot::EventTally, EventTally::BootstrapperBinding());
   engine::SceneManager::SetBuildOrder({
       {"SceneCustomCode", BuildSceneCustomCode},
       {app::kDataSceneName, app::BuildDataScene},

@@ -7,12 +7,13 @@
 // - An object without a button logs one error line and the view stays idle.
 // - The button type is a parameter so the base stands apart from the retained UI: any
 //   component with a public `engine::Event<> onClick` serves. The app's views use the
-//   engine's UI button through the AbstractButtonView alias once that button exists.
+//   engine's UI button through the AbstractButtonView alias.
 // - Main thread only.
 #pragma once
 
 #include "engine/base/Log.h"
 #include "engine/scene/Object.h"
+#include "engine/ui/Selectable.h"
 
 namespace GameDev::Extensions {
 
@@ -38,5 +39,8 @@ class AbstractButtonViewOf : public engine::Component {
  private:
   engine::Ref<ButtonT> button_;
 };
+
+// The base of the app's button views: the engine's UI button.
+using AbstractButtonView = AbstractButtonViewOf<engine::Button>;
 
 }  // namespace GameDev::Extensions

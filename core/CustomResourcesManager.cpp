@@ -202,6 +202,9 @@ void CRM::LoadPlugin() {
   if (qbEventsAutoInterstitial && P::autoInterstitialScenes)
     qbEventsAutoInterstitialScenes = QBEvents::AutoInterstitialScene::UpdateList(qbEventsAutoInterstitialScenes, false);
 
+  // The plug-ins made next take these switches at their first run, before the next
+  // frame's push ("debug_mode_for_plugins" would otherwise come too late for them).
+  ThrowParameters();
   LoadClassesByResources();
   MakeItems();
 

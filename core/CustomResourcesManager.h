@@ -8,7 +8,8 @@
 //      sets customCodeEnable on every bound plug-in type and pushes its settings once.
 //   2. Every frame (Update) it pushes its settings into the plug-ins' cc fields
 //      (ThrowParameters), for the whole run; a field is written only when it differs.
-//   3. Barrier open: it copies the project switches of "qb_project.txt", then for each
+//   3. Barrier open: it copies the project switches of "qb_project.txt" and pushes its
+//      settings (so the plug-ins see them at their first run), then for each
 //      marker text asset of Resources/CustomCode whose switch is on (the log console's
 //      marker always last) creates the plug-in's object and a clone of it; the plug-in's
 //      own single-instance rule makes the clone destroy itself. It logs
@@ -72,7 +73,8 @@ struct PluginBinding {
   // Start-up has ended (the log console's customCodeIsInit).
   std::function<void()> startupEnded;
   // The debug-menu page: open (sets the type's ccDebugMenu), draw for one GUI pass, close.
-  // Each does nothing while the plug-in has no live instance.
+  // They run whether or not the plug-in has started: its menu is there before its start,
+  // and only what needs a started instance (clearing its DebugMenu switch) waits for one.
   std::function<void()> openDebugMenu;
   std::function<void()> drawDebugMenu;
   std::function<void()> closeDebugMenu;

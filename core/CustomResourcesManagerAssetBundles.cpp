@@ -199,6 +199,8 @@ void CRMAB::ReadDescription(const engine::WebRequest& request) {
   }
   if (readSize) size = *readSize;
   else Logger().LogError("Key 'size' not found at info.json!\n" + sizeWhy);
+  // The download may take the declared size and no more.
+  if (readSize && *readSize < 0x1p63) declaredBytes_ = static_cast<std::uint64_t>(std::ceil(*readSize));
   CalculateSize();
 
   std::string versionWhy = why;
@@ -246,7 +248,7 @@ engine::Routine CRMAB::LoadingSequence() {
 
   // The bundle.
   if (!isCached) engine::BundleCache::ClearCache();
-  www = engine::BundleCache::LoadFromCacheOrDownload(address, version, checksum);
+  www = engine::BundleCache::LoadFromCacheOrDownload(address, version, checksum, declaredBytes_);
   std::shared_ptr<engine::BundleLoad> load = www;
   if (!isCached) {
     StartRoutine(ProgressRoutine());

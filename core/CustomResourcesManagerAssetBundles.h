@@ -19,6 +19,9 @@
 // - Numbers in the texts are the shortest form that reads back, with "." in any locale.
 // - Clocks: the progress routine reports once a frame; the loading time counts scaled
 //   seconds. Disabling the component drops its request, which ends the progress reports.
+// - A download of the package may take the description's size and no more (the cache's
+//   body limit); a cached copy that fails its checks is replaced from the package by the
+//   cache itself, in the same load.
 #pragma once
 
 #include <cstdint>
@@ -90,6 +93,8 @@ class CustomResourcesManagerAssetBundles : public engine::Component {
   engine::Routine TimerRoutine();
   void ReadDescription(const engine::WebRequest& request);
   double SizeInMegabytes() const;
+
+  std::uint64_t declaredBytes_ = 0;  // "size" of the description, in bytes (0: none read)
 };
 
 }  // namespace CustomCode

@@ -24,6 +24,11 @@ class EnginePainter final : public GuiPainter {
   bool Button(const engine::Rect& rect, const std::string& text) override {
     return engine::GUI::Button(rect, engine::GUIContent(text));
   }
+  bool HighlightedButton(const engine::Rect& rect, const std::string& text) override {
+    engine::GUIStyle style = engine::GUI::skin().button;
+    style.normal.background = style.hover.background;
+    return engine::GUI::Button(rect, engine::GUIContent(text), style);
+  }
 
  private:
   static void Apply(engine::GUIStyle& style, int fontSize, Align align) {

@@ -1,5 +1,5 @@
 // GuiPainter: the few immediate-mode GUI calls the start-up components draw with (the
-// bootstrapper's debug menu, the quality setup's on-screen line).
+// bootstrapper's debug menu, the plug-ins' test menus, the quality setup's on-screen line).
 //
 // A seam: the current painter draws with the engine's immediate-mode GUI (engine/gui/Gui.h;
 // nothing shows and no button is pressed while the GUI has no backend). Tests set a
@@ -30,6 +30,9 @@ class GuiPainter {
   virtual void Label(const engine::Rect& rect, const std::string& text, int fontSize, Align align) = 0;
   // A button in the skin's button style; true when clicked in this pass.
   virtual bool Button(const engine::Rect& rect, const std::string& text) = 0;
+  // The same in the highlight style: a copy of the skin's button style whose normal
+  // background is its hover background. Painters without a look of their own draw Button.
+  virtual bool HighlightedButton(const engine::Rect& rect, const std::string& text) { return Button(rect, text); }
 
   static GuiPainter& Current();
   // Null puts the engine's painter back.

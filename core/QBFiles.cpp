@@ -32,9 +32,10 @@ void QBFiles::OnCreated() {
 
 void QBFiles::Create(const std::string& filePath, const std::string& fileName, const std::string& fileContent) {
   const fs::path full = filePath + "/" + fileName;
-  // The name is one file in the folder: anything that could name another place is refused.
-  if (fileName.find_first_of(std::string("/\\\0", 3)) != std::string::npos || fileName.find("..") != std::string::npos)
-    Throw("the file name \"" + fileName + "\" may not hold \"/\", \"\\\", \"..\" or NUL", full,
+  // The name is one file in the folder: anything that could name another place is refused
+  // ("my..notes.txt" is an ordinary name).
+  if (fileName == "." || fileName == ".." || fileName.find_first_of(std::string("/\\\0", 3)) != std::string::npos)
+    Throw("the file name \"" + fileName + "\" may not be \".\" or \"..\", nor hold \"/\", \"\\\" or NUL", full,
           std::make_error_code(std::errc::invalid_argument));
 
   fs::create_directories(filePath);  // throws filesystem_error itself

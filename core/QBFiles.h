@@ -24,7 +24,8 @@ class QBFiles : public engine::Component {
 
   // Writes fileContent (UTF-8, no byte-order mark) to filePath + "/" + fileName, making
   // the folder when missing and replacing an existing file, then logs "Created file: " and
-  // the full path. A fileName holding "/", "\", ".." or NUL is refused as a write error.
+  // the full path. A fileName that is "." or "..", or holds "/", "\" or NUL, is refused as a
+  // write error.
   static void Create(const std::string& filePath, const std::string& fileName, const std::string& fileContent);
   // Deletes an existing file and logs "<path> deleted successfully!"; a missing one logs
   // the warning "<path> not found!" and changes nothing. A failed delete reaches the caller.

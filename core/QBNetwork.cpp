@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <exception>
 #include <filesystem>
 #include <memory>
 #include <system_error>
@@ -29,6 +30,7 @@ GL_STATIC_RESET([] {
   QBNetwork::fileTimeoutMs = 300000;
   QBNetwork::postTimeoutMs = 10000;
   QBNetwork::copyBlockBytes = 262144;
+  QBNetwork::fileMaxBytes = 2ull << 30;
 });
 
 namespace {
@@ -184,21 +186,48 @@ std::string QBNetwork::FileGetRequest(const std::string& url, const std::string&
   if (printDebug) engine::Debug::LogWarning("Request to get files : GET " + url + urlParams);
   const std::string address = url + urlParams;
   RequireWebAddress(address);
+  // Made first: a folder that cannot take the file fails before anything is downloaded.
+  TempFile file(filePathToDownload);
   auto request = engine::WebRequest::Get(address);
   request->SetRequestHeader("User-Agent", kUserAgent);
   request->SetTimeoutSeconds(static_cast<double>(fileTimeoutMs) / 1000.0);
+  request->SetMaxBodyBytes(fileMaxBytes);
+
+  // The body goes to the file in blocks of copyBlockBytes as it arrives; only a block is
+  // ever held.
+  const size_t blockBytes = std::max<size_t>(1, copyBlockBytes);
+  std::string block;
+  block.reserve(blockBytes);
+  bool stopped = false;
+  std::exception_ptr fileError;
+  auto writeBlock = [&] {
+    try {
+      file.Write(block.data(), block.size());
+    } catch (...) {
+      fileError = std::current_exception();
+      return false;
+    }
+    block.clear();
+    if (stopDownload) stopped = true;
+    return !stopped;
+  };
+  request->SetBodySink([&](std::string_view piece) {
+    while (!piece.empty()) {
+      const size_t n = std::min(piece.size(), blockBytes - block.size());
+      block.append(piece.substr(0, n));
+      piece.remove_prefix(n);
+      if (block.size() == blockBytes && !writeBlock()) return false;
+    }
+    return true;
+  });
   request->SendBlocking();
+  if (fileError) std::rethrow_exception(fileError);
+  if (stopped) return "";
   if (std::string why = WebErrorOf(*request); !why.empty())
     throw WebError("QBNetwork: GET " + address + " failed: " + why);
-
-  // Nothing reaches the named file unless the whole body does.
-  TempFile file(filePathToDownload);
-  const std::string& body = request->Text();
-  const size_t block = std::max<size_t>(1, copyBlockBytes);
-  for (size_t at = 0; at < body.size(); at += block) {
-    const size_t n = std::min(block, body.size() - at);
-    if (stopDownload) return "";
-    file.Write(body.data() + at, n);
+  if (!block.empty() && !writeBlock()) {
+    if (fileError) std::rethrow_exception(fileError);
+    return "";
   }
   if (stopDownload) return "";
   file.Keep();

@@ -12,10 +12,15 @@
 //   request; their time limits count real time for the whole request (the settings below,
 //   shortened by tests). PostRequestCoroutine waits as a routine; the frame goes on.
 // - Certificates of https addresses are checked as the platform normally does.
+// - Answers are bounded like every web request (engine/net/WebRequest.h): GetRequest and
+//   PostRequest take the default body limit, FileGetRequest fileMaxBytes; a larger answer
+//   is a web error.
 // Main thread only.
 #pragma once
 
+#include <atomic>
 #include <cstddef>
+#include <cstdint>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -44,12 +49,15 @@ class QBNetwork : public engine::Component {
   static inline long getTimeoutMs = 10000;    // GetRequest, whole request
   static inline long fileTimeoutMs = 300000;  // FileGetRequest, whole request
   static inline long postTimeoutMs = 10000;   // PostRequest and PostRequestCoroutine
-  static inline std::size_t copyBlockBytes = 262144;  // FileGetRequest copies the body in these
+  static inline std::size_t copyBlockBytes = 262144;  // FileGetRequest writes the body in these
+  static inline std::uint64_t fileMaxBytes = 2ull << 30;  // the largest body FileGetRequest takes (2 GiB)
 
   // ---- State (static)
   static inline engine::Ref<QBNetwork> Instance;
   static inline bool printDebug = false;      // write the request lines
-  static inline bool stopDownload = false;    // asks a file download to stop
+  // Asks a file download to stop. Atomic: the download blocks the main thread, so only
+  // another thread can ask while it runs.
+  static inline std::atomic<bool> stopDownload{false};
   static inline std::string postRequestResult;  // the answer text of the last successful POST
   static inline engine::Event<> ErrorWebDownload;  // a GetRequest ended in a web error
   static inline const QBLogging::QBLogger qbLogger{"QBNetwork: "};
@@ -60,11 +68,12 @@ class QBNetwork : public engine::Component {
   // Blocking GET of url + urlParams (joined as they stand) with the user agent and the form
   // content type; the body as text, or "" after raising ErrorWebDownload for a web error.
   static std::string GetRequest(const std::string& url, const std::string& urlParams);
-  // Blocking GET whose body replaces the file at filePathToDownload (written to a temporary
-  // file beside it and renamed). "Downloaded file : " + the path; "" when stopDownload was
-  // found set after a block (no file written, the old one kept). A web error throws
-  // WebError and a file error std::filesystem::filesystem_error, the old file kept. Clears
-  // stopDownload.
+  // Blocking GET whose body replaces the file at filePathToDownload: written block by block
+  // as it arrives to a temporary file beside it, which is renamed over the file at the end.
+  // "Downloaded file : " + the path; "" when stopDownload was found set after a block (the
+  // transfer ends there, the temporary goes, the old file stays). A web error throws
+  // WebError and a file error std::filesystem::filesystem_error, the old file kept; a
+  // missing folder is a file error before anything is requested. Clears stopDownload.
   static std::string FileGetRequest(const std::string& url, const std::string& urlParams,
                                     const std::string& filePathToDownload);
   // Blocking form POST (fields url-encoded in list order); stores the answer text in

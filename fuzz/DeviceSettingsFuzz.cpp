@@ -27,6 +27,8 @@ std::string Facts() {
   for (const std::string& name : Device::QualityLevelNames()) out += name + ";";
   for (const char* service : {"worldClock", "remoteConfig", "probe"})
     out += std::string("|") + Application::ServiceHost(service).value_or("-");
+  out += std::string("|") + (Device::AnalyticsPlugin().absent ? "no analytics" : "analytics") + " " +
+         Device::AnalyticsPlugin().record;
   return out;
 }
 
@@ -51,6 +53,9 @@ GL_FUZZ_TARGET(DeviceSettingsFuzz) {
                  Device::GetQualityLevel() < static_cast<int>(Device::QualityLevelNames().size()),
              "a quality level outside its names");
   FUZZ_CHECK(Device::MasterTextureLimit() >= 0 && Application::TargetFrameRate() >= -1, "a limit out of bounds");
+  const std::string& record = Device::AnalyticsPlugin().record;
+  FUZZ_CHECK(record.find('/') == std::string::npos && record != "." && record != "..",
+             "the analytics record file is not a single file name");
   const std::string after = Facts();
   FUZZ_CHECK(Device::ApplySettingsJson(json, "fuzz.json").empty() && Facts() == after,
              "taking the same file again changed something");

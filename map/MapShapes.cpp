@@ -1,5 +1,6 @@
 #include "map/MapShapes.h"
 
+#include <cmath>
 #include <functional>
 #include <map>
 #include <utility>
@@ -53,6 +54,22 @@ bool ReadPolygons(const engine::JsonNode& node, std::vector<engine::ShapePolygon
   return true;
 }
 
+// The area of polygons with holes (rings in either direction).
+float AreaOf(const std::vector<engine::ShapePolygon>& polygons) {
+  auto ring = [](const std::vector<engine::Vector2>& r) {
+    double a = 0;
+    for (std::size_t i = 0, j = r.size() - 1; i < r.size(); j = i++)
+      a += (static_cast<double>(r[j].x) - r[i].x) * (static_cast<double>(r[j].y) + r[i].y);
+    return std::fabs(a / 2);
+  };
+  double total = 0;
+  for (const engine::ShapePolygon& p : polygons) {
+    total += ring(p.outer);
+    for (const auto& h : p.holes) total -= ring(h);
+  }
+  return static_cast<float>(total);
+}
+
 }  // namespace
 
 const CountryShape* MapShapes::Find(std::string_view key) const {
@@ -93,6 +110,13 @@ std::shared_ptr<const MapShapes> MapShapes::Parse(std::string_view text, const s
       continue;
     }
     c.micro = entry["micro"].AsBool();
+    const engine::JsonNode centre = entry["centre"];
+    if (centre.IsArray() && centre.Count() == 2 && centre[0].IsNumber() && centre[1].IsNumber())
+      c.centre = {centre[0].AsFloat(), centre[1].AsFloat()};
+    else
+      c.centre = c.box.center();
+    c.landArea = AreaOf(land);
+    c.coast = !entry.HasMember("coast") || entry["coast"].AsBool();
     c.enclave = entry["enclave"].AsBool();
     c.drawLast = entry["drawLast"].AsBool() || c.micro || c.enclave;
     c.shape = engine::VectorShape::Create(std::move(land));

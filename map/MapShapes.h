@@ -7,7 +7,8 @@
 // colour, never hit, outside the box) as another, and whether it is drawn last (micro-
 // states and enclaves, so they stay visible and tappable over their neighbours), and the
 // border lines it draws over its fill. Drawing order: the countries that are not drawn
-// last in file order, then those that are, in file order.
+// last in file order, then those that are, in file order. A micro-state also carries the
+// centre of its minimum target (CountryMarker.h) and the area of its land.
 //
 // Parsing and triangulating ~85 000 vertices takes a noticeable part of start-up, so a load
 // is kept for the rest of the process and shared: the same text gives the same shapes
@@ -30,7 +31,10 @@ namespace GLD {
 struct CountryShape {
   std::string key;
   engine::Rect box;                             // map units: the tappable land's box
-  bool micro = false;                           // land below a circle of radius 1.5, drawn as one
+  bool micro = false;                           // small land: a minimum target while small on screen
+  engine::Vector2 centre;                       // micro: where its minimum target sits, map units
+  bool coast = true;                            // micro: some of its outline is coast (else landlocked)
+  float landArea = 0;                           // of the tappable land, map units²
   bool enclave = false;                         // inside another country's outline
   bool drawLast = false;                        // micro or enclave
   std::shared_ptr<engine::VectorShape> shape;   // tappable land, map units

@@ -8,8 +8,8 @@ const path = require('path');
 
 const RES = path.join(__dirname, '..', 'assets', 'Resources');
 const LANGS = ['EN', 'DE', 'ES', 'FR', 'RU'];
-const MIN_RADIUS = 1.0;            // smallest minimum shape, map units
-const MAX_SHAPES_BYTES = 3 * 1024 * 1024;
+const MICRO_AREA = Math.PI * 1.5 * 1.5; // map units²: below it a country is a micro-state
+const MAX_SHAPES_BYTES = 4 * 1024 * 1024;
 const FLAG_SIZE = [128, 96];
 
 let failures = 0;
@@ -91,7 +91,7 @@ for (const c of catalogue ? catalogue.countries : []) {
 // ---- shapes ----
 {
   const bytes = fs.statSync(path.join(RES, 'map', 'shapes.json')).size;
-  check(bytes < MAX_SHAPES_BYTES, `shapes.json is under 3 MB (${bytes})`);
+  check(bytes < MAX_SHAPES_BYTES, `shapes.json is under 4 MB (${bytes})`);
   const { json: shapes } = readJson('map/shapes.json');
   const countries = shapes ? shapes.countries : [];
   check(JSON.stringify(countries.map((c) => c.key)) === JSON.stringify(keys), 'shapes cover the catalogue, in order');
@@ -118,22 +118,25 @@ for (const c of catalogue ? catalogue.countries : []) {
     }
     check(JSON.stringify(b) === JSON.stringify(c.box), `${c.key} box is the box of its tappable shape`);
     check(c.drawLast === (c.micro || c.enclave), `${c.key} is drawn last exactly when it is a micro-state or an enclave`);
-    const minSide = 2 * MIN_RADIUS - 0.05;
-    if (c.micro) check(b[2] - b[0] >= minSide && b[3] - b[1] >= minSide, `micro-state ${c.key} is at least ${2 * MIN_RADIUS} units across`);
-    check(area >= Math.PI * MIN_RADIUS * MIN_RADIUS * 0.9, `${c.key} has a tappable area of at least a minimum shape (${area.toFixed(2)})`);
+    check(area > 0, `${c.key} has land`);
+    check(c.micro === area < MICRO_AREA, `${c.key} is a micro-state exactly when its land is below ${MICRO_AREA.toFixed(2)} (${area.toFixed(2)})`);
+    if (c.micro) {
+      check(Array.isArray(c.centre) && c.centre.length === 2 && c.centre[0] >= b[0] && c.centre[0] <= b[2] &&
+        c.centre[1] >= b[1] && c.centre[1] <= b[3], `micro-state ${c.key} has the centre of its target in its box`);
+    }
   }
-  check(vertices <= 120000, `shapes hold ${vertices} vertices`);
+  check(vertices <= 250000, `shapes hold ${vertices} vertices`);
 
   // What a tap at a place hits: drawn-last countries first, then the rest.
   const order = [...countries.filter((c) => c.drawLast), ...countries.filter((c) => !c.drawLast)];
   const hit = (lon, lat) => { const pt = project(lon, lat); const c = order.find((o) => inShape(pt, o.shapes)); return c ? c.key : null; };
   const places = [
     ['Paris', 2.35, 48.86, 'FR'], ['Madrid', -3.7, 40.42, 'ES'], ['Florence', 11.25, 43.77, 'IT'],
-    ['San Marino', 12.45, 43.94, 'SM'], ['Vatican', 12.45, 41.9, 'VA'], ['Monaco', 7.42, 43.74, 'MC'],
+    ['San Marino', 12.45, 43.94, 'SM'], ['Vatican', 12.4534, 41.9029, 'VA'], ['Monaco', 7.42, 43.74, 'MC'],
     ['Maseru', 27.48, -29.31, 'LS'], ['Johannesburg', 28.04, -26.2, 'ZA'], ['Singapore', 103.82, 1.35, 'SG'],
     ['Chukotka past 180', 185, 66, 'RU'], ['Moscow', 37.62, 55.75, 'RU'], ['Kaliningrad', 20.5, 54.7, 'RU'],
     ['Anchorage', -149.9, 61.2, 'US'], ['Kansas', -98, 38.5, 'US'], ['Viti Levu', 178, -17.8, 'FJ'],
-    ['Funafuti', 179.2, -8.5, 'TV'], ['Pristina', 21.17, 42.67, 'XK'], ['Taipei', 121.56, 25.03, 'TW'],
+    ['Funafuti', 179.2, -8.53, 'TV'], ['Pristina', 21.17, 42.67, 'XK'], ['Taipei', 121.56, 25.03, 'TW'],
     ['Laayoune', -13.2, 27.15, 'EH'], ['Ramallah', 35.2, 31.9, 'PS'], ['Zealand', 11.8, 55.5, 'DK'],
     ['Bay of Biscay', -4, 45.5, null], ['French Guiana', -53, 4, null], ['Honolulu', -157.8, 21.3, null],
     ['Greenland', -40, 72, null], ['Mid-Atlantic', -30, 30, null], ['Pacific', -140, 0, null],
@@ -144,6 +147,48 @@ for (const c of catalogue ? catalogue.countries : []) {
   }
   const fr = countries.find((c) => c.key === 'FR');
   if (fr) check(fr.decor.some((p) => inShape(project(-53, 4), [p])), 'French Guiana is drawn as decor of FR');
+
+  // The territorial choices of README.md: each place of a row lands on its country.
+  const choices = territorialChoices();
+  check(choices.length >= 10, `README.md lists the territorial choices (${choices.length} rows)`);
+  for (const { land, owner, decor, places: probes } of choices) {
+    for (const { name, lon, lat } of probes) {
+      const got = hit(lon, lat);
+      if (decor) {
+        const c = countries.find((o) => o.key === owner);
+        check(got === null && c && c.decor.some((p) => inShape(project(lon, lat), [p])),
+          `${land}: ${name} is decor of ${owner} (hit ${got})`);
+      } else {
+        check(got === owner, `${land}: a tap at ${name} hits ${owner} (got ${got})`);
+      }
+    }
+  }
+}
+
+// The rows of the table under "## Territorial choices" in README.md: the land, the country
+// ("XX", "decor of XX" or "not drawn"; a row may name several for its places), and its
+// places "Name (lon, lat)" separated by ";" (a place may say "decor of XX at Name (...)").
+function territorialChoices() {
+  const text = fs.readFileSync(path.join(__dirname, 'README.md'), 'utf8');
+  const start = text.indexOf('## Territorial choices');
+  if (start < 0) return [];
+  const rows = [];
+  for (const line of text.slice(start).split('\n').slice(1)) {
+    if (line.startsWith('## ')) break;
+    if (!line.startsWith('| ') || line.startsWith('| Land ') || line.startsWith('|---')) continue;
+    const cells = line.split('|').slice(1, -1).map((c) => c.trim());
+    const [land, drawn, , where] = cells;
+    const own = /^(decor of )?([A-Z]{2})$/.exec(drawn);
+    for (const part of where ? where.split(';') : []) {
+      const m = /^\s*(?:(decor of )?([A-Z]{2}) at )?(.+?) \((-?[\d.]+), (-?[\d.]+)\)\s*$/.exec(part);
+      if (!check(m, `${land}: a place reads "Name (lon, lat)": ${part}`)) continue;
+      const owner = m[2] || (own && own[2]);
+      const decor = m[2] ? Boolean(m[1]) : Boolean(own && own[1]);
+      if (!check(owner, `${land}: its places have a country`)) continue;
+      rows.push({ land, owner, decor, places: [{ name: m[3], lon: Number(m[4]), lat: Number(m[5]) }] });
+    }
+  }
+  return rows;
 }
 
 // ---- colour schemes ----

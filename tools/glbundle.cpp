@@ -9,7 +9,8 @@
 //    "entries": [{"path": "Data/flags.json", "file": "flags.json"},
 //                {"path": "Scenes/SceneMap.scene", "builder": "SceneMap"}]}
 // An entry with "file" is a data entry (the file is read relative to the manifest's
-// folder); one with "builder" is a scene entry naming a builder the app registers.
+// folder); one with "builder" is a scene entry naming a builder the app registers, its
+// path "<folder>/<Name>.scene" (a path without a folder is refused, as the reader would).
 // Entries are written sorted by path, so the same manifest and files give the same bytes.
 // Exit status 0 when both files were written, 1 with one line on standard error otherwise.
 #include <algorithm>

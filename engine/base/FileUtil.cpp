@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <cstdio>
@@ -15,11 +16,15 @@ namespace {
 
 std::error_code LastError() { return {errno, std::generic_category()}; }
 
-std::error_code WriteAll(int fd, std::string_view bytes) {
+// Written in blocks so a stop request is seen between them.
+constexpr size_t kStopCheckBytes = 1 << 20;
+
+std::error_code WriteAll(int fd, std::string_view bytes, const std::stop_token& stop) {
   const char* p = bytes.data();
   size_t left = bytes.size();
   while (left > 0) {
-    ssize_t n = ::write(fd, p, left);
+    if (stop.stop_requested()) return std::make_error_code(std::errc::operation_canceled);
+    ssize_t n = ::write(fd, p, std::min(left, kStopCheckBytes));
     if (n < 0 && errno == EINTR) continue;
     if (n <= 0) return n < 0 ? LastError() : std::make_error_code(std::errc::io_error);
     p += n;
@@ -37,14 +42,14 @@ int HexValue(char c) {
 
 }  // namespace
 
-std::error_code WriteFileAtomically(const fs::path& target, std::string_view bytes) {
+std::error_code WriteFileAtomically(const fs::path& target, std::string_view bytes, std::stop_token stop) {
   static std::atomic<unsigned> counter{0};
   const fs::path dir = target.parent_path().empty() ? fs::path(".") : target.parent_path();
   const fs::path temp =
       dir / ("." + target.filename().string() + ".tmp-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
   const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
   if (fd < 0) return LastError();
-  std::error_code error = WriteAll(fd, bytes);
+  std::error_code error = WriteAll(fd, bytes, stop);
   if (!error && ::fsync(fd) != 0) error = LastError();
   if (::close(fd) != 0 && !error) error = LastError();
   if (!error && std::rename(temp.c_str(), target.c_str()) != 0) error = LastError();

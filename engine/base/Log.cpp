@@ -32,9 +32,17 @@ const char* LogTypeName(LogType type) {
   return "Log";
 }
 
+std::string Debug::Excerpt(std::string_view text, std::size_t maxBytes) {
+  if (text.size() <= maxBytes) return std::string(text);
+  std::size_t cut = maxBytes;
+  // Never split a UTF-8 sequence: step back over continuation bytes.
+  while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) --cut;
+  return std::string(text.substr(0, cut)) + "... (cut: " + std::to_string(text.size()) + " bytes in all)";
+}
+
 void Debug::Write(LogType type, std::string_view message) {
   auto& s = State();
-  std::string text(message);
+  std::string text = Excerpt(message);
   const char* tag = type == LogType::Log ? "" : LogTypeName(type);
   if (s.echo) {
     if (*tag) std::fprintf(stderr, "[%s] %s\n", tag, text.c_str());

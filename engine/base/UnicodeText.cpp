@@ -1,8 +1,10 @@
 #include "engine/base/UnicodeText.h"
 
+#include <unicode/uchar.h>
 #include <unicode/ustring.h>
 #include <unicode/utf8.h>
 
+#include <algorithm>
 #include <climits>
 #include <vector>
 
@@ -123,6 +125,17 @@ int UnicodeText::IndexOf(std::string_view haystack, std::string_view needle) {
   const size_t at = haystack.find(needle);
   if (at == std::string_view::npos) return -1;
   return Utf16Length(haystack.substr(0, at));
+}
+
+bool UnicodeText::IsBlank(std::string_view utf8) {
+  const auto* bytes = reinterpret_cast<const uint8_t*>(utf8.data());
+  const auto length = static_cast<int32_t>(std::min<size_t>(utf8.size(), INT32_MAX));
+  for (int32_t i = 0; i < length;) {
+    UChar32 c = 0;
+    U8_NEXT(bytes, i, length, c);
+    if (c < 0 || !u_isUWhiteSpace(c)) return false;  // a malformed sequence is no blank
+  }
+  return true;
 }
 
 }  // namespace engine

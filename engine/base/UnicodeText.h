@@ -41,6 +41,11 @@ class UnicodeText {
   // Position in UTF-16 units of the first occurrence of `needle` in `haystack`, compared
   // unit by unit (ordinal, case-sensitive); -1 when absent; 0 for an empty needle.
   static int IndexOf(std::string_view haystack, std::string_view needle);
+
+  // ---- Classes
+  // True when the text is empty or holds only Unicode white space (blanks, tabs, line
+  // ends, no-break and wide spaces: the White_Space property).
+  static bool IsBlank(std::string_view utf8);
 };
 
 }  // namespace engine

@@ -124,6 +124,7 @@ struct Facts {
   int targetFrameRate = -1;
 
   std::map<std::string, std::string, std::less<>> serviceHosts;
+  AnalyticsPluginSettings analytics;
 
   std::vector<std::string> openedUrls;
   bool desktopOpener = false;
@@ -239,8 +240,25 @@ class SettingsReader {
           Expect(key, wanted, v);
         f.serviceHosts[service] = host.get<std::string>();
       }
+    } else if (key == "analytics") {
+      ApplyAnalytics(key, v);
     }
     else Debug::LogWarning(source_ + ": unknown key \"" + key + "\" ignored");
+  }
+
+  void ApplyAnalytics(const std::string& key, const nlohmann::json& v) {
+    if (!v.is_object()) Expect(key, "an object with \"absent\" (true or false) and \"record\" (a file name)", v);
+    for (const auto& [member, value] : v.items()) {
+      const std::string name = key + "." + member;
+      if (member == "absent") facts_.analytics.absent = Bool(name, value);
+      else if (member == "record") {
+        const std::string file = Text(name, value);
+        // One name inside the data folder: the file is written there and nowhere else.
+        if (file == "." || file == ".." || file.find_first_of(std::string("/\0", 2)) != std::string::npos)
+          Expect(name, "a file name in the data folder (no '/', not \".\" or \"..\")", value);
+        facts_.analytics.record = file;
+      } else Debug::LogWarning(source_ + ": unknown key \"" + name + "\" ignored");
+    }
   }
 
   const std::string& source_;
@@ -328,6 +346,9 @@ void Device::SetPermissionGranted(const std::string& permission, bool granted) {
 }
 void Device::SetPermissionRequestAnswer(bool grant) { State().permissionRequestAnswer = grant; }
 const std::vector<std::string>& Device::PermissionRequests() { return State().permissionRequests; }
+
+const AnalyticsPluginSettings& Device::AnalyticsPlugin() { return State().analytics; }
+void Device::SetAnalyticsPlugin(const AnalyticsPluginSettings& settings) { State().analytics = settings; }
 
 std::string Device::LoadSettings(const std::string& path) {
   const std::string source = "device settings \"" + path + "\"";

@@ -57,6 +57,16 @@ enum class NetworkReachability { NotReachable = 0, ReachableViaCarrierDataNetwor
 const char* NetworkReachabilityName(NetworkReachability reachability);
 std::optional<NetworkReachability> NetworkReachabilityFromName(std::string_view name);
 
+// How the simulated native analytics plug-in is set up on this device (AnalyticsNatives.h);
+// the settings file's "analytics" object, e.g. {"record": "analytics-calls.jsonl"}.
+struct AnalyticsPluginSettings {
+  // "absent": true: the plug-in is not installed, so its Java class is missing.
+  bool absent = false;
+  // "record": the name of a file in the data folder that gets one JSON line per call of
+  // the plug-in; a single file name ('/', "." and ".." are refused). "" records nothing.
+  std::string record;
+};
+
 // ---- The device -----------------------------------------------------------------------
 
 class Device {
@@ -100,6 +110,10 @@ class Device {
   static void SetPermissionRequestAnswer(bool grant);
   static const std::vector<std::string>& PermissionRequests();  // in request order
 
+  // ---- The simulated native plug-ins
+  static const AnalyticsPluginSettings& AnalyticsPlugin();
+  static void SetAnalyticsPlugin(const AnalyticsPluginSettings& settings);
+
   // ---- Settings
   // Reads a JSON settings file. Keys (all optional): "memoryMB" (int > 0),
   // "systemLanguage" (language name), "region" (text), "screenWidth", "screenHeight"
@@ -109,7 +123,7 @@ class Device {
   // "masterTextureLimit" (int >= 0), "targetFrameRate" (int), "deviceModel",
   // "deviceName" (text), "grantedPermissions" (array of texts),
   // "permissionRequestAnswer" (bool), "hosts" (object of service name -> host, see
-  // Application::ServiceHost).
+  // Application::ServiceHost), "analytics" (object, see AnalyticsPluginSettings).
   // Answers the empty text when applied, else the error (nothing applied).
   [[nodiscard]] static std::string LoadSettings(const std::string& path);
   // The same from JSON text; `source` names it in messages.

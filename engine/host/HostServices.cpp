@@ -6,6 +6,10 @@
 
 #include "engine/media/Audio.h"
 #include "engine/media/Gallery.h"
+#include "engine/device/AnalyticsNatives.h"
+#include "engine/device/Device.h"
+#include "engine/device/NativePlugins.h"
+#include "engine/storage/DataFolder.h"
 #include "engine/gui/Gui.h"
 #include "engine/gui/GuiImGui.h"
 #include "engine/host/Host.h"
@@ -27,6 +31,22 @@ struct Services {
   std::unique_ptr<ScriptedInput> script;
 };
 std::unique_ptr<Services> gServices;
+
+// The analytics plug-in as the device settings describe it: installed or missing, and
+// where its calls are recorded.
+void RegisterAnalyticsPlugin() {
+  const AnalyticsPluginSettings& settings = Device::AnalyticsPlugin();
+  if (settings.absent) {
+    NativeRegistry::Unregister(kAnalyticsJavaClass);
+    return;
+  }
+  std::string record;
+  if (!settings.record.empty()) {
+    if (auto path = DataFolder::Resolve(settings.record)) record = *path;
+    else Debug::LogWarning("HostServices: the analytics calls are not recorded: no data-folder file " + settings.record);
+  }
+  RegisterAnalyticsNatives(record);
+}
 
 constexpr const char* kScriptSystem = "HostServices.InputScript";
 constexpr const char* kImGuiSystem = "HostServices.ImGuiFrame";
@@ -65,6 +85,7 @@ std::string HostServices::Install(const std::string& inputScriptFile) {
     Audio::OpenDevice();  // logs its own warning when there is no device
   }
   RegisterImagePickerNatives();
+  RegisterAnalyticsPlugin();
 
   if (!script.empty()) {
     s.guiSink = std::make_unique<GuiInputSink>([] { return static_cast<float>(Screen::height()); });

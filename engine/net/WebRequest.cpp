@@ -1,6 +1,7 @@
 #include "engine/net/WebRequest.h"
 
 #include <curl/curl.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <cassert>
@@ -18,6 +19,7 @@ namespace engine {
 namespace {
 
 constexpr const char* kAborted = "Request aborted";
+constexpr std::size_t kUnbudgeted = static_cast<std::size_t>(-1);
 constexpr const char* kWebProtocols = "http,https";
 constexpr long kMaxRedirects = 32;
 
@@ -36,6 +38,15 @@ bool StartsWithNoCase(std::string_view text, std::string_view prefix) {
   return text.size() >= prefix.size() && EqualsNoCase(text.substr(0, prefix.size()), prefix);
 }
 
+std::string TooLarge(std::uint64_t limit) { return "answer larger than " + std::to_string(limit) + " bytes"; }
+
+int HexDigit(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return -1;
+}
+
 std::string_view Trim(std::string_view s) {
   while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
   while (!s.empty() && std::string_view(" \t\r\n").find(s.back()) != std::string_view::npos) s.remove_suffix(1);
@@ -48,8 +59,26 @@ struct WebRequest::Transfer {
   CURL* easy = nullptr;
   curl_slist* headers = nullptr;
   bool inMulti = false;
+  bool paused = false;            // its body waits for the next poll
+  std::size_t pollBudget = kUnbudgeted;  // body bytes it may still take in this poll
   char errorText[CURL_ERROR_SIZE] = {};
 };
+
+struct WebRequest::FileRead {
+  std::FILE* file = nullptr;
+  std::string path;
+  std::uint64_t total = 0;
+  ~FileRead() {
+    if (file) std::fclose(file);
+  }
+};
+
+namespace {
+WebRequest::Limits& Defaults() {
+  static WebRequest::Limits limits = WebRequest::kShippedLimits;
+  return limits;
+}
+}  // namespace
 
 // Process-wide libcurl state and the callbacks that write into a request.
 struct WebRequestCurl {
@@ -81,8 +110,36 @@ struct WebRequestCurl {
 
   static std::size_t OnBody(char* data, std::size_t size, std::size_t count, void* user) {
     auto* self = static_cast<WebRequest*>(user);
-    self->body_.append(data, size * count);
-    return size * count;
+    WebRequest::Transfer& t = *self->transfer_;
+    const std::size_t n = size * count;
+    if (!self->failure_.empty()) return 0;
+    // Over this poll's share (once the poll took something): libcurl keeps the block and
+    // hands it over again once unpaused.
+    if (t.pollBudget != kUnbudgeted && n > t.pollBudget && t.pollBudget < WebRequest::kPollBytes) {
+      t.paused = true;
+      return CURL_WRITEFUNC_PAUSE;
+    }
+    // An announced length past the limit fails before any of the body is held.
+    if (self->received_ == 0) {
+      curl_off_t announced = -1;
+      if (curl_easy_getinfo(t.easy, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &announced) == CURLE_OK && announced > 0 &&
+          static_cast<std::uint64_t>(announced) > self->limits_.maxBodyBytes) {
+        self->failure_ = TooLarge(self->limits_.maxBodyBytes);
+        return 0;
+      }
+      // Held in one piece from the start: growing it by doubling would copy it all in one poll.
+      if (announced > 0 && !self->sink_) {
+        try {
+          self->body_.reserve(static_cast<std::size_t>(announced));
+        } catch (const std::exception&) {
+          self->failure_ = "cannot hold an answer of " + std::to_string(announced) + " bytes";
+          return 0;
+        }
+      }
+    }
+    if (!self->TakeBody(data, n)) return 0;
+    if (t.pollBudget != kUnbudgeted) t.pollBudget -= std::min(t.pollBudget, n);
+    return n;
   }
 
   static std::size_t OnHeader(char* data, std::size_t size, std::size_t count, void* user) {
@@ -101,9 +158,13 @@ struct WebRequestCurl {
   }
 };
 
-GL_STATIC_RESET([] { WebRequestCurl::Get().Reset(); });
+GL_STATIC_RESET([] {
+  WebRequestCurl::Get().Reset();
+  Defaults() = WebRequest::kShippedLimits;
+});
 
-WebRequest::WebRequest(std::string method, std::string url) : method_(std::move(method)), url_(std::move(url)) {}
+WebRequest::WebRequest(std::string method, std::string url)
+    : method_(std::move(method)), url_(std::move(url)), limits_(Defaults()) {}
 
 WebRequest::~WebRequest() { Detach(); }
 
@@ -138,7 +199,50 @@ void WebRequest::SetRequestHeader(std::string name, std::string value) {
 
 void WebRequest::SetTimeoutSeconds(double seconds) {
   if (state_ != State::Unsent) return Misuse("SetTimeoutSeconds after the request was sent: " + url_);
-  timeoutMs_ = seconds > 0 ? std::max(1L, static_cast<long>(seconds * 1000.0 + 0.5)) : 0;
+  limits_.timeoutSeconds = seconds > 0 ? seconds : 0;
+}
+
+void WebRequest::SetMaxBodyBytes(std::uint64_t bytes) {
+  if (state_ != State::Unsent) return Misuse("SetMaxBodyBytes after the request was sent: " + url_);
+  limits_.maxBodyBytes = bytes;
+}
+
+void WebRequest::SetLowSpeedLimit(long bytesPerSecond, long seconds) {
+  if (state_ != State::Unsent) return Misuse("SetLowSpeedLimit after the request was sent: " + url_);
+  limits_.lowSpeedBytesPerSecond = std::max(0L, bytesPerSecond);
+  limits_.lowSpeedSeconds = std::max(0L, seconds);
+}
+
+void WebRequest::SetBodySink(BodySink sink) {
+  if (state_ != State::Unsent) return Misuse("SetBodySink after the request was sent: " + url_);
+  sink_ = std::move(sink);
+}
+
+void WebRequest::SetDefaultLimits(const Limits& limits) { Defaults() = limits; }
+
+const WebRequest::Limits& WebRequest::DefaultLimits() { return Defaults(); }
+
+bool WebRequest::TakeBody(const char* data, std::size_t size) {
+  if (size > limits_.maxBodyBytes - std::min(received_, limits_.maxBodyBytes)) {
+    failure_ = TooLarge(limits_.maxBodyBytes);
+    return false;
+  }
+  received_ += size;
+  // Called from libcurl's C code: nothing may be thrown through it.
+  try {
+    if (!sink_) {
+      body_.append(data, size);
+      return true;
+    }
+    if (!sink_(std::string_view(data, size))) {
+      failure_ = kStoppedByReceiver;
+      return false;
+    }
+  } catch (const std::exception& e) {
+    failure_ = std::string("cannot take the answer: ") + e.what();
+    return false;
+  }
+  return true;
 }
 
 bool WebRequest::IsFileUrl() const { return StartsWithNoCase(url_, "file://"); }
@@ -159,6 +263,7 @@ void WebRequest::Send() {
   registered_ = true;
   if (IsFileUrl()) return;  // read by the next PollAll
   if (!StartTransfer()) return;
+  transfer_->pollBudget = kPollBytes;
   CURLMcode added = curl_multi_add_handle(curl.Multi(), transfer_->easy);
   if (added != CURLM_OK) return Complete(curl_multi_strerror(added));
   transfer_->inMulti = true;
@@ -167,7 +272,10 @@ void WebRequest::Send() {
 void WebRequest::SendBlocking() {
   if (!BeginSend("SendBlocking")) return;
   WebRequestCurl::Get();  // libcurl's global set-up
-  if (IsFileUrl()) return ReadFile();
+  if (IsFileUrl()) {
+    while (state_ != State::Done) ReadFile(kUnbudgeted);
+    return;
+  }
   if (!StartTransfer()) return;
   FinishTransfer(curl_easy_perform(transfer_->easy));
 }
@@ -195,7 +303,11 @@ bool WebRequest::StartTransfer() {
   if (!hasContentType && method_ == "POST") t.headers = curl_slist_append(t.headers, "Content-Type:");
 
   CURL* e = t.easy;
-  bool ok = curl_easy_setopt(e, CURLOPT_URL, url_.c_str()) == CURLE_OK;
+  const std::string wire = WireUrl(url_);
+  const long timeoutMs =
+      limits_.timeoutSeconds > 0 ? std::max(1L, static_cast<long>(limits_.timeoutSeconds * 1000.0 + 0.5)) : 0;
+  const bool lowSpeed = limits_.lowSpeedBytesPerSecond > 0 && limits_.lowSpeedSeconds > 0;
+  bool ok = curl_easy_setopt(e, CURLOPT_URL, wire.c_str()) == CURLE_OK;
   ok &= curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, kWebProtocols) == CURLE_OK;
   ok &= curl_easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, kWebProtocols) == CURLE_OK;
   ok &= curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, 1L) == CURLE_OK;
@@ -208,7 +320,9 @@ bool WebRequest::StartTransfer() {
   ok &= curl_easy_setopt(e, CURLOPT_HEADERFUNCTION, &WebRequestCurl::OnHeader) == CURLE_OK;
   ok &= curl_easy_setopt(e, CURLOPT_HEADERDATA, this) == CURLE_OK;
   ok &= curl_easy_setopt(e, CURLOPT_PRIVATE, this) == CURLE_OK;
-  ok &= curl_easy_setopt(e, CURLOPT_TIMEOUT_MS, timeoutMs_) == CURLE_OK;
+  ok &= curl_easy_setopt(e, CURLOPT_TIMEOUT_MS, timeoutMs) == CURLE_OK;
+  ok &= curl_easy_setopt(e, CURLOPT_LOW_SPEED_LIMIT, lowSpeed ? limits_.lowSpeedBytesPerSecond : 0L) == CURLE_OK;
+  ok &= curl_easy_setopt(e, CURLOPT_LOW_SPEED_TIME, lowSpeed ? limits_.lowSpeedSeconds : 0L) == CURLE_OK;
   if (method_ == "POST") {
     ok &= curl_easy_setopt(e, CURLOPT_POST, 1L) == CURLE_OK;
     ok &= curl_easy_setopt(e, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(requestBody_.size())) == CURLE_OK;
@@ -226,32 +340,47 @@ void WebRequest::FinishTransfer(int curlResult) {
   auto result = static_cast<CURLcode>(curlResult);
   curl_easy_getinfo(transfer_->easy, CURLINFO_RESPONSE_CODE, &responseCode_);
   std::string error;
-  if (result != CURLE_OK) error = transfer_->errorText[0] ? transfer_->errorText : curl_easy_strerror(result);
+  if (!failure_.empty()) error = failure_;
+  else if (result != CURLE_OK) error = transfer_->errorText[0] ? transfer_->errorText : curl_easy_strerror(result);
   Complete(std::move(error));
 }
 
-void WebRequest::ReadFile() {
-  if (method_ != "GET") return Complete("Only GET can read a file URL");
-  std::string_view rest = std::string_view(url_).substr(std::strlen("file://"));
-  if (StartsWithNoCase(rest, "localhost/")) rest.remove_prefix(std::strlen("localhost"));
-  std::string path = PercentDecode(rest);
-  // A decoded NUL would cut the path short and name another file.
-  if (path.empty() || path.find('\0') != std::string::npos) return Complete("Bad file URL: " + url_);
-  FILE* f = std::fopen(path.c_str(), "rb");
-  if (!f) return Complete("Cannot open file " + path + ": " + std::strerror(errno));
-  std::string data;
+void WebRequest::ReadFile(std::size_t budget) {
+  if (!file_) {
+    if (method_ != "GET") return Complete("Only GET can read a file URL");
+    std::string_view rest = std::string_view(url_).substr(std::strlen("file://"));
+    if (StartsWithNoCase(rest, "localhost/")) rest.remove_prefix(std::strlen("localhost"));
+    std::string path = PercentDecode(rest);
+    // A decoded NUL would cut the path short and name another file.
+    if (path.empty() || path.find('\0') != std::string::npos) return Complete("Bad file URL: " + url_);
+    auto read = std::make_unique<FileRead>();
+    read->file = std::fopen(path.c_str(), "rb");
+    if (!read->file) return Complete("Cannot open file " + path + ": " + std::strerror(errno));
+    struct stat st {};
+    if (::fstat(::fileno(read->file), &st) == 0 && S_ISREG(st.st_mode)) read->total = static_cast<std::uint64_t>(st.st_size);
+    if (read->total > limits_.maxBodyBytes) return Complete(TooLarge(limits_.maxBodyBytes));
+    if (!sink_) body_.reserve(static_cast<std::size_t>(read->total));
+    read->path = std::move(path);
+    file_ = std::move(read);
+  }
   char block[65536];
-  std::size_t n;
-  while ((n = std::fread(block, 1, sizeof block, f)) > 0) data.append(block, n);
-  bool failed = std::ferror(f) != 0;
-  int readErrno = errno;
-  std::fclose(f);
-  if (failed) return Complete("Cannot read file " + path + ": " + std::strerror(readErrno));
-  body_ = std::move(data);
-  Complete({});
+  std::size_t taken = 0;
+  while (taken < budget) {
+    const std::size_t n = std::fread(block, 1, std::min(sizeof block, budget - taken), file_->file);
+    if (n > 0 && !TakeBody(block, n)) return Complete(failure_);
+    taken += n;
+    if (n == 0) break;
+  }
+  if (std::ferror(file_->file)) {
+    const int readErrno = errno;
+    const std::string path = file_->path;
+    return Complete("Cannot read file " + path + ": " + std::strerror(readErrno));
+  }
+  if (std::feof(file_->file)) Complete({});
 }
 
 void WebRequest::Detach() {
+  file_.reset();
   if (registered_) {
     auto& running = WebRequestCurl::Get().running;
     running.erase(std::remove(running.begin(), running.end(), this), running.end());
@@ -267,6 +396,8 @@ void WebRequest::Detach() {
 
 void WebRequest::Complete(std::string error) {
   Detach();
+  // A refused body is dropped whole: a caller sees no part of an answer it did not take.
+  if (!failure_.empty()) std::string().swap(body_);
   error_ = std::move(error);
   state_ = State::Done;
 }
@@ -278,11 +409,21 @@ void WebRequest::Abort() {
 
 void WebRequest::PollAll() {
   auto& curl = WebRequestCurl::Get();
-  // Every file request in the list was sent before this poll; reading cannot send or free others.
-  std::vector<WebRequest*> files;
-  for (WebRequest* r : curl.running)
+  // Every request in the list was sent before this poll; reading or finishing one cannot
+  // send or free others.
+  std::vector<WebRequest*> files, paused;
+  for (WebRequest* r : curl.running) {
     if (!r->transfer_) files.push_back(r);
-  for (WebRequest* r : files) r->ReadFile();
+    else r->transfer_->pollBudget = kPollBytes;
+    if (r->transfer_ && r->transfer_->paused) paused.push_back(r);
+  }
+  for (WebRequest* r : files) r->ReadFile(kPollBytes);
+  for (WebRequest* r : paused) {
+    r->transfer_->paused = false;
+    // Unpausing hands over what libcurl kept at once; a refusal then ends the request here.
+    CURLcode resumed = curl_easy_pause(r->transfer_->easy, CURLPAUSE_CONT);
+    if (resumed != CURLE_OK) r->FinishTransfer(resumed);
+  }
 
   if (!curl.multi) return;
   int active = 0;
@@ -302,11 +443,13 @@ std::size_t WebRequest::RunningCount() { return WebRequestCurl::Get().running.si
 
 float WebRequest::Progress() const {
   if (state_ == State::Done) return 1.0f;
-  if (!transfer_ || !transfer_->easy) return 0.0f;
   curl_off_t total = -1;
-  if (curl_easy_getinfo(transfer_->easy, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &total) != CURLE_OK || total <= 0)
+  if (file_) total = static_cast<curl_off_t>(file_->total);
+  else if (!transfer_ || !transfer_->easy ||
+           curl_easy_getinfo(transfer_->easy, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &total) != CURLE_OK)
     return 0.0f;
-  return std::clamp(static_cast<float>(static_cast<double>(body_.size()) / static_cast<double>(total)), 0.0f, 1.0f);
+  if (total <= 0) return 0.0f;
+  return std::clamp(static_cast<float>(static_cast<double>(received_) / static_cast<double>(total)), 0.0f, 1.0f);
 }
 
 std::span<const std::uint8_t> WebRequest::Bytes() const {
@@ -320,6 +463,32 @@ std::string WebRequest::ResponseHeader(std::string_view name) const {
 }
 
 std::string WebRequest::FileUrl(std::string_view absolutePath) { return engine::FileUrl(absolutePath); }
+
+std::string WebRequest::WireUrl(std::string_view url) {
+  // The scheme and host stay as they are (a host is no place for %XX); the rest is encoded.
+  std::size_t from = 0;
+  if (const std::size_t scheme = url.find("://"); scheme != std::string_view::npos) {
+    from = url.find_first_of("/?#", scheme + 3);
+    if (from == std::string_view::npos) return std::string(url);
+  }
+  static const char* hex = "0123456789ABCDEF";
+  std::string out(url.substr(0, from));
+  out.reserve(url.size());
+  for (std::size_t i = from; i < url.size(); ++i) {
+    const auto u = static_cast<unsigned char>(url[i]);
+    const bool escapeOk = url[i] == '%' && i + 2 < url.size() && HexDigit(url[i + 1]) >= 0 && HexDigit(url[i + 2]) >= 0;
+    const bool plain = u > 0x20 && u < 0x7F && std::string_view("\"<>\\^`{|}").find(url[i]) == std::string_view::npos &&
+                       (url[i] != '%' || escapeOk);
+    if (plain) {
+      out += url[i];
+    } else {
+      out += '%';
+      out += hex[u >> 4];
+      out += hex[u & 15];
+    }
+  }
+  return out;
+}
 
 Wait WaitFor(std::shared_ptr<WebRequest> request) {
   if (!request) {

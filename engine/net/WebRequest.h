@@ -1,42 +1,56 @@
 // engine/net: web requests over libcurl, polled once a frame or blocking, with limits on
-// real time, headers, bodies and file:// addresses. It uses base/ and time/ (a routine
-// waits on a request).
+// real time, speed and body size, headers, bodies and file:// addresses. It uses base/ and
+// time/ (a routine waits on a request).
 //
 // WebRequest: one GET or POST over http/https (libcurl), or one read of a local file:// URL.
 //
 // Ownership: requests are shared_ptr-managed. Send() hands the request to one libcurl multi
 // handle shared by all requests; the frame loop drives it by calling WebRequest::PollAll()
 // once a frame. PollAll never waits on the network (it only moves data that is already there;
-// DNS runs in libcurl's resolver thread); its one slow part is reading file:// requests whole. Nothing happens
-// between polls and there are no callbacks: callers look at IsDone() or co_await WaitFor().
+// DNS runs in libcurl's resolver thread), and each running request takes in at most
+// kPollBytes of body a poll, the rest staying with the peer until the next poll, so no peer
+// can hold a frame, however fast or much it sends. Nothing happens between polls and there
+// are no callbacks: callers look at IsDone() or co_await WaitFor().
 //
-// When calls are valid: everything on the main thread. Settings (headers, time limit) before
-// Send()/SendBlocking(); each request is sent once. Results are final once IsDone().
+// When calls are valid: everything on the main thread. Settings (headers, limits, the body
+// sink) before Send()/SendBlocking(); each request is sent once. Results are final once
+// IsDone().
 //
-// Clock: the time limit counts real (wall) time from Send(); it is checked when PollAll runs,
-// so a request times out at the first poll after its limit. Without a limit a request may
-// wait for an answer forever (only connecting gives up, after libcurl's 300 s).
+// Limits: every request has three, taken from DefaultLimits() when it is made and each
+// settable before sending (README, "Network limits", lists the shipped values):
+//   - the body limit: body bytes are counted as they arrive (an announced Content-Length
+//     counts as soon as the body begins); past it the transfer ends with Error() "answer
+//     larger than N bytes" and the body is dropped. A file:// read larger than it fails the
+//     same way, before anything is read.
+//   - the time limit on real (wall) time from Send(), checked when PollAll runs, so a
+//     request times out at the first poll after its limit; 0 means none.
+//   - the low-speed limit: fewer than `lowSpeedBytesPerSecond` for `lowSpeedSeconds` whole
+//     seconds ends the request (a peer that accepts and never answers, or stalls mid-body).
 //
-// Outcomes: Error() is set only when there is no usable answer (refused, time-out, DNS,
-// TLS, missing file, abort). Any HTTP status is an answer: a 404 with a body has an empty
-// Error(), ResponseCode() 404 and the body in Text().
+// Outcomes: Error() is set only when there is no usable answer (refused, time-out, too slow,
+// too large, DNS, TLS, missing file, abort). Any HTTP status is an answer: a 404 with a body
+// has an empty Error(), ResponseCode() 404 and the body in Text().
 //
 // Headers: exactly what the caller set, plus Host (and Content-Length for a POST). libcurl's
 // own defaults (Accept: */*, Expect: 100-continue, the form Content-Type of a POST) are not
 // sent unless set here. Names are sent as given, odd ones ("Content%20Type") included.
 //
-// Schemes: http and https (certificates checked), redirects followed to http/https only.
-// file:// URLs (optionally file://localhost/...) are percent-decoded and read whole on the
-// first PollAll after Send, never within Send, like a read from a packed archive would be;
-// they have no HTTP answer (ResponseCode 0). "file://" followed by a relative path reads it
-// relative to the working folder.
+// Addresses: http and https (certificates checked), redirects followed to http/https only.
+// What follows the host goes on the wire as WireUrl() makes it: the bytes a URL cannot carry
+// percent-encoded once, everything else as written. Url() stays as the caller gave it.
+// file:// URLs (optionally file://localhost/...) are percent-decoded and read on the polls
+// after Send (kPollBytes a poll), never within Send, like a read from a packed archive
+// would be; they have no HTTP answer (ResponseCode 0). "file://" followed by a relative path
+// reads it relative to the working folder.
 //
 // On destroy: dropping the last reference to a running request aborts it and frees its
-// transfer. A static reset (engine/base/Statics.h) aborts every running request.
+// transfer. A static reset (engine/base/Statics.h) aborts every running request and puts
+// the shipped default limits back.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <span>
 #include <string>
@@ -48,9 +62,25 @@
 
 namespace engine {
 
+// A request's limits (see the banner); the defaults here are the shipped ones.
+struct WebRequestLimits {
+  std::uint64_t maxBodyBytes = 16u << 20;  // 16 MiB
+  double timeoutSeconds = 60;              // whole request, real time; 0 = none
+  long lowSpeedBytesPerSecond = 1;         // 0 = no low-speed limit
+  long lowSpeedSeconds = 15;               // whole seconds; 0 = no low-speed limit
+};
+
 class WebRequest {
  public:
   using Header = std::pair<std::string, std::string>;
+  // Receives the body block by block as it arrives; false stops the request (Error()
+  // kStoppedByReceiver).
+  using BodySink = std::function<bool(std::string_view block)>;
+
+  using Limits = WebRequestLimits;
+  static constexpr Limits kShippedLimits{};
+  static constexpr std::size_t kPollBytes = 1u << 20;  // the most body a running request takes in a poll
+  static constexpr const char* kStoppedByReceiver = "Request stopped by the receiver of its body";
 
   // --- Making a request
   static std::shared_ptr<WebRequest> Get(std::string url);
@@ -66,7 +96,19 @@ class WebRequest {
   // CR or LF, or a value with CR or LF, is refused with a logged error (it would split the
   // request).
   void SetRequestHeader(std::string name, std::string value);
-  void SetTimeoutSeconds(double seconds);  // whole request, real time; 0 or less = no limit (default)
+  void SetTimeoutSeconds(double seconds);  // whole request, real time; 0 or less = no limit
+  void SetMaxBodyBytes(std::uint64_t bytes);  // a caller that needs more (or less) than the default
+  // Fewer than `bytesPerSecond` for `seconds` ends the request; either 0 turns it off.
+  void SetLowSpeedLimit(long bytesPerSecond, long seconds);
+  const Limits& limits() const { return limits_; }
+  // The body goes to `sink` instead of Text() (which stays empty); the body limit still
+  // counts it. Called on the main thread, from PollAll or within SendBlocking.
+  void SetBodySink(BodySink sink);
+
+  // What requests made from now on start with (tests shorten them; a static reset puts
+  // kShippedLimits back).
+  static void SetDefaultLimits(const Limits& limits);
+  static const Limits& DefaultLimits();
 
   // --- Running
   void Send();          // starts in the background; results after later PollAll calls
@@ -79,12 +121,18 @@ class WebRequest {
   // engine::FileUrl (FileUtil.h): "file://" + the path percent-encoded, so a path with
   // blanks, '#', '%' or '?' reads back as the same file.
   static std::string FileUrl(std::string_view absolutePath);
+  // The address as it goes on the wire: after "scheme://host", control bytes, the blank,
+  // bytes past ASCII and `"<>\^`{|}` become %XX, and so does a '%' that does not begin
+  // a %XX; everything else (reserved characters, existing %XX) stays as written, so an
+  // address encoded once comes back unchanged.
+  static std::string WireUrl(std::string_view url);
 
   // --- Results
   bool IsDone() const { return state_ == State::Done; }
   float Progress() const;            // received / announced length, 0..1; 1 once done
+  std::uint64_t BytesReceived() const { return received_; }  // body bytes so far (sink included)
   long ResponseCode() const { return responseCode_; }  // 0 when no HTTP answer
-  const std::string& Error() const { return error_; }  // empty unless the transport failed
+  const std::string& Error() const { return error_; }  // empty unless there is no usable answer
   const std::string& Text() const { return body_; }    // the body's bytes, as received
   std::span<const std::uint8_t> Bytes() const;
   // The final answer's headers in arrival order (earlier redirect answers dropped).
@@ -104,7 +152,9 @@ class WebRequest {
   bool BeginSend(const char* caller);
   bool StartTransfer();
   void FinishTransfer(int curlResult);
-  void ReadFile();
+  // Reads up to `budget` bytes of a file:// request, opening it first; completes at its end.
+  void ReadFile(std::size_t budget);
+  bool TakeBody(const char* data, std::size_t size);  // false: the request must end
   void Detach();  // leaves the multi handle / file queue and frees the transfer
   void Complete(std::string error);
 
@@ -112,11 +162,16 @@ class WebRequest {
   std::string url_;
   std::string requestBody_;
   std::vector<Header> requestHeaders_;
-  long timeoutMs_ = 0;
+  Limits limits_;
+  BodySink sink_;
 
   State state_ = State::Unsent;
   bool registered_ = false;  // in the registry's running list
   std::unique_ptr<Transfer> transfer_;
+  struct FileRead;  // an open file:// read
+  std::unique_ptr<FileRead> file_;
+  std::uint64_t received_ = 0;
+  std::string failure_;  // why the body was refused (limit, receiver), as the error to report
   long responseCode_ = 0;
   std::string error_;
   std::string body_;

@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cassert>
 #include <cerrno>
 #include <cstdio>
@@ -10,7 +11,9 @@
 #include <filesystem>
 #include <map>
 #include <set>
+#include <stop_token>
 #include <system_error>
+#include <thread>
 
 #include "engine/storage/DataFolder.h"
 #include "engine/format/JsonObject.h"
@@ -179,11 +182,19 @@ std::optional<std::span<const std::uint8_t>> AssetBundle::LoadAsset(std::string_
   return std::nullopt;
 }
 
-// Checks a package's scenes against the app and, when all pass, adds them.
+// A scene entry of a package, as read off the worker thread: what opening needs.
+struct SceneSpec {
+  std::string path;
+  std::string name;
+  std::string builder;
+};
+
+// Checks a package's scenes against the app and, when all pass, adds them (main thread).
 struct BundleOpener {
-  static std::shared_ptr<AssetBundle> Open(std::string address, BundlePackage package, std::string* error) {
-    std::vector<SceneDef> scenes;
-    std::set<std::string> names;
+  // The scene entries' builder names; nullopt and the reason when one is not
+  // {"builder": "<name>"}. Pure: safe on any thread.
+  static std::optional<std::vector<SceneSpec>> ReadScenes(const BundlePackage& package, std::string* error) {
+    std::vector<SceneSpec> scenes;
     for (const BundleEntryInfo& e : package.Entries()) {
       if (e.kind != BundleEntryKind::Scene) continue;
       const std::span<const std::uint8_t> bytes = package.Bytes(e);
@@ -193,25 +204,39 @@ struct BundleOpener {
       if (scene) builder = scene.Text("builder", &why);
       if (!builder) {
         *error = "the scene entry \"" + e.path + "\" is not {\"builder\": \"<name>\"}: " + why;
-        return nullptr;
+        return std::nullopt;
       }
-      auto found = S().builders.find(*builder);
-      if (found == S().builders.end()) {
-        *error = "the scene entry \"" + e.path + "\" names the builder \"" + *builder + "\", which the app has not registered";
-        return nullptr;
-      }
-      const std::string name = BundlePackage::SceneNameOf(e.path);
-      if (SceneManager::HasScene(name)) {
-        *error = "the scene entry \"" + e.path + "\" would add the scene " + name + ", which the scene manager already has";
-        return nullptr;
-      }
-      if (!names.insert(name).second) {
-        *error = "two scene entries are named " + name;
-        return nullptr;
-      }
-      scenes.push_back({name, found->second});
+      scenes.push_back({e.path, BundlePackage::SceneNameOf(e.path), std::move(*builder)});
     }
-    for (SceneDef& def : scenes) SceneManager::AddScene(std::move(def));
+    return scenes;
+  }
+
+  // Whether every scene can be added now: its builder registered, its name new and unique.
+  static bool CanOpen(const std::vector<SceneSpec>& scenes, std::string* error) {
+    std::set<std::string> names;
+    for (const SceneSpec& scene : scenes) {
+      if (!S().builders.contains(scene.builder)) {
+        *error = "the scene entry \"" + scene.path + "\" names the builder \"" + scene.builder +
+                 "\", which the app has not registered";
+        return false;
+      }
+      if (SceneManager::HasScene(scene.name)) {
+        *error = "the scene entry \"" + scene.path + "\" would add the scene " + scene.name +
+                 ", which the scene manager already has";
+        return false;
+      }
+      if (!names.insert(scene.name).second) {
+        *error = "two scene entries are named " + scene.name;
+        return false;
+      }
+    }
+    return true;
+  }
+
+  static std::shared_ptr<AssetBundle> Open(std::string address, BundlePackage package,
+                                           const std::vector<SceneSpec>& scenes, std::string* error) {
+    if (!CanOpen(scenes, error)) return nullptr;
+    for (const SceneSpec& scene : scenes) SceneManager::AddScene({scene.name, S().builders.find(scene.builder)->second});
     auto bundle = std::make_shared<AssetBundle>();
     bundle->address_ = std::move(address);
     bundle->package_ = std::move(package);
@@ -221,16 +246,78 @@ struct BundleOpener {
 
 // ------------------------------------------------------------------------------ BundleLoad
 
+// Work a load hands to its worker thread, so no frame checks or writes a whole package:
+// first the package's checks (its bytes in, the package and its scenes out), then the
+// write of its cache entry. The main thread reads the results once `done` is set.
+struct BundleWork {
+  std::vector<std::uint8_t> bytes;
+  std::optional<BundlePackage> package;
+  std::vector<SceneSpec> scenes;
+  fs::path folder;
+  std::string entryName;
+  std::string address;
+  std::string error;
+  std::atomic<bool> done{false};
+
+  // The package and its scenes, or no package and the reason. Whatever the work throws
+  // (memory) becomes its error, as it does in Store.
+  void Check() {
+    try {
+      package = BundlePackage::Read(std::move(bytes), &error);
+      if (package) {
+        if (auto read = BundleOpener::ReadScenes(*package, &error)) scenes = std::move(*read);
+        else package.reset();
+      }
+    } catch (const std::exception& e) {
+      error = std::string("the bundle could not be checked: ") + e.what();
+      package.reset();
+    }
+    done.store(true, std::memory_order_release);
+  }
+
+  // Writes the package as the entry (atomically) and removes the address's other versions;
+  // a failure is the error, the package stays.
+  void Store(const std::stop_token& stop) {
+    try {
+      WriteEntry(stop);
+    } catch (const std::exception& e) {
+      error = std::string("cannot store ") + address + ": " + e.what();
+    }
+    done.store(true, std::memory_order_release);
+  }
+
+  void WriteEntry(const std::stop_token& stop) {
+    std::error_code ec;
+    fs::create_directories(folder, ec);
+    if (!ec) {
+      const std::span<const std::uint8_t> data = package->FileBytes();
+      ec = WriteFileAtomically(folder / entryName,
+                               std::string_view(reinterpret_cast<const char*>(data.data()), data.size()), stop);
+    }
+    if (ec) {
+      error = "cannot store " + address + ": " + ec.message();
+      return;
+    }
+    bool listed = false;
+    for (const std::string& other : EntriesOf(folder, address, nullptr, &listed))
+      if (other != entryName) fs::remove(folder / other, ec);
+  }
+};
+
 struct BundleLoad::Source {
-  enum class Kind { Pending, File, Web };
+  enum class Kind { Pending, File, Web, Checking, Storing };
   Kind kind = Kind::Pending;
+  bool skipCache = false;  // its cache entry failed: the address itself this time
   std::string filePath;
   std::string cacheEntry;  // the cache file's name, when reading one
   std::FILE* file = nullptr;
   std::uint64_t total = 0;
   std::vector<std::uint8_t> bytes;
   std::uint32_t crc = 0;
+  std::string sinkError;  // why the download's bytes could not be kept
   std::shared_ptr<WebRequest> request;
+  std::shared_ptr<BundleWork> work;
+  std::jthread worker;  // last: stopped and joined before anything it uses goes
 
   ~Source() {
     if (file) std::fclose(file);
@@ -249,10 +336,23 @@ struct BundleLoadRunner {
     load.done_ = true;
   }
 
+  // A failure. A cache entry that failed is of no use to any load: it goes, and the load
+  // starts again from the address (on the next frame), to cache the bundle afresh.
+  static void Fail(BundleLoad& load, const std::string& error) {
+    const std::string cacheEntry = load.source_->cacheEntry;
+    if (cacheEntry.empty()) return Finish(load, error);
+    DataFolder::Delete(std::string(BundleCache::kFolder) + "/" + cacheEntry);
+    Debug::LogWarning("BundleCache: the cached copy of " + load.address_ + " was removed (" + error +
+                      "); loading it again from its address");
+    load.fromCache_ = false;
+    load.source_ = std::make_unique<BundleLoad::Source>();
+    load.source_->skipCache = true;
+  }
+
   static void Begin(BundleLoad& load) {
     BundleLoad::Source& src = *load.source_;
     std::string why;
-    if (BundleCache::IsVersionCached(load.address_, load.version_, &why)) {
+    if (!src.skipCache && BundleCache::IsVersionCached(load.address_, load.version_, &why)) {
       src.kind = BundleLoad::Source::Kind::File;
       src.cacheEntry = BundleCache::EntryFileName(load.address_, load.version_);
       src.filePath = (*CacheFolder(nullptr) / src.cacheEntry).string();
@@ -264,11 +364,7 @@ struct BundleLoadRunner {
           src.kind = BundleLoad::Source::Kind::File;
           src.filePath = std::move(local);
           break;
-        case AddressKind::Web:
-          src.kind = BundleLoad::Source::Kind::Web;
-          src.request = WebRequest::Get(load.address_);
-          src.request->Send();
-          return;
+        case AddressKind::Web: return StartDownload(load);
         case AddressKind::Unsupported: return Finish(load, "the address is not a path, file://, http:// or https:// address");
       }
     }
@@ -278,6 +374,41 @@ struct BundleLoadRunner {
     if (::fstat(::fileno(src.file), &st) != 0 || !S_ISREG(st.st_mode))
       return Finish(load, src.filePath + " is not a file");
     src.total = static_cast<std::uint64_t>(st.st_size);
+    if (!Reserve(src, src.total)) return Finish(load, src.sinkError);
+  }
+
+  // Room for the whole package at once: growing by doubling would copy it all in one frame.
+  static bool Reserve(BundleLoad::Source& src, std::uint64_t bytes) {
+    try {
+      src.bytes.reserve(static_cast<std::size_t>(bytes));
+      return true;
+    } catch (const std::exception&) {
+      src.sinkError = "cannot hold " + std::to_string(bytes) + " bytes";
+      return false;
+    }
+  }
+
+  // The body comes straight into the load's bytes, its checksum counted as it arrives.
+  static void StartDownload(BundleLoad& load) {
+    BundleLoad::Source& src = *load.source_;
+    src.kind = BundleLoad::Source::Kind::Web;
+    src.request = WebRequest::Get(load.address_);
+    if (load.declaredBytes_ > 0) src.request->SetMaxBodyBytes(load.declaredBytes_);
+    BundleLoad::Source* into = &src;  // the request dies with its source, before the bytes
+    WebRequest* request = src.request.get();
+    const std::uint64_t declared = load.declaredBytes_;
+    src.request->SetBodySink([into, request, declared](std::string_view block) {
+      if (into->bytes.empty()) {
+        const std::string announced = request->ResponseHeader("Content-Length");
+        const std::uint64_t expected = announced.empty() ? declared : std::strtoull(announced.c_str(), nullptr, 10);
+        if (expected > 0 && !Reserve(*into, std::min(expected, request->limits().maxBodyBytes))) return false;
+      }
+      const auto* data = reinterpret_cast<const std::uint8_t*>(block.data());
+      into->bytes.insert(into->bytes.end(), data, data + block.size());
+      into->crc = Crc32(std::span<const std::uint8_t>(data, block.size()), into->crc);
+      return true;
+    });
+    src.request->Send();
   }
 
   // One bounded read; true when the file is read whole.
@@ -291,7 +422,7 @@ struct BundleLoadRunner {
     const std::size_t got = std::fread(src.bytes.data() + had, 1, want, src.file);
     src.bytes.resize(had + got);
     if (std::ferror(src.file)) {
-      Finish(load, "cannot read " + src.filePath + ": " + std::strerror(errno));
+      Fail(load, "cannot read " + src.filePath + ": " + std::strerror(errno));
       return false;
     }
     src.crc = Crc32(std::span<const std::uint8_t>(src.bytes).subspan(had), src.crc);
@@ -300,61 +431,102 @@ struct BundleLoadRunner {
   }
 
   static void Step(BundleLoad& load) {
+    using Kind = BundleLoad::Source::Kind;
     BundleLoad::Source& src = *load.source_;
-    if (src.kind == BundleLoad::Source::Kind::Pending) {
-      Begin(load);
-      return;  // the first bytes come with the next frame's poll
+    switch (src.kind) {
+      case Kind::Pending:
+        Begin(load);
+        return;  // the first bytes come with the next frame's poll
+      case Kind::Web: {
+        if (!src.request->IsDone()) return;
+        if (!src.sinkError.empty()) return Fail(load, src.sinkError);
+        if (!src.request->Error().empty()) return Fail(load, src.request->Error());
+        const long code = src.request->ResponseCode();
+        if (code < 200 || code > 299) return Fail(load, "the server answered " + std::to_string(code));
+        src.request.reset();
+        return StartChecking(load);
+      }
+      case Kind::File: {
+        const BundleLoad::Source* reading = load.source_.get();
+        const bool whole = ReadChunk(load);
+        if (load.done_ || load.source_.get() != reading) return;
+        if (whole) StartChecking(load);
+        return;
+      }
+      case Kind::Checking:
+        if (src.work->done.load(std::memory_order_acquire)) FinishChecking(load);
+        return;
+      case Kind::Storing:
+        if (src.work->done.load(std::memory_order_acquire)) FinishStoring(load);
+        return;
     }
-    if (src.kind == BundleLoad::Source::Kind::Web) {
-      if (!src.request->IsDone()) return;
-      if (!src.request->Error().empty()) return Finish(load, src.request->Error());
-      const long code = src.request->ResponseCode();
-      if (code < 200 || code > 299) return Finish(load, "the server answered " + std::to_string(code));
-      auto body = src.request->Bytes();
-      src.bytes.assign(body.begin(), body.end());
-      src.crc = Crc32(src.bytes);
-      src.request.reset();
-      return Complete(load);
-    }
-    const bool whole = ReadChunk(load);
-    if (load.done_) return;
-    if (whole) Complete(load);
   }
 
-  static void Complete(BundleLoad& load) {
+  static void StartChecking(BundleLoad& load) {
     BundleLoad::Source& src = *load.source_;
-    const std::string cacheEntry = src.cacheEntry;
+    if (src.file) {
+      std::fclose(src.file);
+      src.file = nullptr;
+    }
+    if (load.checksum_ != 0 && src.crc != load.checksum_)
+      return Fail(load, "checksum mismatch: expected " + std::to_string(load.checksum_) + ", the file's is " +
+                            std::to_string(src.crc));
+    src.work = std::make_shared<BundleWork>();
+    src.work->bytes = std::move(src.bytes);
+    src.kind = BundleLoad::Source::Kind::Checking;
+    src.worker = std::jthread([work = src.work] { work->Check(); });
+  }
+
+  static void FinishChecking(BundleLoad& load) {
+    BundleLoad::Source& src = *load.source_;
+    src.worker.join();
+    std::shared_ptr<BundleWork> work = std::move(src.work);
+    if (!work->package) return Fail(load, work->error);
     std::string error;
-    std::shared_ptr<AssetBundle> bundle;
-    if (load.checksum_ != 0 && src.crc != load.checksum_) {
-      error = "checksum mismatch: expected " + std::to_string(load.checksum_) + ", the file's is " + std::to_string(src.crc);
-    } else if (std::optional<BundlePackage> package = BundlePackage::Read(std::move(src.bytes), &error)) {
-      bundle = BundleOpener::Open(load.address_, std::move(*package), &error);
+    if (!src.cacheEntry.empty()) {
+      // From the cache: nothing to store.
+      std::shared_ptr<AssetBundle> bundle = BundleOpener::Open(load.address_, std::move(*work->package), work->scenes, &error);
+      if (!bundle) return Fail(load, error);
+      load.bundle_ = std::move(bundle);
+      return Finish(load, {});
     }
-    if (!bundle) {
-      // A cache entry that no longer passes is of no use to any later load.
-      if (!cacheEntry.empty()) DataFolder::Delete(std::string(BundleCache::kFolder) + "/" + cacheEntry);
-      return Finish(load, error);
-    }
-    load.bundle_ = bundle;
-    if (cacheEntry.empty()) Store(load.address_, load.version_, bundle);
-    Finish(load, {});
-  }
-
-  static void Store(const std::string& address, int version, const std::shared_ptr<AssetBundle>& bundle) {
+    // Stored first, opened after: a load abandoned meanwhile adds no scene.
+    if (!BundleOpener::CanOpen(work->scenes, &error)) return Fail(load, error);
     std::string why;
     std::optional<fs::path> folder = CacheFolder(&why);
-    std::error_code ec;
-    if (folder) fs::create_directories(*folder, ec);
-    if (!folder || ec) {
-      Debug::LogError("BundleCache: cannot store " + address + ": " + (folder ? ec.message() : why));
-      return;
+    src.work = std::make_shared<BundleWork>();
+    src.work->package = std::move(work->package);
+    src.work->scenes = std::move(work->scenes);
+    if (!folder) {
+      Debug::LogError("BundleCache: cannot store " + load.address_ + ": " + why);
+      return Open(load);
     }
-    const std::string name = BundleCache::EntryFileName(address, version);
-    if (!DataFolder::Write(std::string(BundleCache::kFolder) + "/" + name, bundle->package_.FileBytes())) return;
-    bool listed = false;
-    for (const std::string& other : EntriesOf(*folder, address, nullptr, &listed))
-      if (other != name) DataFolder::Delete(std::string(BundleCache::kFolder) + "/" + other);
+    src.work->folder = *folder;
+    src.work->entryName = BundleCache::EntryFileName(load.address_, load.version_);
+    src.work->address = load.address_;
+    src.kind = BundleLoad::Source::Kind::Storing;
+    src.worker = std::jthread([work = src.work](std::stop_token stop) { work->Store(stop); });
+  }
+
+  static void FinishStoring(BundleLoad& load) {
+    BundleLoad::Source& src = *load.source_;
+    src.worker.join();
+    if (!src.work->error.empty()) Debug::LogError("BundleCache: " + src.work->error);
+    Open(load);
+  }
+
+  static void Open(BundleLoad& load) {
+    BundleLoad::Source& src = *load.source_;
+    std::string error;
+    std::shared_ptr<AssetBundle> bundle =
+        BundleOpener::Open(load.address_, std::move(*src.work->package), src.work->scenes, &error);
+    if (!bundle) {
+      // The app changed between the checks and now: the stored entry is of no use either.
+      DataFolder::Delete(std::string(BundleCache::kFolder) + "/" + BundleCache::EntryFileName(load.address_, load.version_));
+      return Finish(load, error);
+    }
+    load.bundle_ = std::move(bundle);
+    Finish(load, {});
   }
 };
 
@@ -366,6 +538,8 @@ BundleLoad::~BundleLoad() {
 float BundleLoad::Progress() const {
   if (done_) return 1.0f;
   if (!source_) return 0.0f;
+  // Every byte is in; the checks and the cache write remain.
+  if (source_->kind == Source::Kind::Checking || source_->kind == Source::Kind::Storing) return 1.0f;
   if (source_->kind == Source::Kind::Web) return source_->request ? source_->request->Progress() : 0.0f;
   if (source_->kind != Source::Kind::File || source_->total == 0) return 0.0f;
   return std::clamp(static_cast<float>(static_cast<double>(source_->bytes.size()) / static_cast<double>(source_->total)),
@@ -415,11 +589,12 @@ bool BundleCache::IsVersionCached(std::string_view address, int version, std::st
 }
 
 std::shared_ptr<BundleLoad> BundleCache::LoadFromCacheOrDownload(const std::string& address, int version,
-                                                                 std::uint32_t checksum) {
+                                                                 std::uint32_t checksum, std::uint64_t declaredBytes) {
   std::shared_ptr<BundleLoad> load(new BundleLoad());
   load->address_ = address;
   load->version_ = version;
   load->checksum_ = checksum;
+  load->declaredBytes_ = declaredBytes;
   load->source_ = std::make_unique<BundleLoad::Source>();
   S().running.push_back(load.get());
   InstallPoll();

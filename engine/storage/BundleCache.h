@@ -4,31 +4,39 @@
 // path, a file:// URL or an http(s) URL. LoadFromCacheOrDownload takes it from the cache
 // when an entry for that address and version is there, else reads or downloads it; either
 // way the bytes are checked (checksum when not 0, then the whole layout) and the bundle is
-// opened before anything is used. Only a bundle that was verified and opened is stored.
+// opened before anything is used. Only a bundle that was verified and could be opened is
+// stored.
 //
 // - Storage: the folder "BundleCache" of the app's data folder (DataFolder.h), one file
 //   per address, "<16 hex digits of a hash of the address>_v<version>.bundle", written
-//   whole to a temporary file and renamed (DataFolder::Write), so a crash never leaves a
+//   whole to a temporary file and renamed (WriteFileAtomically), so a crash never leaves a
 //   half entry. Storing a version removes the address's other versions.
 // - Reading: local files (and cache entries) are read in chunks of ChunkBytes() per frame,
 //   starting on the frame after the call, so Progress() (0..1) moves frame by frame and no
-//   frame reads more than a chunk. http(s) addresses are downloaded by a WebRequest
-//   (progress is its progress). The engine polls running loads once a frame (PollAll, a
-//   frame-start system the first load installs).
+//   frame reads more than a chunk. http(s) addresses are downloaded by a WebRequest whose
+//   body comes straight into the load (progress is its progress, its body limit the
+//   declared size when one is given). The engine polls running loads once a frame
+//   (PollAll, a frame-start system the first load installs).
+// - Finishing: the package's checks and the write of its cache entry run on a worker
+//   thread that the frames poll (Progress() stays 1 meanwhile), so no frame does the work
+//   of a whole package; adding the scenes is the main thread's, after the write.
 // - Opening: every scene entry "<folder>/<Name>.scene" names, in {"builder": "<name>"}, a
 //   builder the app registered with RegisterSceneBuilder; the bundle then adds the scene
 //   <Name> to the scene manager (SceneManager::AddScene), loadable by name. An unknown
 //   builder, a scene name the scene manager already knows (the build order included) or
 //   two scenes of one name fail the open, and nothing is added.
+// - A cache entry that fails its checks (a package replaced under the same version, a
+//   damaged file) is removed with a warning line, and the same load goes on from the
+//   address, storing the bundle afresh.
 // - Errors: a load that fails ends with a clear Error() naming the address and the reason
-//   ("... truncated at byte N ..."), no bundle, nothing stored; nothing is logged by the
-//   cache itself except a failed file operation. A cached entry that fails its checks is
-//   removed.
+//   ("... truncated at byte N ..."), no bundle, nothing stored; nothing else is logged by
+//   the cache itself except a failed file operation.
 // - Clock: none; a load advances one step per frame, whatever the time scale.
 // - On destroy: dropping the last reference to a running load abandons it (its download
-//   is aborted, nothing is stored). Statics::ResetAll abandons every load, forgets the
-//   registered builders and puts the chunk size back; the cache files stay.
-// Main thread only.
+//   is aborted, its worker stopped and waited for, nothing stored or added). Statics::ResetAll
+//   abandons every load, forgets the registered builders and puts the chunk size back;
+//   the cache files stay.
+// Main thread only (the worker is the cache's own).
 #pragma once
 
 #include <cstddef>
@@ -94,6 +102,7 @@ class BundleLoad {
   std::string address_;
   int version_ = 0;
   std::uint32_t checksum_ = 0;
+  std::uint64_t declaredBytes_ = 0;
   bool done_ = false;
   bool fromCache_ = false;
   std::string error_;
@@ -117,8 +126,10 @@ class BundleCache {
 
   // ---- Loading
   // Starts a load (see banner); never fails in the call itself, only through Error().
+  // declaredBytes (the package's size from its description, 0 when unknown) is the body
+  // limit of a download; without it a download has the web requests' default limit.
   static std::shared_ptr<BundleLoad> LoadFromCacheOrDownload(const std::string& address, int version,
-                                                             std::uint32_t checksum);
+                                                             std::uint32_t checksum, std::uint64_t declaredBytes = 0);
   static void SetChunkBytes(std::size_t bytes);  // > 0; read per frame per load
   static std::size_t ChunkBytes();
   static void PollAll();                         // one step of every running load

@@ -118,7 +118,8 @@ bool BundlePackage::IsValidEntryPath(std::string_view path, std::string* why) {
 
 std::string BundlePackage::SceneNameOf(std::string_view path) {
   const size_t slash = path.rfind('/');
-  std::string_view file = slash == std::string_view::npos ? path : path.substr(slash + 1);
+  if (slash == std::string_view::npos || slash == 0) return {};  // the folder is part of the name
+  std::string_view file = path.substr(slash + 1);
   const std::string_view suffix = kSceneSuffix;
   if (file.size() <= suffix.size() || !file.ends_with(suffix)) return {};
   return std::string(file.substr(0, file.size() - suffix.size()));

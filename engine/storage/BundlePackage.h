@@ -65,7 +65,7 @@ class BundlePackage {
 
   // ---- Writing
   // The package bytes; nullopt and the reason for a bad path, a duplicate, a scene entry
-  // not named "<...>/<Name>.scene", or a path longer than 65535 bytes.
+  // not named "<folder>/<Name>.scene", or a path longer than 65535 bytes.
   static std::optional<std::vector<std::uint8_t>> Write(const std::vector<BundleEntry>& entries, std::string* error);
   // The content of a scene entry: {"builder":"<name>"}.
   static std::vector<std::uint8_t> SceneEntryBytes(std::string_view builderName);
@@ -75,7 +75,8 @@ class BundlePackage {
   // ---- Names
   // Whether a path may name an entry (see the banner); the reason in *why when not.
   static bool IsValidEntryPath(std::string_view path, std::string* why);
-  // "<folder>/<Name>.scene" -> "Name"; "" when the path is not a scene path.
+  // "<folder>/<Name>.scene" -> "Name"; "" when the path is not a scene path (a path
+  // without a folder, "Name.scene", is not one).
   static std::string SceneNameOf(std::string_view path);
 
  private:

@@ -5,10 +5,13 @@
 
 #include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <fstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "app/Scenes.h"
@@ -77,7 +80,16 @@ class BundleStartupTest : public testsupport::EngineTest {
     boot->enableAssetBundles = true;
     boot->assetBundlesNextSceneName = "BundleScene";
     engine::BundleCache::SetChunkBytes(512);
-    for (int i = 0; i < 300 && engine::SceneManager::GetActiveScene().name == "SceneCustomCode"; ++i) Frames(1);
+    FramesWhile([] { return engine::SceneManager::GetActiveScene().name == "SceneCustomCode"; });
+  }
+  // Frames a millisecond apart (the bundle cache finishes a load on its worker meanwhile)
+  // while `going` holds, for at most 10 s.
+  void FramesWhile(const std::function<bool()>& going) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (going() && std::chrono::steady_clock::now() < end) {
+      Frames(1);
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
   }
 
   fs::path root;
@@ -101,7 +113,7 @@ TEST_F(BundleStartupTest, ATruncatedPackageIsLoggedAndStartUpGoesOn) {
   Ship(size_t{3000});
   RunStartup();
   // Build index 1 (the data scene) comes instead, and the app goes on to the map.
-  for (int i = 0; i < 10 && engine::SceneManager::GetActiveScene().name != "SceneMap"; ++i) Frames(1);
+  FramesWhile([] { return engine::SceneManager::GetActiveScene().name != "SceneMap"; });
   EXPECT_EQ(engine::SceneManager::GetActiveScene().name, "SceneMap");
   ASSERT_GE(errors.size(), 2u);
   EXPECT_NE(errors[0].find("truncated at byte 3000"), std::string::npos) << errors[0];

@@ -3,6 +3,7 @@
 // time scale 0).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -41,7 +42,7 @@ class CameraTest : public MapSceneTest {
   Vector2 centre;
 };
 
-TEST_F(CameraTest, AWheelTurnOfATenthTakesPointFourOffTheSizeAndThirtyThreeNotchesReachTheClosestZoom) {
+TEST_F(CameraTest, AWheelTurnOfATenthTakesPointFourOffTheSizeAndThirtySixNotchesReachTheClosestZoom) {
   ASSERT_FLOAT_EQ(engine::Input::scrollWheelAxisPerNotch(), 2.5f);
   engine::Input::InjectWheel(0.1f / 2.5f);  // the axis reads +0.1
   Step();
@@ -55,6 +56,12 @@ TEST_F(CameraTest, AWheelTurnOfATenthTakesPointFourOffTheSizeAndThirtyThreeNotch
     Step();
   }
   EXPECT_NEAR(Size(), 370 - 0.4f - 320, 1e-3);
+  for (int i = 0; i < 3; ++i) {
+    engine::Input::InjectWheel(1);
+    Step();
+  }
+  EXPECT_NEAR(Size(), 370 - 0.4f - 350, 1e-3);
+  EXPECT_GT(Size(), ctl->MinZoom);
   engine::Input::InjectWheel(1);
   Step();
   EXPECT_EQ(Size(), ctl->MinZoom);
@@ -64,6 +71,7 @@ TEST_F(CameraTest, AWheelTurnOfATenthTakesPointFourOffTheSizeAndThirtyThreeNotch
 }
 
 TEST_F(CameraTest, APinchZoomsFromItsStartDistanceSoHeldFingersKeepZooming) {
+  ctl->MinZoom = 40;  // the controller's own closest zoom, which the pinch's rate depends on
   const float diagonal = std::sqrt(static_cast<float>(width * width + height * height));
   auto fingers = [&](float apart, engine::TouchPhase phase) {
     engine::Input::InjectTouch(0, phase, centre - Vector2(apart / 2, 0));
@@ -165,16 +173,16 @@ TEST_F(CameraTest, TheCameraStaysPutOffTheMapOverTheSchemeBarAndInFlight) {
   EXPECT_EQ(Size(), 370);
   Release({-100, -50});
 
-  // A drag and a wheel turn over the scheme bar (top right).
-  const Vector2 bar{static_cast<float>(width) - 30, static_cast<float>(height) - 16};
+  // A drag and a wheel turn over the scheme bar (bottom right; screen points are y up).
+  const Vector2 bar{static_cast<float>(width) - 30, 30};
   MoveTo(bar);
   EXPECT_FALSE(ctl->IsCnavasActive);
   Press(bar);
-  MoveTo(bar - Vector2(100, 100));  // dragging off the bar onto the map: the press began off the map
+  MoveTo(bar + Vector2(-100, 100));  // dragging off the bar onto the map: the press began off the map
   engine::Input::InjectWheel(2);
   Step(3);
   EXPECT_EQ(CameraXY(), before);
-  Release(bar - Vector2(100, 100));
+  Release(bar + Vector2(-100, 100));
 
   // In flight: presses, drags and wheel turns change nothing; the flight ends on its target.
   MoveTo(centre);
@@ -186,9 +194,11 @@ TEST_F(CameraTest, TheCameraStaysPutOffTheMapOverTheSchemeBarAndInFlight) {
   Step(100);
   EXPECT_FALSE(ctl->isDragging);
   EXPECT_FALSE(ctl->AnimationBlock);
-  EXPECT_EQ(Size(), 40);
+  // A country 20 x 10 wants a size of 11 / aspect, below the closest zoom: it ends there,
+  // half that size below the country's centre (110, 45).
+  EXPECT_EQ(Size(), ctl->MinZoom);
   EXPECT_NEAR(CameraXY().x, 110, 1e-2);
-  EXPECT_NEAR(CameraXY().y, 25, 1e-2);
+  EXPECT_NEAR(CameraXY().y, 45 - ctl->MinZoom * 0.5f, 1e-2);
 }
 
 TEST_F(CameraTest, TheBorderRuleKeepsTheViewInTheWalkableBandLowerAndLeftBoundsWinning) {
@@ -230,8 +240,10 @@ TEST_F(CameraTest, TheWorldPointUnderAScreenPointIsTheRaysXYEvenFromTheCamerasOw
 
 // ---- Fly-to ------------------------------------------------------------------------
 TEST_F(CameraTest, AFlyToASmallCountryEndsAtTheClosestZoomWithItAtThreeQuartersOfTheView) {
-  // 20 x 10 at aspect 2: w = 11, the size target 5.5 becomes 40, and the target point is
-  // half of that size, 20, below the centre (110, 45).
+  // 20 x 10 at aspect 2: w = 11, the size target 5.5 becomes 40 (the controller's own
+  // closest zoom; the map scene sets a closer one), and the target point is half of that
+  // size, 20, below the centre (110, 45).
+  ctl->MinZoom = 40;
   cam->SetAspect(2);
   engine::RectFrame& r = CountryLikeRect({100, 50}, {20, 10});
   ctl->MoveToTranform(r);
@@ -258,7 +270,8 @@ TEST_F(CameraTest, FranceEndsCentredAcrossAtThreeQuartersHeightWithoutAFinalJump
     last = CameraXY();
   }
   EXPECT_FALSE(ctl->AnimationBlock);
-  EXPECT_EQ(Size(), 40);
+  const float wanted = std::max(box.width, box.height) * 0.5f * 1.1f / cam->aspect();
+  EXPECT_NEAR(Size(), std::clamp(wanted, ctl->MinZoom, ctl->MaxZoom), 1e-3);
   EXPECT_NEAR(CameraXY().x, box.center().x, 0.05);
   EXPECT_NEAR(CameraXY().y + Size() * 0.5f, box.center().y, 0.05);  // three quarters up the view
   // Each step a share of what is left: the last steps of the flight are tiny.
@@ -267,6 +280,7 @@ TEST_F(CameraTest, FranceEndsCentredAcrossAtThreeQuartersHeightWithoutAFinalJump
 }
 
 TEST_F(CameraTest, ASecondFlyToStopsTheFirstAndRunsItsWholeTime) {
+  ctl->MinZoom = 40;  // the controller's own closest zoom
   engine::RectFrame& a = CountryLikeRect({100, 50}, {20, 10});
   engine::RectFrame& b = CountryLikeRect({-300, 150}, {60, 40});
   ctl->MoveToTranform(a);
@@ -283,6 +297,7 @@ TEST_F(CameraTest, ASecondFlyToStopsTheFirstAndRunsItsWholeTime) {
 }
 
 TEST_F(CameraTest, AFlyToHoldsAtTimeScaleZero) {
+  ctl->MinZoom = 40;  // the controller's own closest zoom
   engine::RectFrame& r = CountryLikeRect({100, 50}, {20, 10});
   engine::Time::SetTimeScale(0);
   ctl->MoveToTranform(r);

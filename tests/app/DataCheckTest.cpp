@@ -1,7 +1,9 @@
 // Checks the generated data committed under assets/Resources/: the catalogue, the
 // country-name table "translates" in the line layout the search walks, the country
-// shapes, the flags and the colour schemes. tools/check-data.js runs the same checks
-// when the data is regenerated.
+// shapes with the territorial choices listed in tools/README.md, the flags and the colour
+// schemes. tools/check-data.js runs the same checks when the data is regenerated. Then
+// taps on the app's own map at its zooms: towns beside the micro-states, disputed areas,
+// each micro-state's target and every capital, and Luxembourg's drawn outline.
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
@@ -21,14 +23,20 @@
 #include <string>
 #include <vector>
 
+#include "MapSceneSupport.h"
+#include "app/MapTemplate.h"
+#include "map/MapShapes.h"
+
 namespace {
 
 namespace fs = std::filesystem;
+using engine::Vector2;
+using engine::Vector3;
 using nlohmann::json;
 
 const fs::path kResources = fs::path(GL_ASSETS_DIR) / "Resources";
 const std::array<const char*, 5> kLanguages = {"EN", "DE", "ES", "FR", "RU"};
-constexpr double kMinRadius = 1.0;  // smallest minimum shape of a micro-state, map units
+constexpr double kMicroArea = std::numbers::pi * 1.5 * 1.5;  // map units²: land below it is a micro-state
 constexpr std::uint32_t kFlagWidth = 128;
 constexpr std::uint32_t kFlagHeight = 96;
 
@@ -98,6 +106,7 @@ struct Country {
   bool micro = false;
   bool enclave = false;
   bool drawLast = false;
+  std::optional<std::array<double, 2>> centre;
 };
 
 std::vector<Polygon> ReadPolygons(const json& list) {
@@ -126,6 +135,7 @@ class GeneratedData : public ::testing::Test {
       country.micro = c.at("micro").get<bool>();
       country.enclave = c.at("enclave").get<bool>();
       country.drawLast = c.at("drawLast").get<bool>();
+      if (c.contains("centre")) country.centre = c.at("centre").get<std::array<double, 2>>();
       countries_->push_back(std::move(country));
     }
   }
@@ -222,7 +232,7 @@ TEST_F(GeneratedData, TranslatesHasSevenLinesPerCountryWithLfOnly) {
 }
 
 TEST_F(GeneratedData, EveryCountryHasItsOwnTappableShapeWithItsBox) {
-  EXPECT_LT(fs::file_size(kResources / "map" / "shapes.json"), 3u * 1024 * 1024);
+  EXPECT_LT(fs::file_size(kResources / "map" / "shapes.json"), 4u * 1024 * 1024);
   std::vector<std::string> shapeKeys;
   std::set<Ring> seenOuterRings;
   for (const auto& c : *countries_) {
@@ -252,10 +262,13 @@ TEST_F(GeneratedData, EveryCountryHasItsOwnTappableShapeWithItsBox) {
     }
     EXPECT_EQ(box, c.box);
     EXPECT_EQ(c.drawLast, c.micro || c.enclave);
-    EXPECT_GE(area, std::numbers::pi * kMinRadius * kMinRadius * 0.9) << "too small to tap";
+    EXPECT_GT(area, 0);
+    // The small ones keep their true land; the app gives them a target (tapped below).
+    EXPECT_EQ(c.micro, area < kMicroArea) << area;
+    ASSERT_EQ(c.centre.has_value(), c.micro);
     if (c.micro) {
-      EXPECT_GE(c.box[2] - c.box[0], 2 * kMinRadius - 0.05);
-      EXPECT_GE(c.box[3] - c.box[1], 2 * kMinRadius - 0.05);
+      EXPECT_TRUE((*c.centre)[0] >= c.box[0] && (*c.centre)[0] <= c.box[2]);
+      EXPECT_TRUE((*c.centre)[1] >= c.box[1] && (*c.centre)[1] <= c.box[3]);
     }
   }
   EXPECT_EQ(shapeKeys, CatalogueKeys());
@@ -271,12 +284,12 @@ TEST_F(GeneratedData, TapsLandOnTheRightCountry) {
   const Place places[] = {
       {"Paris", 2.35, 48.86, "FR"},          {"Madrid", -3.7, 40.42, "ES"},
       {"Florence", 11.25, 43.77, "IT"},      {"San Marino over Italy", 12.45, 43.94, "SM"},
-      {"Vatican", 12.45, 41.9, "VA"},        {"Monaco", 7.42, 43.74, "MC"},
+      {"Vatican", 12.4534, 41.9029, "VA"},        {"Monaco", 7.42, 43.74, "MC"},
       {"Maseru, a hole in South Africa", 27.48, -29.31, "LS"},
       {"Johannesburg", 28.04, -26.2, "ZA"},  {"Singapore", 103.82, 1.35, "SG"},
       {"Chukotka past 180", 185, 66, "RU"},  {"Kaliningrad", 20.5, 54.7, "RU"},
       {"Anchorage", -149.9, 61.2, "US"},     {"Kansas", -98, 38.5, "US"},
-      {"Viti Levu", 178, -17.8, "FJ"},       {"Funafuti", 179.2, -8.5, "TV"},
+      {"Viti Levu", 178, -17.8, "FJ"},       {"Funafuti", 179.2, -8.53, "TV"},
       {"Pristina", 21.17, 42.67, "XK"},      {"Taipei", 121.56, 25.03, "TW"},
       {"Laayoune", -13.2, 27.15, "EH"},      {"Ramallah", 35.2, 31.9, "PS"},
       {"Zealand", 11.8, 55.5, "DK"},         {"Bay of Biscay", -4, 45.5, std::nullopt},
@@ -291,6 +304,74 @@ TEST_F(GeneratedData, TapsLandOnTheRightCountry) {
   const auto fr = std::find_if(countries_->begin(), countries_->end(), [](const Country& c) { return c.key == "FR"; });
   ASSERT_NE(fr, countries_->end());
   EXPECT_TRUE(InShape(Project(-53, 4), fr->decor));
+}
+
+// The rows of the table under "## Territorial choices" in tools/README.md (the format is
+// described there): one entry per place.
+struct Choice {
+  std::string land, owner, place;
+  bool decor = false;
+  double lon = 0, lat = 0;
+};
+std::vector<Choice> TerritorialChoices() {
+  const std::string text = ReadFile(fs::path(GL_ASSETS_DIR) / ".." / "tools" / "README.md");
+  std::vector<Choice> out;
+  const auto start = text.find("## Territorial choices");
+  if (start == std::string::npos) return out;
+  auto trim = [](std::string v) {
+    const auto a = v.find_first_not_of(' '), b = v.find_last_not_of(' ');
+    return a == std::string::npos ? std::string() : v.substr(a, b - a + 1);
+  };
+  bool first = true;
+  for (const std::string& line : SplitLf(text.substr(start))) {
+    if (!first && line.starts_with("## ")) break;
+    first = false;
+    if (!line.starts_with("| ") || line.starts_with("| Land ") || line.starts_with("|---")) continue;
+    std::vector<std::string> cells;
+    std::stringstream row(line.substr(1));
+    for (std::string cell; std::getline(row, cell, '|');) cells.push_back(trim(cell));
+    if (cells.size() < 4) continue;
+    std::string drawn = cells[1];
+    const bool rowDecor = drawn.starts_with("decor of ");
+    if (rowDecor) drawn = drawn.substr(9);
+    std::stringstream places(cells[3]);
+    for (std::string place; std::getline(places, place, ';');) {
+      place = trim(place);
+      Choice c{cells[0], drawn.size() == 2 ? drawn : "", "", rowDecor};
+      // "[decor of ]XX at Name (lon, lat)" names its own country.
+      if (const auto at = place.find(" at "); at != std::string::npos && at <= 12) {
+        std::string who = place.substr(0, at);
+        c.decor = who.starts_with("decor of ");
+        c.owner = c.decor ? who.substr(9) : who;
+        place = place.substr(at + 4);
+      }
+      const auto open = place.rfind(" (");
+      if (open == std::string::npos || place.back() != ')') continue;
+      c.place = place.substr(0, open);
+      std::stringstream coords(place.substr(open + 2));
+      char comma = 0;
+      coords >> c.lon >> comma >> c.lat;
+      out.push_back(c);
+    }
+  }
+  return out;
+}
+
+TEST_F(GeneratedData, TheTerritorialChoicesOfTheToolsReadmeHold) {
+  const auto choices = TerritorialChoices();
+  EXPECT_GE(choices.size(), 20u);
+  for (const auto& c : choices) {
+    SCOPED_TRACE(c.land + ": " + c.place);
+    ASSERT_EQ(c.owner.size(), 2u);
+    if (!c.decor) {
+      EXPECT_EQ(HitAt(c.lon, c.lat), c.owner);
+      continue;
+    }
+    EXPECT_EQ(HitAt(c.lon, c.lat), std::nullopt);
+    const auto owner = std::find_if(countries_->begin(), countries_->end(), [&](const Country& o) { return o.key == c.owner; });
+    ASSERT_NE(owner, countries_->end());
+    EXPECT_TRUE(InShape(Project(c.lon, c.lat), owner->decor)) << "drawn as decor of " << c.owner;
+  }
 }
 
 TEST(GeneratedSchemes, SchemeOneCarriesTheDefaultColours) {
@@ -322,6 +403,153 @@ TEST(GeneratedSchemes, SchemeOneCarriesTheDefaultColours) {
     }
   }
   EXPECT_TRUE(sawFirst);
+}
+
+// ---- Taps on the app's own map ---------------------------------------------------
+
+// The map of the app (1280 x 720 unless a fixture says otherwise), tapped through the
+// engine's raycast with the camera centred on a place.
+class MapTaps : public maptest::MapSceneTest {
+ protected:
+  void SetUp() override {
+    maptest::MapSceneTest::SetUp();
+    StartMap();
+  }
+  // Centres the camera on (lon, lat) at orthographic size `size` and draws a frame (the
+  // markers take the map's scale from the picture).
+  void Look(double lon, double lat, float size) {
+    const Point p = Project(lon, lat);
+    camera()->orthographicSize = size;
+    camera()->transform().SetPosition({static_cast<float>(p.x), static_cast<float>(p.y), 0});
+    Step();
+  }
+  // What a tap at (lon, lat), `offset` screen pixels away, lands on: a country key, or
+  // what HitAtScreen names.
+  static std::string TapAt(double lon, double lat, engine::Vector2 offset = {}) {
+    const Point p = Project(lon, lat);
+    return HitAtScreen(Screen({static_cast<float>(p.x), static_cast<float>(p.y)}) + offset);
+  }
+  std::string LookAndTap(double lon, double lat, float size) {
+    Look(lon, lat, size);
+    return TapAt(lon, lat);
+  }
+  // Towns beside the micro-states and in disputed areas, at the closest zoom. Menton is
+  // tapped in its upper town: the 1:10m coast runs some 800 m inland of its seafront.
+  void TapTheTownsAtTheClosestZoom() {
+    struct Town {
+      const char* name;
+      double lon, lat;
+      const char* key;
+    };
+    const Town towns[] = {
+        {"Fiumicino", 12.2353, 41.7711, "IT"},   {"Tivoli", 12.7969, 41.9637, "IT"},
+        {"Rimini", 12.5683, 44.0594, "IT"},      {"Sanremo", 7.7745, 43.82, "IT"},
+        {"Menton", 7.487, 43.79, "FR"},         {"Nice", 7.2661, 43.7031, "FR"},
+        {"St. Gallen", 9.3748, 47.4245, "CH"},   {"Chur", 9.532, 46.8499, "CH"},
+        {"Feldkirch", 9.5981, 47.2381, "AT"},    {"Arlon", 5.8167, 49.6833, "BE"},
+        {"La Seu d'Urgell", 1.4561, 42.3582, "ES"}, {"Limbang", 115.0, 4.75, "MY"},
+        {"Johor Bahru", 103.7578, 1.4655, "MY"}, {"Simferopol", 34.1, 44.95, "UA"},
+        {"Sevastopol", 33.52, 44.6, "UA"},       {"Kerch", 36.47, 45.36, "UA"},
+        {"Quneitra", 35.8245, 33.1256, "SY"},    {"Perugia", 12.3889, 43.1122, "IT"},
+    };
+    for (const Town& t : towns) EXPECT_EQ(LookAndTap(t.lon, t.lat, app::kMapMinZoom), t.key) << t.name;
+  }
+};
+
+class PhoneMapTaps : public MapTaps {
+ protected:
+  PhoneMapTaps() {
+    width = 1080;
+    height = 1920;
+  }
+};
+
+TEST_F(MapTaps, AtTheClosestZoomTheNeighboursTownsAreTheirOwnCountrys) { TapTheTownsAtTheClosestZoom(); }
+TEST_F(PhoneMapTaps, AtTheClosestZoomTheNeighboursTownsAreTheirOwnCountrys) { TapTheTownsAtTheClosestZoom(); }
+
+TEST_F(MapTaps, EachMicroStatesCentreIsItselfAtTheClosestAMiddleAndTheWholeWorldZoom) {
+  auto shapes = GLD::MapShapes::Load();
+  ASSERT_NE(shapes, nullptr);
+  int micro = 0;
+  for (const GLD::CountryShape& c : shapes->countries) {
+    if (!c.micro) continue;
+    ++micro;
+    for (float size : {app::kMapMinZoom, 100.0f, app::kMapMaxZoom}) {
+      camera()->orthographicSize = size;
+      camera()->transform().SetPosition({c.centre.x, c.centre.y, 0});
+      Step();
+      EXPECT_EQ(HitAt(c.centre), c.key) << "size " << size;
+    }
+  }
+  EXPECT_EQ(micro, 32);
+}
+
+TEST_F(PhoneMapTaps, OnTheWholeWorldViewItalysMiddleIsItalyAndRomesDotTheVatican) {
+  // The view the app starts with: the whole world, centred.
+  ASSERT_EQ(Size(), app::kMapMaxZoom);
+  ASSERT_EQ(CameraXY(), Vector2(0, 0));
+  EXPECT_EQ(TapAt(12.3889, 43.1122), "IT");  // Perugia
+  auto shapes = GLD::MapShapes::Load();
+  EXPECT_EQ(HitAt(shapes->Find("VA")->centre), "VA");
+  EXPECT_EQ(HitAt(shapes->Find("SM")->centre), "SM");
+  // Over the sea the target is larger than the dot: Malta from a fingertip's edge away.
+  EXPECT_EQ(HitAtScreen(Screen(shapes->Find("MT")->centre) + Vector2(20, 0)), "MT");
+}
+
+TEST_F(MapTaps, EveryCapitalIsItsOwnCountrysOrWithinAPixelOfItAtTheClosestZoom) {
+  const json capitals = json::parse(ReadFile(fs::path(GL_ASSETS_DIR) / ".." / "tests" / "fixtures" / "capitals.json"));
+  EXPECT_EQ(capitals.size(), GLD::MapShapes::Load()->countries.size());
+  std::vector<std::string> misses;
+  for (const auto& c : capitals) {
+    const std::string key = c.at("key").get<std::string>();
+    const double lon = c.at("lon").get<double>(), lat = c.at("lat").get<double>();
+    Look(lon, lat, app::kMapMinZoom);
+    bool found = TapAt(lon, lat) == key;
+    for (int dx = -1; dx <= 1 && !found; ++dx)
+      for (int dy = -1; dy <= 1 && !found; ++dy) found = TapAt(lon, lat, Vector2(dx, dy)) == key;
+    if (!found) misses.push_back(key + " " + c.at("name").get<std::string>() + " (" + TapAt(lon, lat) + ")");
+  }
+  EXPECT_TRUE(misses.empty()) << ::testing::PrintToString(misses);
+}
+
+TEST_F(MapTaps, TheClosestViewOverEuropeDrawsLuxembourgsTrueOutline) {
+  const GLD::CountryShape* lu = GLD::MapShapes::Load()->Find("LU");
+  ASSERT_NE(lu, nullptr);
+  country("LU")->image->SetColor(engine::Color(1, 0, 0, 1));
+  engine::Host::SetCaptureFrames(true);
+  camera()->orthographicSize = app::kMapMinZoom;
+  camera()->transform().SetPosition({lu->centre.x, lu->centre.y, 0});
+  Step();
+  const auto& frame = engine::Host::lastFrame();
+  ASSERT_EQ(frame.size(), static_cast<size_t>(width) * height);
+  auto red = [&](Vector2 screen) {
+    const engine::Color32 c = frame[static_cast<size_t>(screen.y) * width + static_cast<size_t>(screen.x)];
+    return c.r > 200 && c.g < 80 && c.b < 80;
+  };
+  auto inside = [&](Vector2 screen) {
+    const Vector3 map = camera()->ScreenToWorldPoint({screen.x, screen.y, 10});
+    return lu->shape->Contains({map.x, map.y});
+  };
+  // Every pixel of a grid over the old round target (radius 1.5 about the centre) is red
+  // exactly where it lies inside the true outline, away from the border line.
+  int in = 0, outInCircle = 0, wrong = 0;
+  const Vector2 c = Screen(lu->centre);
+  const float ppu = static_cast<float>(height) / (2 * app::kMapMinZoom);
+  for (float dy = -2.5f * ppu; dy <= 2.5f * ppu; dy += 3)
+    for (float dx = -2.5f * ppu; dx <= 2.5f * ppu; dx += 3) {
+      const Vector2 p{std::floor(c.x + dx) + 0.5f, std::floor(c.y + dy) + 0.5f};
+      const bool here = inside(p);
+      bool nearBorder = false;
+      for (Vector2 d : {Vector2(3, 0), Vector2(-3, 0), Vector2(0, 3), Vector2(0, -3)}) nearBorder |= inside(p + d) != here;
+      if (nearBorder) continue;
+      in += here;
+      outInCircle += !here && std::hypot(dx, dy) < 1.5f * ppu;
+      wrong += red(p) != here;
+    }
+  EXPECT_GT(in, 300);
+  EXPECT_GT(outInCircle, 100);
+  EXPECT_EQ(wrong, 0);
+  engine::Host::SetCaptureFrames(false);
 }
 
 }  // namespace

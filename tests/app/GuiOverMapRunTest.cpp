@@ -14,6 +14,7 @@
 #include "app/Scenes.h"
 #include "core/CustomResourcesManager.h"
 #include "core/QBLoggerConsole.h"
+#include "analytics/EventManager.h"
 #include "engine/device/Device.h"
 #include "engine/device/Screen.h"
 #include "engine/host/Host.h"
@@ -29,6 +30,7 @@
 #include "engine/ui/EventSystem.h"
 #include "map/CountryDataHolderAndHandler.h"
 #include "support/EngineFixture.h"
+#include "support/LogCapture.h"
 #include "support/ScratchDir.h"
 
 namespace {
@@ -101,6 +103,20 @@ class GuiOverMapRunTest : public testsupport::EngineTest {
     std::ofstream(path) << text;
     return path;
   }
+  // A copy of the shipped assets with the start-up debug menu switched on.
+  std::string AssetsWithTheDebugMenu() {
+    const std::filesystem::path assets = dir / "assets";
+    std::filesystem::copy(GL_ASSETS_DIR, assets, std::filesystem::copy_options::recursive);
+    const std::filesystem::path project = assets / "StreamingAssets" / "qb_project.txt";
+    std::stringstream text;
+    text << std::ifstream(project).rdbuf();
+    std::string json = text.str();
+    const std::string off = "\"custom_code_debug\": false";
+    EXPECT_NE(json.find(off), std::string::npos);
+    if (json.find(off) != std::string::npos) json.replace(json.find(off), off.size(), "\"custom_code_debug\": \"True\"");
+    std::ofstream(project, std::ios::trunc) << json;
+    return assets.string();
+  }
 
   testsupport::ScratchDir dir;
 };
@@ -132,21 +148,9 @@ TEST_F(GuiOverMapRunTest, TheConsoleOverTheMapTakesItsOwnTapsOnly) {
 }
 
 TEST_F(GuiOverMapRunTest, TheStartUpDebugMenuOverTheMapTakesItsOwnTapsOnly) {
-  // A copy of the shipped assets with the debug menu switched on.
-  const std::filesystem::path assets = dir / "assets";
-  std::filesystem::copy(GL_ASSETS_DIR, assets, std::filesystem::copy_options::recursive);
-  const std::filesystem::path project = assets / "StreamingAssets" / "qb_project.txt";
-  std::stringstream text;
-  text << std::ifstream(project).rdbuf();
-  std::string json = text.str();
-  const std::string off = "\"custom_code_debug\": false";
-  ASSERT_NE(json.find(off), std::string::npos);
-  json.replace(json.find(off), off.size(), "\"custom_code_debug\": \"True\"");
-  std::ofstream(project, std::ios::trunc) << json;
-
   // The menu's box (over Asia), its "EventTally" button (over Norway), then the plug-in
   // page's Exit.
-  Start(assets.string(), WriteScript("40 tap 900 300\n50 tap 700 150\n60 tap 1172 405\n"), 1280, 720);
+  Start(AssetsWithTheDebugMenu(), WriteScript("40 tap 900 300\n50 tap 700 150\n60 tap 1172 405\n"), 1280, 720);
   RunTo(39);
   ASSERT_EQ(engine::SceneManager::GetActiveScene().name, "SceneMap");
   CRM* menu = CRM::Instance();
@@ -162,6 +166,31 @@ TEST_F(GuiOverMapRunTest, TheStartUpDebugMenuOverTheMapTakesItsOwnTapsOnly) {
   EXPECT_EQ(menu->debugMenuState, CRM::DebugMenuState::EventTally);
   RunTo(65);
   EXPECT_EQ(menu->debugMenuState, CRM::DebugMenuState::Main) << "Exit, once";
+  EXPECT_EQ(SceneState(), before) << "nothing beneath the menu changed";
+}
+
+TEST_F(GuiOverMapRunTest, TheAnalyticsTestMenuOverTheMapTakesItsOwnTapsOnly) {
+  testsupport::LogCapture log;
+  // The README's run: "EventTally", "Inner Events", "Regular Events", "Start Scene".
+  Start(AssetsWithTheDebugMenu(), std::string(GL_ASSETS_DIR) + "/../examples/analytics-menu.txt", 1280, 720);
+  RunTo(39);
+  ASSERT_EQ(engine::SceneManager::GetActiveScene().name, "SceneMap");
+  // Without the menu the taps would reach the map.
+  EXPECT_NE(FirstHit({746, 135}), "");
+  EXPECT_EQ(FirstHit({746, 225}).rfind("country ", 0), 0u) << FirstHit({746, 225});
+  EXPECT_EQ(FirstHit({959, 135}).rfind("country ", 0), 0u) << FirstHit({959, 135});
+  const std::string before = SceneState();
+  log.Clear();
+
+  RunTo(45);
+  EXPECT_EQ(CRM::Instance()->debugMenuState, CRM::DebugMenuState::EventTally);
+  RunTo(80);
+  EXPECT_EQ(EventTally::EventManager::newMenu().Current().name, "Regular Events");
+  // The opening tap pressed nothing of the page it opened ("Set Custom\nData" lies under it).
+  std::vector<std::string> library;
+  for (const std::string& line : log.logs)
+    if (line.rfind("EventTally: ", 0) == 0) library.push_back(line);
+  EXPECT_EQ(library, std::vector<std::string>{"EventTally: StartScene, sceneName=TestScene, sceneID=404"});
   EXPECT_EQ(SceneState(), before) << "nothing beneath the menu changed";
 }
 

@@ -120,7 +120,7 @@ TEST_F(LoggerConsoleRunTest, SixTapsAWrongTextThePasswordThenCollapse) {
     return label ? label->contentTint : engine::Color::clear;
   };
   EXPECT_EQ(tint("CustomResourceManager: Starts with plugins:\n    QB Configs Parser\n    Custom Quality Setup\n"
-                 "    QB Logger"),
+                 "    EventTally\n    QB Logger"),
             engine::Color::white);
   EXPECT_EQ(tint("after the unlock: an error"), engine::Color::red);
   EXPECT_EQ(tint("after the unlock: a warning"), engine::Color::yellow);

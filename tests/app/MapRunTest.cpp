@@ -8,6 +8,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -18,6 +19,7 @@
 
 #include "MapRunFrames.h"
 #include "MapSceneSupport.h"
+#include "app/MapTemplate.h"
 #include "support/RunApp.h"
 #include "engine/input/ScriptedInput.h"
 #include "engine/render/ImageCodec.h"
@@ -74,21 +76,23 @@ TEST_F(MapRunTest, AFreshHeadlessRunFirstDrawsTheMapInItsPinnedFrame) {
   EXPECT_NE(At(image, kFranceX, kFranceYUp), kFirstRunCountry);
 }
 
-TEST_F(MapRunTest, TheScriptedTapOnFranceAnnouncesItAndFliesTheCameraThere) {
-  // As the app binary runs it (app/main.cpp), in this process.
+// Runs an example script in this process as the app binary runs it (app/main.cpp), for
+// `frames` frames, and answers the keys of the country panels it opened; the host stays
+// open for the caller to look at, which ends the run with EndInProcessRun.
+std::vector<std::string> RunScriptInProcess(const testsupport::ScratchDir& dir, const std::string& file, int frames) {
   engine::Resources::SetRoot(std::string(GL_ASSETS_DIR) + "/Resources");
   engine::StreamingAssets::SetRoot(std::string(GL_ASSETS_DIR) + "/StreamingAssets");
   engine::DataFolder::SetRoot(dir / "data");
   engine::Prefs::Open(dir / "prefs.sqlite");
-  engine::InputScript::ParseResult script = engine::InputScript::LoadFile(kExamples + "/tap-france.txt");
-  ASSERT_TRUE(script.ok()) << script.error;
+  engine::InputScript::ParseResult script = engine::InputScript::LoadFile(kExamples + "/" + file);
+  EXPECT_TRUE(script.ok()) << script.error;
   engine::ScriptedInput input(std::move(script.events));
-  ASSERT_TRUE(engine::Host::Open({}));
+  EXPECT_TRUE(engine::Host::Open({}));
   app::RegisterScenes();
   engine::SceneManager::LoadScene(0);
   std::vector<std::string> shown;
   bool subscribed = false;
-  for (int frame = 0; frame < 150; ++frame) {
+  for (int frame = 0; frame < frames; ++frame) {
     input.DeliverFrame();
     engine::Host::Frame();
     if (!subscribed && GLD::DataBase::IsInited()) {
@@ -97,16 +101,24 @@ TEST_F(MapRunTest, TheScriptedTapOnFranceAnnouncesItAndFliesTheCameraThere) {
       subscribed = true;
     }
   }
-  EXPECT_EQ(shown, std::vector<std::string>{"FR"});
-  engine::Camera* cam = MapCamera();
-  ASSERT_NE(cam, nullptr);
-  const engine::Rect box = GLD::MapShapes::Load()->Find("FR")->box;
-  EXPECT_EQ(cam->orthographicSize, 40);
-  EXPECT_NEAR(cam->transform().position().x, box.center().x, 0.05);
-  EXPECT_NEAR(cam->transform().position().y + cam->orthographicSize * 0.5f, box.center().y, 0.05);
+  return shown;
+}
+void EndInProcessRun() {
   engine::World::Quit();
   engine::Host::Close();
   engine::Prefs::Close();
+}
+
+TEST_F(MapRunTest, TheScriptedTapOnFranceAnnouncesItAndFliesTheCameraThere) {
+  EXPECT_EQ(RunScriptInProcess(dir, "tap-france.txt", 150), std::vector<std::string>{"FR"});
+  engine::Camera* cam = MapCamera();
+  ASSERT_NE(cam, nullptr);
+  const engine::Rect box = GLD::MapShapes::Load()->Find("FR")->box;
+  const float wanted = std::max(box.width, box.height) * 0.5f * 1.1f / cam->aspect();
+  EXPECT_NEAR(cam->orthographicSize, std::clamp(wanted, app::kMapMinZoom, app::kMapMaxZoom), 1e-3);
+  EXPECT_NEAR(cam->transform().position().x, box.center().x, 0.05);
+  EXPECT_NEAR(cam->transform().position().y + cam->orthographicSize * 0.5f, box.center().y, 0.05);
+  EndInProcessRun();
 
   // The README's command: the screenshot shows France in the middle at three quarters up.
   const std::string shot = dir / "france.png";
@@ -114,6 +126,14 @@ TEST_F(MapRunTest, TheScriptedTapOnFranceAnnouncesItAndFliesTheCameraThere) {
   engine::DecodedImage image = ReadPng(shot);
   ASSERT_TRUE(image.ok()) << image.error;
   EXPECT_EQ(At(image, 640, 540), kFirstRunCountry);
+}
+
+TEST_F(MapRunTest, TheScriptedTapsOnItalyFiumicinoAndTheVaticanDotOpenTheirPanels) {
+  EXPECT_EQ(RunScriptInProcess(dir, "italy-vatican.txt", 340), (std::vector<std::string>{"IT", "IT", "VA"}));
+  engine::Camera* cam = MapCamera();
+  ASSERT_NE(cam, nullptr);
+  EXPECT_EQ(cam->orthographicSize, app::kMapMinZoom);  // the Vatican is flown to at the closest zoom
+  EndInProcessRun();
 }
 
 TEST_F(MapRunTest, TheAppOpensAWindowOnTheWholeMapWhereADisplayExists) {

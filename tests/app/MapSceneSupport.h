@@ -24,6 +24,7 @@
 #include "engine/scene/World.h"
 #include "map/CameraController.h"
 #include "map/CountryDataHolderAndHandler.h"
+#include "map/CountryMarker.h"
 #include "map/DataBase.h"
 #include "support/EngineFixture.h"
 #include "support/LogCapture.h"
@@ -120,13 +121,15 @@ class MapSceneTest : public testsupport::EngineTest {
   static Vector2 CameraXY() { return Vector2(camera()->transform().position()); }
   static float Size() { return camera()->orthographicSize; }
 
-  // What the pointer hits first at a map point: the country key, "Background", or the
-  // object's name.
-  static std::string HitAt(Vector2 map) {
-    auto hits = engine::EventSystem::RaycastScreenPoint(Screen(map));
+  // What the pointer hits first at a map point: the country key (of a country image or of
+  // a micro-state's marker), "Background", or the object's name.
+  static std::string HitAt(Vector2 map) { return HitAtScreen(Screen(map)); }
+  static std::string HitAtScreen(Vector2 screen) {
+    auto hits = engine::EventSystem::RaycastScreenPoint(screen);
     if (hits.empty()) return "";
     Object* o = hits.front().gameObject;
     if (auto* c = o->GetComponent<GLD::CountryDataHolderAndHandler>()) return c->_Data->key;
+    if (auto* m = o->GetComponent<GLD::CountryMarker>(); m && m->country) return m->country->_Data->key;
     return o->name();
   }
 

@@ -183,7 +183,7 @@ TEST_F(MapTapTest, APressShorterThanATenthOfASecondFliesAndAnnouncesTheCountry) 
 }
 
 TEST_F(MapTapTest, AFlickReleasedOnTheSameCountryFliesAndAReleaseElsewhereDoesNot) {
-  // A quick flick of 30 pixels inside France: the camera starts its drag too, but the
+  // A quick flick of 7 pixels inside France: the camera starts its drag too, but the
   // release is over the pressed image within 0.1 s.
   const Vector2 f = Screen(Places::France);
   Gesture(f, f + Vector2(6, 4), 0.05);

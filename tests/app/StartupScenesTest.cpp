@@ -12,6 +12,7 @@
 #include "core/QBLoggerConsole.h"
 #include "core/CustomResourcesManager.h"
 #include "core/QBParseJsonConfig.h"
+#include "engine/device/AnalyticsNatives.h"
 #include "engine/device/Device.h"
 #include "engine/base/Log.h"
 #include "engine/scene/SceneManager.h"
@@ -26,6 +27,7 @@ class StartupScenesTest : public testsupport::EngineTest {
  protected:
   void SetUp() override {
     EngineTest::SetUp();
+    engine::RegisterAnalyticsNatives();  // the phone's analytics plug-in, as the hosts install it
     engine::Debug::MessageReceived().Add(this, this, [this](const std::string& text, const std::string&, LogType type) {
       if (type == LogType::Error || type == LogType::Warning || type == LogType::Exception) problems.push_back(text);
       if (text.rfind("CustomResourceManager: Starts with plugins:", 0) == 0) startLine = text;
@@ -53,7 +55,8 @@ class StartupScenesTest : public testsupport::EngineTest {
     EXPECT_EQ(GLD::DataBase::Instance()->CountriesAmount(), 198);
     EXPECT_TRUE(CustomCode::CustomResourcesManager::isInit);
     EXPECT_EQ(startLine,
-              "CustomResourceManager: Starts with plugins:\n    QB Configs Parser\n    Custom Quality Setup\n    QB Logger");
+              "CustomResourceManager: Starts with plugins:\n    QB Configs Parser\n    Custom Quality Setup\n    EventTally\n"
+              "    QB Logger");
     // One log console, locked (nothing stored unlocks it), holding the start-up lines.
     const auto consoles = engine::Object::FindAll<QBLogging::QBLoggerConsole>();
     ASSERT_EQ(consoles.size(), 1u);

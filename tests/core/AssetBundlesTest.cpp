@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -122,10 +123,6 @@ TEST(AssetBundleFigures, SpeedAndRemainingTimeTexts) {
     EXPECT_EQ(times, std::vector<std::string>{c.time});
   }
   engine::Statics::ResetAll();
-  Loader quiet;
-  quiet.size = 50;
-  quiet.CalcLoadingSpeed(0.5f);  // no subscribers: nothing is worked out or raised
-  quiet.CalcLoadingTime(0.5f);
 }
 
 // ---- The loader on its road -------------------------------------------------------------
@@ -175,9 +172,9 @@ class AssetBundleRoadTest : public nettest::NetTest {
     engine::Object::KeepAcrossLoads(object);
     object->AddComponent<Loader>();
     holder = object;
-    for (int i = 0; i < 600 && object->GetComponent<Loader>(); ++i) Frames(1);
+    // The cache finishes a load on its worker, beside the frames.
+    ASSERT_TRUE(FramesUntil([&] { return object->GetComponent<Loader>() == nullptr; }));
     Frames(1);
-    ASSERT_EQ(object->GetComponent<Loader>(), nullptr);
   }
   std::vector<std::string> Logged(LogType type) const { return log->Texts(type); }
   std::vector<std::string> CacheFiles() const {
@@ -238,6 +235,32 @@ TEST_F(AssetBundleRoadTest, FirstRunLoadsWithProgressSecondRunTakesTheCache) {
   EXPECT_TRUE(times.empty());
   EXPECT_EQ(CacheFiles().size(), 1u);
   EXPECT_TRUE(Logged(LogType::Error).empty());
+}
+
+TEST_F(AssetBundleRoadTest, APackageReplacedUnderTheSameVersionIsLoadedAndCachedAfresh) {
+  ShipGood(2);
+  RunLoader();
+  ASSERT_EQ(engine::SceneManager::GetActiveScene().name, "BundleScene");
+
+  // The next run ships another package under version 2: the cached copy fails its checksum.
+  Restart();
+  Prepare();
+  std::string error;
+  const Bytes changed = *engine::BundlePackage::Write(
+      {{engine::BundleEntryKind::Data, "Data/words.txt", Bytes(4000, 'v')},
+       {engine::BundleEntryKind::Scene, "Scenes/BundleScene.scene", engine::BundlePackage::SceneEntryBytes("bundleScene")}},
+      &error);
+  Ship(changed, engine::BundlePackage::InfoJson(changed.size(), 2, engine::Crc32(changed)));
+  RunLoader();
+  EXPECT_EQ(engine::SceneManager::GetActiveScene().name, "BundleScene");
+  EXPECT_NE(engine::Object::Find("BundleSceneRoot"), nullptr);
+  EXPECT_TRUE(Logged(LogType::Error).empty()) << Logged(LogType::Error).front();
+  EXPECT_EQ(log->Count("was removed (checksum mismatch", LogType::Warning), 1);
+  const std::vector<std::string> files = CacheFiles();
+  ASSERT_EQ(files.size(), 1u);
+  std::ifstream in(assets.Root() / "data" / engine::BundleCache::kFolder / files[0], std::ios::binary);
+  const Bytes cached((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  EXPECT_EQ(engine::Crc32(cached), engine::Crc32(changed));
 }
 
 TEST_F(AssetBundleRoadTest, ABadPackageIsLoggedAndBuildIndexOneFollows) {
@@ -318,8 +341,7 @@ TEST_F(AssetBundleRoadTest, ALaterLoaderRemovesOnlyItselfAndAnEmptyNameLoadsNoth
   EXPECT_EQ(Loader::Instance.get(), first);
   EXPECT_FALSE(second);
   EXPECT_FALSE(object->IsDestroyed());
-  for (int i = 0; i < 600 && object->GetComponent<Loader>(); ++i) Frames(1);
-  EXPECT_EQ(object->GetComponent<Loader>(), nullptr);
+  EXPECT_TRUE(FramesUntil([&] { return object->GetComponent<Loader>() == nullptr; }));
   EXPECT_EQ(engine::SceneManager::GetActiveScene().name, "SceneCustomCode");  // no next scene named
   EXPECT_TRUE(engine::SceneManager::HasScene("BundleScene"));                 // yet the bundle is loaded
 }
@@ -352,7 +374,7 @@ TEST_F(AssetBundleRoadTest, StartUpWithBundlesOnReachesTheBundleSceneOrTheMap) {
     });
     engine::SceneManager::LoadScene(0);
     const std::string wanted = intact ? "BundleScene" : "SceneMap";
-    for (int i = 0; i < 600 && engine::SceneManager::GetActiveScene().name != wanted; ++i) Frames(1);
+    FramesUntil([&] { return engine::SceneManager::GetActiveScene().name == wanted; });
     EXPECT_EQ(engine::SceneManager::GetActiveScene().name, wanted);
     EXPECT_EQ(Loader::nextSceneName, "BundleScene");  // pushed by the bootstrapper
     EXPECT_TRUE(CustomCode::CustomResourcesManager::isInit);

@@ -187,7 +187,7 @@ TEST_F(CustomResourcesManagerTest, SettingsReachThePlugInsEveryFrameWhenTheyDiff
   EXPECT_FALSE(Console::ccEnableConsole);
   EXPECT_EQ(Console::ccLineSize, 300);
   Frames(3);
-  EXPECT_EQ(tally.received, 4);
+  EXPECT_EQ(tally.received, 5);  // and once more when the barrier opens, before the plug-ins are made
   EXPECT_EQ(tally.ccDebugModeWrites, 0);  // equal values are never written
   // ...and a change on the next frame, not before; a field a plug-in changed itself is
   // put back on the next frame too.

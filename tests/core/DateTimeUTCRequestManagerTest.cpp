@@ -12,6 +12,8 @@
 #include "engine/time/Time.h"
 #include "engine/net/WebRequest.h"
 #include "NetTestSupport.h"
+#include "support/FrameWatch.h"
+#include "support/HostilePeer.h"
 #include "support/LoopbackServer.h"
 
 namespace {
@@ -207,6 +209,53 @@ TEST_F(NetworkTimeTest, RefusedAndSilentPeersEndInTheErrorLine) {
   Restart();
 }
 
+TEST_F(NetworkTimeTest, HostilePeersEndInTheErrorLineWithinTheLimitsAndChangeNothing) {
+  const std::uint64_t limit = engine::WebRequest::kShippedLimits.maxBodyBytes;
+  for (const gltest::HostileCase& c : gltest::HostileCases(limit)) {
+    SCOPED_TRACE(gltest::PeerModeName(c.mode));
+    Restart();
+    events.clear();
+    engine::WebRequest::SetDefaultLimits(gltest::ShortLimits());
+    DateTimeUTCRequestManager::timeLimitSeconds = 2;
+    gltest::HostilePeer peer(c.mode, c.peerBytes);
+    peer.Start();
+    engine::Application::SetServiceHost(QBUtils::NetworkHosts::kWorldClock, peer.Host());
+    CountEvents();
+    testsupport::FrameWatch watch;
+    const auto start = steady_clock::now();
+    Place();
+    ASSERT_TRUE(watch.StepUntil([&] { return log->Has("[Webrequest] ", LogType::Log); }, seconds(10)));
+    EXPECT_LT(steady_clock::now() - start, milliseconds(3500));
+    const std::vector<std::string> lines = log->Texts(LogType::Log);
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0].rfind("[Webrequest] error on url=" + peer.Url("/api/json/est/now") + "; error=", 0), 0u) << lines[0];
+    EXPECT_NE(lines[0].find(c.error), std::string::npos) << lines[0];
+    EXPECT_FALSE(DateTimeUTCRequestManager::IsLoadedConfig());
+    EXPECT_TRUE(events.empty());
+    EXPECT_LT(watch.LongestFrameMs(), 50.0);
+    if (testsupport::FrameWatch::kMemoryIsMeasured) {
+      EXPECT_LT(watch.GrowthMiB(), static_cast<double>(limit) / testsupport::FrameWatch::kMiB + 8.0);
+    }
+    Restart();  // closes the client's side before the peer stops
+  }
+}
+
+TEST_F(NetworkTimeTest, AHugeAnswerIsLoggedCutWithItsLength) {
+  const std::string page(1 << 20, 'x');
+  gltest::LoopbackServer server;
+  server.On("GET", "/api/json/est/now", [&page](const gltest::RecordedRequest&) { return Json(404, page); });
+  server.Start();
+  UseServer(server);
+  Place();
+  ASSERT_TRUE(AnswerLogged());
+  const std::vector<std::string> lines = log->Texts(LogType::Log);
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_LE(lines[0].size(), engine::Debug::kMaxMessageBytes + 64);
+  EXPECT_EQ(lines[0].rfind("[Webrequest] error xxx", 0), 0u);
+  EXPECT_TRUE(lines[0].ends_with("... (cut: " + std::to_string(page.size() + 19) + " bytes in all)"));
+  Restart();
+}
+
 TEST_F(NetworkTimeTest, OneRequestPerRunAcrossASecondComponentAndASceneLoad) {
   gltest::LoopbackServer server;
   server.On("GET", "/api/json/est/now", [](const gltest::RecordedRequest&) {
@@ -238,14 +287,14 @@ TEST_F(NetworkTimeTest, ParametersAndSuffixReachTheServerAsWritten) {
   UseServer(server);
   auto* clock = engine::Object::Create("Asker")->AddComponent<DateTimeUTCRequestManager>();
   std::optional<std::optional<std::string>> got;
-  clock->StartRoutine(clock->GetRequest("/extra", {{"zeta", "1"}, {"alpha", "2"}},
+  clock->StartRoutine(clock->GetRequest("/extra", {{"zeta", "1"}, {"alpha", "2"}, {"tz", "Europe/Kyiv time"}},
                                         [&](const std::optional<std::string>& r) { got = r; }));
   ASSERT_TRUE(FramesUntil([&] { return got.has_value(); }));
   EXPECT_EQ(*got, std::optional<std::string>("ok"));
   std::vector<std::string> queries;
   for (const auto& r : server.Requests())
     if (r.path == "/api/json/est/now/extra") queries.push_back(r.query);
-  EXPECT_EQ(queries, std::vector<std::string>{"zeta=1&alpha=2"});
+  EXPECT_EQ(queries, std::vector<std::string>{"zeta=1&alpha=2&tz=Europe/Kyiv%20time"});  // one blank, encoded
   Restart();
 }
 

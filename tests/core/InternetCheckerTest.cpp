@@ -10,6 +10,8 @@
 #include "engine/time/Time.h"
 #include "engine/net/WebRequest.h"
 #include "NetTestSupport.h"
+#include "support/FrameWatch.h"
+#include "support/HostilePeer.h"
 #include "support/LoopbackServer.h"
 
 namespace {
@@ -44,10 +46,18 @@ class ProbeTest : public nettest::NetTest {
   int inits = 0;
 };
 
-TEST_F(ProbeTest, DefaultServerIsThePlainHttpProbeHost) {
-  EXPECT_EQ(InternetChecker().Server, "http://www.google.com");
-  engine::Application::SetServiceHost(QBUtils::NetworkHosts::kProbe, "127.0.0.1:9");
-  EXPECT_EQ(InternetChecker().Server, "http://127.0.0.1:9");
+TEST_F(ProbeTest, AProbeLeftAsPlacedAsksTheProbeHostOverPlainHttp) {
+  server.Start();
+  engine::Application::SetServiceHost(QBUtils::NetworkHosts::kProbe, "127.0.0.1:" + std::to_string(server.Port()));
+  Watch();
+  engine::Object::Create("InternetChecker")->AddComponent<InternetChecker>();  // its Server untouched
+  ASSERT_TRUE(ProbesAnswered(1));
+  const auto seen = server.Requests();
+  ASSERT_EQ(seen.size(), 1u);
+  EXPECT_EQ(seen[0].method, "GET");
+  EXPECT_EQ(seen[0].target, "/");
+  EXPECT_TRUE(InternetChecker::internetState());
+  EXPECT_EQ(reach, std::vector<bool>{true});
 }
 
 TEST_F(ProbeTest, FirstProbeAgainstEachKindOfPeer) {
@@ -78,6 +88,36 @@ TEST_F(ProbeTest, FirstProbeAgainstEachKindOfPeer) {
     EXPECT_EQ(engine::WebRequest::RunningCount(), 0u);  // nothing left hanging or open
   }
   Restart();
+}
+
+TEST_F(ProbeTest, HostilePeersEndEachProbeBoundedAsNoConnectionOrAbandoned) {
+  const std::uint64_t limit = engine::WebRequest::kShippedLimits.maxBodyBytes;
+  server.Start();
+  for (const gltest::HostileCase& c : gltest::HostileCases(limit)) {
+    SCOPED_TRACE(gltest::PeerModeName(c.mode));
+    Restart();
+    reach.clear();
+    Watch();
+    gltest::HostilePeer peer(c.mode, c.peerBytes);
+    peer.Start();
+    auto* checker = Place(server.Url("/"));
+    checker->maxLoadTime = 1;
+    checker->updateStatusCooldown = 1;
+    ASSERT_TRUE(FramesUntil([&] { return reach == std::vector<bool>{true}; }));  // up first
+    checker->Server = peer.Url("/");
+
+    testsupport::FrameWatch watch;
+    ASSERT_TRUE(watch.StepUntil(
+        [&] { return peer.RequestCount() == 1 && engine::WebRequest::RunningCount() == 0; }, std::chrono::seconds(10)));
+    // A slow peer outlasts the load timer: the probe is abandoned and the state stays.
+    EXPECT_EQ(InternetChecker::internetState(), c.slow);
+    EXPECT_EQ(reach, c.slow ? std::vector<bool>{true} : (std::vector<bool>{true, false}));
+    EXPECT_LT(watch.LongestFrameMs(), 50.0);
+    if (testsupport::FrameWatch::kMemoryIsMeasured) {
+      EXPECT_LT(watch.GrowthMiB(), static_cast<double>(limit) / testsupport::FrameWatch::kMiB + 8.0);
+    }
+    Restart();  // closes the client's side before the peer stops
+  }
 }
 
 TEST_F(ProbeTest, OnlyChangesAreReportedAndInitComesOncePerRun) {

@@ -61,12 +61,19 @@ TEST_F(QBFilesTest, NamesThatLeaveTheFolderAreWriteErrors) {
   fs::create_directories(dir / "sub");
   std::ofstream(dir / "keep.txt") << "old";
   for (const std::string& name : {std::string("sub/x.txt"), std::string("..\\keep.txt"), std::string(".."),
-                                  std::string("a..b"), std::string("x\0.txt", 6), std::string("sub\\x")}) {
+                                  std::string("."), std::string("../keep.txt"), std::string("x\0.txt", 6),
+                                  std::string("sub\\x")}) {
     EXPECT_THROW(QBFiles::Create((dir / "sub").string(), name, "new"), fs::filesystem_error) << name;
   }
   EXPECT_EQ(Read(dir / "keep.txt"), "old");
   EXPECT_TRUE(fs::is_empty(dir / "sub"));
   EXPECT_TRUE(log->lines.empty());
+
+  // Dots inside a name are ordinary characters.
+  for (const std::string name : {"my..notes.txt", "...", "..hidden", "end.."}) {
+    QBFiles::Create((dir / "sub").string(), name, "dots");
+    EXPECT_EQ(Read(dir / "sub" / name), "dots") << name;
+  }
 }
 
 TEST_F(QBFilesTest, AFailedWriteKeepsTheOldFileWhole) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -12,6 +13,8 @@
 #include "engine/time/Time.h"
 #include "engine/net/WebRequest.h"
 #include "NetTestSupport.h"
+#include "support/FrameWatch.h"
+#include "support/HostilePeer.h"
 #include "support/LoopbackServer.h"
 
 namespace {
@@ -77,15 +80,15 @@ class QBNetworkTest : public nettest::NetTest {
 
 TEST_F(QBNetworkTest, GetSendsExactlyItsHeadersToTheJoinedAddress) {
   QBNetwork::printDebug = true;
-  EXPECT_EQ(QBNetwork::GetRequest(server.Url("/a"), "?x=1"), "answer");
+  EXPECT_EQ(QBNetwork::GetRequest(server.Url("/a"), "?x=1&q=\xD0\xB6 b"), "answer");
   const auto requests = At("/a");
   ASSERT_EQ(requests.size(), 1u);
-  EXPECT_EQ(requests[0].query, "x=1");
+  EXPECT_EQ(requests[0].query, "x=1&q=%D0%B6%20b");  // what a URL cannot carry, encoded once
   EXPECT_EQ(requests[0].headers, (Headers{{"Content-Type", "application/x-www-form-urlencoded"},
                                           {"Host", "127.0.0.1:" + std::to_string(server.Port())},
                                           {"User-Agent", "User-Agent=Mozilla/5.0 Firefox/1.0.7"}}));
   EXPECT_EQ(log->Texts(LogType::Warning),
-            std::vector<std::string>{"Request to send : GET " + server.Url("/a") + "?x=1"});
+            std::vector<std::string>{"Request to send : GET " + server.Url("/a") + "?x=1&q=\xD0\xB6 b"});
   EXPECT_EQ(webErrors, 0);
 }
 
@@ -156,8 +159,68 @@ TEST_F(QBNetworkTest, FileDownloadIsWholeOrNotAtAll) {
   EXPECT_EQ(Names(), std::vector<std::string>{"file.bin"});
   EXPECT_EQ(webErrors, 0);
 
-  // A folder that does not exist is a file error.
+  // A folder that does not exist is a file error, before anything is requested.
+  const size_t asked = server.Requests().size();
   EXPECT_THROW(QBNetwork::FileGetRequest(server.Url("/a"), "", (dir / "no" / "f").string()), fs::filesystem_error);
+  EXPECT_EQ(server.Requests().size(), asked);
+}
+
+TEST_F(QBNetworkTest, ALargeDownloadStreamsToDiskAndAStopHalfwayKeepsTheOldFile) {
+  const size_t size = 64u << 20;
+  const std::string target = (dir / "large.bin").string();
+  for (const bool stopHalfway : {false, true}) {
+    SCOPED_TRACE(stopHalfway ? "stopped halfway" : "whole");
+    std::ofstream(target, std::ios::trunc) << "old";
+    gltest::HostilePeer peer(gltest::PeerMode::Steady, size);
+    // Sampled on the peer's thread while the download blocks this one.
+    std::atomic<double> peak{testsupport::FrameWatch::ResidentBytes()};
+    const double before = peak;
+    peer.SetSentHook([&](size_t sent) {
+      const double now = testsupport::FrameWatch::ResidentBytes();
+      if (now > peak) peak = now;
+      if (stopHalfway && sent >= size / 2) QBNetwork::StopDownload();
+    });
+    peer.Start();
+    const std::string result = QBNetwork::FileGetRequest(peer.Url("/large.bin"), "", target);
+    if (testsupport::FrameWatch::kMemoryIsMeasured) {
+      EXPECT_LT((peak - before) / testsupport::FrameWatch::kMiB, 8.0);
+    }
+    EXPECT_FALSE(QBNetwork::stopDownload);
+    EXPECT_EQ(Names(), std::vector<std::string>{"large.bin"});  // no temporary left
+    if (stopHalfway) {
+      EXPECT_EQ(result, "");
+      EXPECT_EQ(Read(target), "old");
+    } else {
+      EXPECT_EQ(result, "Downloaded file : " + target);
+      ASSERT_EQ(fs::file_size(target), size);
+      std::ifstream in(target, std::ios::binary);
+      std::string block(1 << 20, '\0');
+      size_t at = 0, wrong = 0;
+      while (in.read(block.data(), static_cast<std::streamsize>(block.size())) || in.gcount() > 0) {
+        for (std::streamsize i = 0; i < in.gcount(); ++i, ++at) wrong += block[static_cast<size_t>(i)] != gltest::SteadyByte(at);
+      }
+      EXPECT_EQ(at, size);
+      EXPECT_EQ(wrong, 0u);
+    }
+    Restart();  // closes the client's connection before the peer stops
+  }
+}
+
+TEST_F(QBNetworkTest, AnswersPastTheirLimitAreWebErrors) {
+  gltest::HostilePeer endless(gltest::PeerMode::EndlessBody);
+  endless.Start();
+  EXPECT_EQ(QBNetwork::GetRequest(endless.Url("/"), ""), "");
+  EXPECT_EQ(webErrors, 1);
+  QBNetwork::fileMaxBytes = 1 << 20;
+  const std::string target = (dir / "endless.bin").string();
+  try {
+    QBNetwork::FileGetRequest(endless.Url("/"), "", target);
+    ADD_FAILURE() << "no error";
+  } catch (const QBNetwork::WebError& e) {
+    EXPECT_NE(std::string(e.what()).find("answer larger than 1048576 bytes"), std::string::npos) << e.what();
+  }
+  EXPECT_TRUE(Names().empty());
+  Restart();
 }
 
 TEST_F(QBNetworkTest, PostSendsTheFormAndKeepsTheLastAnswer) {

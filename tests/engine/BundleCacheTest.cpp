@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <thread>
 #include <memory>
 #include <string>
@@ -16,6 +17,8 @@
 #include "engine/scene/SceneManager.h"
 #include "engine/net/WebRequest.h"
 #include "support/EngineFixture.h"
+#include "support/FrameWatch.h"
+#include "support/HostilePeer.h"
 #include "support/LoopbackServer.h"
 
 namespace {
@@ -57,9 +60,14 @@ class BundleCacheTest : public testsupport::EngineTest {
     source.Put(name, Str(bytes));
     return source / name;
   }
-  // Runs frames until the load is done (a bounded number: loads never wait on the clock).
-  void Finish(const std::shared_ptr<BundleLoad>& load, int maxFrames = 1000) {
-    for (int i = 0; i < maxFrames && !load->IsDone(); ++i) Frames(1);
+  // Runs frames until the load is done; the worker that finishes a load runs beside the
+  // frames, so they are a millisecond apart.
+  void Finish(const std::shared_ptr<BundleLoad>& load) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!load->IsDone() && std::chrono::steady_clock::now() < end) {
+      Frames(1);
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
     ASSERT_TRUE(load->IsDone());
   }
   std::vector<std::string> CacheFiles() const {
@@ -85,19 +93,21 @@ TEST_F(BundleCacheTest, FirstLoadReadsChunkByChunkOpensAndStores) {
   EXPECT_FALSE(load->IsDone());
   EXPECT_EQ(load->Progress(), 0.0f);  // nothing is read within the call
   std::vector<float> progress;
-  while (!load->IsDone()) {
+  while (progress.empty() || progress.back() < 1.0f) {
     Frames(1);
     progress.push_back(load->Progress());
     ASSERT_LT(progress.size(), 100u);
   }
-  ASSERT_EQ(load->Error(), "");
   // One frame to open the file, then at most 100 bytes a frame.
   const size_t chunks = (bundle.size() + 99) / 100;
   ASSERT_EQ(progress.size(), 1 + chunks);
   EXPECT_EQ(progress.front(), 0.0f);
   for (size_t i = 1; i < progress.size(); ++i) EXPECT_GT(progress[i], progress[i - 1]);
   EXPECT_NEAR(progress[1], 100.0f / static_cast<float>(bundle.size()), 1e-6);
-  EXPECT_EQ(progress.back(), 1.0f);
+  // The checks and the cache write finish beside the frames.
+  EXPECT_FALSE(load->IsDone());
+  Finish(load);
+  ASSERT_EQ(load->Error(), "");
 
   ASSERT_TRUE(load->Bundle());
   EXPECT_FALSE(load->FromCache());
@@ -235,21 +245,99 @@ TEST_F(BundleCacheTest, BadBundlesFailClearlyAndNothingIsCachedOrAdded) {
   EXPECT_EQ(engine::SceneManager::sceneCountInBuildSettings(), 2);
 }
 
-TEST_F(BundleCacheTest, ABrokenCacheEntryIsRemoved) {
-  const Bytes bundle = MapBundle();
+TEST_F(BundleCacheTest, AStaleCacheEntryIsReplacedFromTheAddressInTheSameLoad) {
+  const Bytes old = MapBundle(900);
+  const Bytes fresh = MapBundle(1200);
+  ASSERT_NE(engine::Crc32(old), engine::Crc32(fresh));
+  const fs::path entryFolder = data.path() / "data" / BundleCache::kFolder;
+  struct Case {
+    std::string name;
+    std::function<void(const std::string& path, const fs::path& entry)> spoil;
+    bool sourceThere;
+  };
+  const std::vector<Case> cases = {
+      {"a package replaced under the same version", [&](const std::string&, const fs::path&) {}, true},
+      {"a damaged entry", [&](const std::string&, const fs::path& entry) { fs::resize_file(entry, 30); }, true},
+      {"a damaged entry and no source", [&](const std::string& path, const fs::path& entry) {
+         fs::resize_file(entry, 30);
+         fs::remove(path);
+       }, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    World::Reset();
+    ASSERT_TRUE(engine::DataFolder::SetRoot((data.path() / "data").string()));
+    ASSERT_TRUE(BundleCache::ClearCache());
+    AssetBundle::RegisterSceneBuilder("map", [] {});
+    const std::string path = Put("package", old);
+    auto first = BundleCache::LoadFromCacheOrDownload(path, 1, engine::Crc32(old));
+    Finish(first);
+    ASSERT_EQ(first->Error(), "");
+
+    // The next run ships the new package under the same version.
+    World::Reset();
+    ASSERT_TRUE(engine::DataFolder::SetRoot((data.path() / "data").string()));
+    AssetBundle::RegisterSceneBuilder("map", [] {});
+    storage_test::ErrorLog log;
+    Put("package", fresh);
+    const fs::path entry = entryFolder / BundleCache::EntryFileName(path, 1);
+    c.spoil(path, entry);
+    auto again = BundleCache::LoadFromCacheOrDownload(path, 1, engine::Crc32(fresh));
+    Finish(again);
+    EXPECT_FALSE(again->FromCache());
+    EXPECT_TRUE(log.LogCapture::Contains(log.warnings, "BundleCache: the cached copy of " + path + " was removed ("));
+    if (c.sourceThere) {
+      EXPECT_EQ(again->Error(), "");
+      ASSERT_TRUE(again->Bundle());
+      EXPECT_EQ(again->Bundle()->LoadAsset("Data/letters.txt")->size(), 1200u);
+      EXPECT_TRUE(engine::SceneManager::HasScene("BundleMap"));
+      const std::string stored = data.Get("data/" + std::string(BundleCache::kFolder) + "/" + entry.filename().string());
+      EXPECT_EQ(engine::Crc32(B(stored)), engine::Crc32(fresh));  // cached afresh
+    } else {
+      EXPECT_NE(again->Error().find("cannot open " + path), std::string::npos) << again->Error();
+      EXPECT_FALSE(BundleCache::IsCached(path));
+      EXPECT_FALSE(engine::SceneManager::HasScene("BundleMap"));
+    }
+  }
+}
+
+TEST_F(BundleCacheTest, NoFrameOfALargeLoadDoesTheWholePackage) {
+  const Bytes bundle = MapBundle(48u << 20);
   const std::string path = Put("package", bundle);
-  auto first = BundleCache::LoadFromCacheOrDownload(path, 1, engine::Crc32(bundle));
-  Finish(first);
-  ASSERT_EQ(first->Error(), "");
-  World::Reset();
-  ASSERT_TRUE(engine::DataFolder::SetRoot((data.path() / "data").string()));
-  AssetBundle::RegisterSceneBuilder("map", [] {});
-  const fs::path entry = data.path() / "data" / BundleCache::kFolder / BundleCache::EntryFileName(path, 1);
-  fs::resize_file(entry, 30);
-  auto again = BundleCache::LoadFromCacheOrDownload(path, 1, engine::Crc32(bundle));
-  Finish(again);
-  EXPECT_NE(again->Error().find("checksum mismatch"), std::string::npos) << again->Error();
-  EXPECT_FALSE(BundleCache::IsCached(path));
+  testsupport::FrameWatch watch;
+  auto load = BundleCache::LoadFromCacheOrDownload(path, 1, engine::Crc32(bundle));
+  ASSERT_TRUE(watch.StepUntil([&] { return load->IsDone(); }, std::chrono::seconds(60)));
+  EXPECT_EQ(load->Error(), "");
+  EXPECT_TRUE(BundleCache::IsVersionCached(path, 1));
+  EXPECT_GT(watch.frames(), 48);  // a chunk a frame, then the worker
+  EXPECT_LT(watch.LongestFrameMs(), 50.0);
+}
+
+TEST_F(BundleCacheTest, DownloadsFromHostilePeersEndWithinTheirLimits) {
+  for (const char* name : {"http_proxy", "HTTP_PROXY", "all_proxy", "ALL_PROXY"}) unsetenv(name);
+  const std::uint64_t declared = 64 * 1024;
+  for (const gltest::HostileCase& c : gltest::HostileCases(declared)) {
+    SCOPED_TRACE(gltest::PeerModeName(c.mode));
+    World::Reset();
+    ASSERT_TRUE(engine::DataFolder::SetRoot((data.path() / "data").string()));
+    AssetBundle::RegisterSceneBuilder("map", [] {});
+    engine::WebRequest::SetDefaultLimits(gltest::ShortLimits());
+    gltest::HostilePeer peer(c.mode, c.peerBytes);
+    peer.Start();
+    testsupport::FrameWatch watch;
+    const auto start = std::chrono::steady_clock::now();
+    auto load = BundleCache::LoadFromCacheOrDownload(peer.Url("/AssetBundles/Android/package"), 1, 0, declared);
+    ASSERT_TRUE(watch.StepUntil([&] { return load->IsDone(); }, std::chrono::seconds(10)));
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(3500));
+    EXPECT_NE(load->Error().find(c.error), std::string::npos) << load->Error();
+    EXPECT_EQ(load->Bundle(), nullptr);
+    EXPECT_FALSE(BundleCache::IsCached(peer.Url("/AssetBundles/Android/package")));
+    EXPECT_LT(watch.LongestFrameMs(), 50.0);
+    if (testsupport::FrameWatch::kMemoryIsMeasured) {
+      EXPECT_LT(watch.GrowthMiB(), 8.0);
+    }
+    World::Reset();  // closes the client's side before the peer stops
+  }
 }
 
 TEST_F(BundleCacheTest, AddressesByUrlAndDroppedLoads) {

@@ -85,7 +85,7 @@ TEST(BundlePackage, WhatIsWrittenReadsBackEntryByEntry) {
   const auto scene = package->Bytes(package->Entries()[1]);
   EXPECT_EQ(std::string(scene.begin(), scene.end()), R"({"builder":"map"})");
   EXPECT_EQ(BundlePackage::SceneNameOf("Scenes/Map.scene"), "Map");
-  EXPECT_EQ(BundlePackage::SceneNameOf("Map.scene"), "Map");
+  EXPECT_EQ(BundlePackage::SceneNameOf("Map.scene"), "");  // no folder
   EXPECT_EQ(BundlePackage::SceneNameOf("Scenes/.scene"), "");
   EXPECT_EQ(BundlePackage::SceneNameOf("Scenes/Map.txt"), "");
   // An empty package is a valid one.
@@ -168,10 +168,12 @@ TEST(BundlePackage, EntryPathsMustBeRelativeUniqueAndPlain) {
       EXPECT_NE(error.find(c.why), std::string::npos) << error;
     }
   }
-  // A scene entry must be named like one.
-  Bytes scene = Write({{BundleEntryKind::Data, "S/Map.txt", B("{}")}});
-  scene[16] = 1;
-  EXPECT_EQ(Refusal(scene), "entry 0: the scene path \"S/Map.txt\" is not \"<folder>/<Name>.scene\"");
+  // A scene entry must be named like one, folder included.
+  for (const std::string path : {"S/Map.txt", "SMap.scene"}) {
+    Bytes scene = Write({{BundleEntryKind::Data, path, B("{}")}});
+    scene[16] = 1;
+    EXPECT_EQ(Refusal(scene), "entry 0: the scene path \"" + path + "\" is not \"<folder>/<Name>.scene\"");
+  }
 }
 
 TEST(BundlePackage, WriterRefusesWhatTheReaderWould) {
@@ -184,6 +186,7 @@ TEST(BundlePackage, WriterRefusesWhatTheReaderWould) {
       {{{BundleEntryKind::Data, "", {}}}, "the path \"\" is empty"},
       {{{BundleEntryKind::Data, "a", {}}, {BundleEntryKind::Data, "a", {}}}, "the path \"a\" is given twice"},
       {{{BundleEntryKind::Scene, "S/Map", {}}}, "the scene path \"S/Map\" is not \"<folder>/<Name>.scene\""},
+      {{{BundleEntryKind::Scene, "S.scene", {}}}, "the scene path \"S.scene\" is not \"<folder>/<Name>.scene\""},
       {{{BundleEntryKind::Data, std::string(70000, 'a'), {}}}, "is longer than 65535 bytes"},
   };
   for (const Case& c : cases) {

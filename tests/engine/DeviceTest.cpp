@@ -168,6 +168,14 @@ TEST_F(DeviceTest, BadSettingsAreReportedAndChangeNothing) {
       {R"({"hosts": {"worldClock": 8080}})",
        "\"hosts\" must be an object of service names to hosts (name or address, optional :port) "
        "(got {\"worldClock\":8080})"},
+      {R"({"analytics": "absent"})",
+       "\"analytics\" must be an object with \"absent\" (true or false) and \"record\" (a file name) (got \"absent\")"},
+      {R"({"analytics": {"absent": "yes"}})", "\"analytics.absent\" must be true or false (got \"yes\")"},
+      {R"({"analytics": {"record": 5}})", "\"analytics.record\" must be a text (got 5)"},
+      {R"({"analytics": {"record": "../calls.jsonl"}})",
+       "\"analytics.record\" must be a file name in the data folder (no '/', not \".\" or \"..\") (got \"../calls.jsonl\")"},
+      {R"({"analytics": {"record": ".."}})",
+       "\"analytics.record\" must be a file name in the data folder (no '/', not \".\" or \"..\") (got \"..\")"},
       {R"({"grantedPermissions": "android.permission.CAMERA"})",
        "\"grantedPermissions\" must be an array of texts (got \"android.permission.CAMERA\")"},
   };
@@ -198,6 +206,17 @@ TEST_F(DeviceTest, ServiceHostsComeFromSettingsAndOnlyNamedOnesAreSet) {
   for (const char* bad : {"", "a b", "user@host", "host#x", "host\\x", "host/"}) EXPECT_FALSE(Application::IsServiceHost(bad)) << bad;
   engine::Statics::ResetAll();
   EXPECT_EQ(Application::ServiceHost("worldClock"), std::nullopt);
+}
+
+TEST_F(DeviceTest, TheAnalyticsPlugInIsInstalledAndUnrecordedUnlessTheSettingsSay) {
+  EXPECT_FALSE(Device::AnalyticsPlugin().absent);
+  EXPECT_EQ(Device::AnalyticsPlugin().record, "");
+  EXPECT_EQ(Device::ApplySettingsJson(R"({"analytics": {"absent": true, "record": "calls.jsonl", "colour": 1}})"), "");
+  EXPECT_TRUE(Device::AnalyticsPlugin().absent);
+  EXPECT_EQ(Device::AnalyticsPlugin().record, "calls.jsonl");
+  EXPECT_EQ(warnings, std::vector<std::string>{"settings: unknown key \"analytics.colour\" ignored"});
+  engine::Statics::ResetAll();
+  EXPECT_FALSE(Device::AnalyticsPlugin().absent);
 }
 
 TEST_F(DeviceTest, QualityLevelIsBoundedToTheKnownLevels) {

@@ -51,6 +51,13 @@ TEST(UnicodeTextTest, LengthsAndPositionsCountUtf16Units) {
   EXPECT_EQ(UnicodeText::IndexOf("abc", ""), 0);
 }
 
+TEST(UnicodeTextTest, BlankMeansEmptyOrOnlyUnicodeWhiteSpace) {
+  for (const char* blank : {"", " ", "\t\n\r\v\f", "\xC2\xA0", "\xE2\x80\x83\xE3\x80\x80", "\xC2\x85\xE2\x80\xA8"})
+    EXPECT_TRUE(UnicodeText::IsBlank(blank)) << blank;
+  for (const char* text : {"a", " a ", "\xE2\x80\x8B" /* zero width space: no white space */, "\xff", "_"})
+    EXPECT_FALSE(UnicodeText::IsBlank(text)) << text;
+}
+
 // Strict reading: what the XML reader and the fuzz checks call valid UTF-8.
 TEST(UnicodeTextTest, CodePointsReadStrictlyAndWriteBack) {
   struct Case {

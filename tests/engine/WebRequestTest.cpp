@@ -74,6 +74,7 @@ TEST_F(WebRequestTest, TimeLimitEndsAnUnansweredRequestAndZeroMeansNoLimit) {
   auto limited = WebRequest::Get(server.Url("/slow"));
   limited->SetTimeoutSeconds(0.3);
   auto unlimited = WebRequest::Get(server.Url("/slow"));
+  unlimited->SetTimeoutSeconds(0);
   auto start = Clock::now();
   limited->Send();
   unlimited->Send();

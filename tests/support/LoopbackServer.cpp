@@ -15,6 +15,8 @@
 #include <mutex>
 #include <thread>
 
+#include "support/ServerThread.h"
+
 namespace gltest {
 
 namespace {
@@ -35,14 +37,7 @@ std::string LoopbackUrl(int port, std::string_view pathAndQuery) {
 
 }  // namespace
 
-struct LoopbackServer::Impl {
-  httplib::Server server;
-  std::thread thread;
-  int port = 0;
-
-  mutable std::mutex mutex;
-  std::condition_variable stopping;
-  bool stopped = false;
+struct LoopbackServer::Impl : ServerThread {
   bool silent = false;
   std::map<std::pair<std::string, std::string>, Route> routes;
   std::vector<RecordedRequest> requests;
@@ -51,6 +46,7 @@ struct LoopbackServer::Impl {
     RecordedRequest rec;
     rec.method = req.method;
     rec.path = req.path;
+    rec.target = req.target;
     std::size_t q = req.target.find('?');
     if (q != std::string::npos) rec.query = req.target.substr(q + 1);
     for (const auto& [name, value] : req.headers)
@@ -102,8 +98,6 @@ LoopbackServer::LoopbackServer() : impl_(std::make_unique<Impl>()) {
   impl_->server.Delete(".*", handler);
   impl_->server.Patch(".*", handler);
   impl_->server.Options(".*", handler);
-  // Idle keep-alive connections hold a worker; a short wait keeps Stop quick.
-  impl_->server.set_keep_alive_timeout(1);
 }
 
 LoopbackServer::~LoopbackServer() { Stop(); }
@@ -118,29 +112,9 @@ void LoopbackServer::SetSilent(bool silent) {
   impl_->silent = silent;
 }
 
-void LoopbackServer::Start() {
-  if (impl_->thread.joinable()) return;
-  impl_->port = impl_->server.bind_to_any_port("127.0.0.1");
-  if (impl_->port <= 0) {
-    ADD_FAILURE() << "loopback server: cannot bind 127.0.0.1";
-    return;
-  }
-  impl_->thread = std::thread([this] { impl_->server.listen_after_bind(); });
-  for (int i = 0; i < 2000 && !impl_->server.is_running(); ++i)
-    std::this_thread::sleep_for(std::chrono::milliseconds(1));
-  if (!impl_->server.is_running()) ADD_FAILURE() << "loopback server: did not start";
-}
+void LoopbackServer::Start() { impl_->Start("loopback server"); }
 
-void LoopbackServer::Stop() {
-  {
-    std::lock_guard lock(impl_->mutex);
-    impl_->stopped = true;
-  }
-  impl_->stopping.notify_all();
-  if (!impl_->thread.joinable()) return;
-  impl_->server.stop();
-  impl_->thread.join();
-}
+void LoopbackServer::Stop() { impl_->Stop(); }
 
 int LoopbackServer::Port() const { return impl_->port; }
 

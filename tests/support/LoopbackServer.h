@@ -23,6 +23,7 @@ struct RecordedRequest {
   std::string method;
   std::string path;   // without the query
   std::string query;  // raw text after '?', "" when none
+  std::string target;  // the request line's target as it came over the wire (path and query)
   // As received (names spelled as sent), sorted by name; the server's own bookkeeping
   // entries (peer addresses) are left out. cpp-httplib drops headers with an empty value.
   std::vector<std::pair<std::string, std::string>> headers;

@@ -49,18 +49,26 @@ const NAME_OVERRIDES = {
   },
 };
 
+// The catalogue's territory follows the UN General Assembly's position where the source
+// (Natural Earth, which draws who holds the land) draws otherwise. Every choice below is
+// listed with its reason in README.md ("Territorial choices"), whose table
+// check-data.js and tests/app/DataCheckTest.cpp check.
+
 // Map features that carry no catalogue key of their own, by their Natural Earth name:
 // the country they are drawn with (null: not drawn). Whether a part is tappable or
 // decor is decided by distance (see lib/shapes.js), not here.
 const FEATURE_OWNERS = {
   'Kosovo': 'XK', 'Somaliland': 'SO', 'N. Cyprus': 'CY', 'Siachen Glacier': 'IN',
   'Indian Ocean Ter.': 'AU', 'Ashmore and Cartier Is.': 'AU', 'Antarctica': null,
+  'Dhekelia': 'GB', 'Akrotiri': 'GB', 'Cyprus U.N. Buffer Zone': 'CY', 'USNB Guantanamo Bay': 'CU',
+  'Baikonur': 'KZ', 'Coral Sea Is.': 'AU', 'Clipperton I.': 'FR', 'Spratly Is.': null,
+  'Bajo Nuevo Bank': null, 'Serranilla Bank': null, 'Scarborough Reef': null,
 };
 
 // Territories with an ISO code of their own that are not in the catalogue.
 const TERRITORY_OWNERS = {
   MP: 'US', VI: 'US', GU: 'US', AS: 'US', PR: 'US', UM: 'US',
-  GS: 'GB', IO: 'GB', SH: 'GB', PN: 'GB', AI: 'GB', FK: 'GB', KY: 'GB', BM: 'GB',
+  GS: 'GB', IO: 'MU', SH: 'GB', PN: 'GB', AI: 'GB', FK: 'GB', KY: 'GB', BM: 'GB',
   VG: 'GB', TC: 'GB', MS: 'GB', JE: 'GB', GG: 'GB', IM: 'GB', GI: 'GB',
   NU: 'NZ', CK: 'NZ', TK: 'NZ',
   AW: 'NL', CW: 'NL', SX: 'NL', BQ: 'NL',
@@ -70,4 +78,26 @@ const TERRITORY_OWNERS = {
   HM: 'AU', NF: 'AU', CX: 'AU', CC: 'AU', SJ: 'NO', BV: 'NO', AQ: null,
 };
 
-module.exports = { UN_MEMBERS, OTHERS, KEYS, LANGUAGES, NAME_OVERRIDES, FEATURE_OWNERS, TERRITORY_OWNERS };
+// Land the source draws with one country that the catalogue gives to another. `area` is a
+// box [west, south, east, north] or a ring of [lon, lat] points; `whole`: only the source
+// country's separate parts lying inside the area move (an island or a peninsula drawn as
+// its own polygon), else the area is cut out of its land.
+const TRANSFERS = [
+  // West of the berm, Natural Earth draws Western Sahara with Morocco; the territory ends at
+  // the parallel 27°40' N and the meridian 8°40' W.
+  { land: 'Western Sahara west of the berm', from: 'MA', to: 'EH', area: [-20, 15, -8.6667, 27.6667] },
+  // Crimea and Sevastopol: one polygon of Russia's in the source; the Kerch Strait parts it
+  // from the Taman peninsula (east of 36.7° E).
+  { land: 'Crimea and Sevastopol', from: 'RU', to: 'UA', area: [32, 44, 36.7, 46.3], whole: true },
+  // The Golan Heights: the source's Israel east of the lines of 4 June 1967 (the Jordan
+  // above the Sea of Galilee, the lake's eastern shore, the Yarmouk below it).
+  { land: 'Golan Heights', from: 'IL', to: 'SY',
+    area: [[35.62, 33.34], [35.628, 33.10], [35.636, 32.89], [35.65, 32.84], [35.648, 32.70],
+      [35.62, 32.62], [36.2, 32.6], [36.2, 33.6]] },
+  // Mayotte: drawn with France in the source.
+  { land: 'Mayotte', from: 'FR', to: 'KM', area: [44.8, -13.2, 45.5, -12.5], whole: true },
+];
+
+module.exports = {
+  UN_MEMBERS, OTHERS, KEYS, LANGUAGES, NAME_OVERRIDES, FEATURE_OWNERS, TERRITORY_OWNERS, TRANSFERS,
+};

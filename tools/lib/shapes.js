@@ -1,17 +1,17 @@
 'use strict';
-// Country shapes in map units from Natural Earth (world-atlas TopoJSON).
+// Country shapes in map units from Natural Earth's 1:10m countries (world-atlas TopoJSON).
 //
 // Steps: decode and project every arc, simplify the shared arcs (so neighbours keep
 // one common border), cut the features into single polygons, give each polygon to a
-// catalogue country, move parts cut off by the 180th meridian next to their country,
-// group each country's polygons by distance, keep the main group(s) tappable and
-// the rest as decor, merge the tappable polygons, and give the smallest countries a
-// round minimum shape.
+// catalogue country, apply the catalogue's territorial choices, move parts cut off by the
+// 180th meridian next to their country, group each country's polygons by distance, keep
+// the main group(s) tappable and the rest as decor, merge the tappable polygons, and mark
+// the smallest countries (micro-states) with the centre of their minimum target.
 const topojson = require('topojson-client');
 const simplify = require('topojson-simplify');
 const polygonClipping = require('polygon-clipping');
 const isoCountries = require('i18n-iso-countries');
-const { FEATURE_OWNERS, TERRITORY_OWNERS } = require('./catalogue');
+const { FEATURE_OWNERS, TERRITORY_OWNERS, TRANSFERS } = require('./catalogue');
 
 // ---- projection: Miller cylindrical, 1280 map units around the equator, y up ----
 const MAP_WIDTH = 1280;
@@ -38,11 +38,10 @@ const FRAME = [-MAP_WIDTH / 2, millerY(FRAME_SOUTH) - Y_OFFSET, MAP_WIDTH / 2, m
 // ---- tuning ----
 const SIMPLIFY_MIN_AREA = 0.004; // map units²: smallest triangle a vertex may span
 const CLUSTER_KM = 600;          // parts closer than this to each other form one group
-const MICRO_RADIUS = 1.5;        // map units: round minimum shape of the smallest countries
-const MICRO_RADIUS_FLOOR = 1.0;  // crowded neighbours shrink to no less than this
-const MICRO_GAP = 0.2;           // map units kept between two minimum shapes
-const CIRCLE_STEPS = 24;
-const MICRO_AREA = Math.PI * MICRO_RADIUS * MICRO_RADIUS;
+// map units²: land below this makes a micro-state, taken from the large scale and shown
+// by the app with a minimum target while it is small on screen (the area of a circle of
+// radius 1.5, about 35 km across at Rome)
+const MICRO_AREA = Math.PI * 1.5 * 1.5;
 const DECIMALS = 2;
 
 // Where the automatic grouping needs judgement (lon, lat points in degrees):
@@ -50,18 +49,15 @@ const DECIMALS = 2;
 // alsoTappable = further groups kept tappable; forceDecor = groups never tappable.
 const ANCHORS = { KI: [173.0, 1.4], DK: [12.5, 55.7] };
 const ALSO_TAPPABLE = { US: [[-150, 64]] };
-// Minimum shapes of scattered island states sit on the main island, not on the sea
-// between their atolls (default: the middle of all their land).
+// The minimum targets of scattered island states sit on the capital's island, not on the
+// sea between their islands (default: the middle of all their land, or a point inside the
+// largest part when that middle is not on land).
 const MICRO_CENTRES = {
   TV: [179.19, -8.52], MV: [73.51, 4.17], MH: [171.38, 7.09], KI: [173.0, 1.42],
   FM: [158.2, 6.88], SC: [55.47, -4.65], PW: [134.55, 7.45], CV: [-23.6, 15.1], TO: [-175.2, -21.15],
+  KM: [43.33, -11.65],
 };
 const FORCE_DECOR = { NO: [[-10, 73, 35, 82]] }; // [west, south, east, north]: Svalbard
-
-// Land the source draws with one country that the catalogue gives to another:
-// Natural Earth draws the part of Western Sahara west of the berm with Morocco;
-// the territory ends at the parallel 27°40' N and the meridian 8°40' W.
-const TRANSFERS = [{ from: 'MA', to: 'EH', box: [-20, 15, -8.6667, 27.6667] }];
 
 // ---- geometry helpers (rings are [[x, y], ...] without the closing point) ----
 function ringArea(ring) {
@@ -126,14 +122,6 @@ function interiorPoint(poly) {
 }
 function shiftPolygon(poly, dx) {
   return poly.map((ring) => ring.map(([x, y]) => [x + dx, y]));
-}
-function circle(c, r) {
-  const ring = [];
-  for (let i = 0; i < CIRCLE_STEPS; i++) {
-    const t = (2 * Math.PI * i) / CIRCLE_STEPS;
-    ring.push([c[0] + r * Math.cos(t), c[1] + r * Math.sin(t)]);
-  }
-  return [ring];
 }
 
 // Approximate ground distance in km between two [lon, lat] points.
@@ -301,6 +289,12 @@ function union(polys) {
   return merged.map((p) => p.map(cleanRing).filter(Boolean)).filter((p) => p.length);
 }
 
+function difference(polys, minus) {
+  if (polys.length === 0 || minus.length === 0) return polys;
+  const cut = polygonClipping.difference(polys.map(closeRings), ...minus.map((p) => [closeRings(p)]));
+  return cut.map((p) => p.map(cleanRing).filter(Boolean)).filter((p) => p.length);
+}
+
 // Outer rings counter-clockwise, holes clockwise (y up).
 function orient(poly) {
   return poly.map((ring, i) => {
@@ -312,8 +306,10 @@ function roundPolys(polys) {
   const f = 10 ** DECIMALS;
   const r = (v) => Math.round(v * f) / f;
   return polys
-    .map((p) => p.map((ring) => cleanRing(ring.map(([x, y]) => [r(x), r(y)]))).filter(Boolean))
-    .filter((p) => p.length && p[0] && Math.abs(ringArea(p[0])) > 0)
+    // Rings that rounding flattens to a line (area below a millionth of a unit²) are dropped.
+    .map((p) => p.map((ring) => cleanRing(ring.map(([x, y]) => [r(x), r(y)]))))
+    .filter((p) => p[0] && Math.abs(ringArea(p[0])) > 1e-6)
+    .map((p) => p.filter((ring) => ring && Math.abs(ringArea(ring)) > 1e-6))
     .map(orient);
 }
 
@@ -322,44 +318,61 @@ function decorLabel(poly) {
   return `${lon.toFixed(0)},${lat.toFixed(0)}`;
 }
 
-function buildShapes(topo50, topo10, order) {
+function buildShapes(topo, order) {
   const catalogue = new Set(order);
-  const raw50 = projectTopology(topo50), raw10 = projectTopology(topo10);
-  const t50 = simplifyTopology(raw50), t10 = simplifyTopology(raw10);
+  const raw = projectTopology(topo);
+  const simplified = simplifyTopology(raw);
 
   const partsOf = new Map(order.map((k) => [k, []]));
-  const add = (topo, raw, geom) => {
+  const report = [];
+  const cutOut = [];
+  for (const geom of simplified.objects.countries.geometries) {
     const owner = ownerOf(geom, catalogue);
-    if (!owner) return;
-    for (const poly of featurePolygons(topo, raw, geom)) {
-      partsOf.get(owner).push({ poly, area: polygonArea(poly), box: box([poly]), source: geom.properties.name });
+    if (!owner) continue;
+    const parts = featurePolygons(simplified, raw, geom)
+      .map((poly) => ({ poly, area: polygonArea(poly), box: box([poly]), source: geom.properties.name }));
+    if (!parts.length && catalogue.has(owner)) {
+      // The quantised outline of the smallest country collapses to a line (the Vatican):
+      // it becomes the box of that line grown by one quantisation step on every side,
+      // cut out of the land around it.
+      const g = topojson.feature(topo, geom).geometry;
+      const line = g.coordinates.flat(g.type === 'Polygon' ? 1 : 2);
+      const [dx, dy] = topo.transform.scale;
+      const lons = line.map((q) => q[0]), lats = line.map((q) => q[1]);
+      const [w, so, e, n] = [Math.min(...lons) - dx, Math.min(...lats) - dy, Math.max(...lons) + dx, Math.max(...lats) + dy];
+      const poly = [[project(w, so), project(e, so), project(e, n), project(w, n)]];
+      parts.push({ poly, area: polygonArea(poly), box: box([poly]), source: geom.properties.name });
+      cutOut.push({ key: owner, poly });
+      report.push(`${owner}: its outline collapses to a line; the box ${[w, so, e, n].map((v) => v.toFixed(4)).join(',')}`);
     }
-  };
-  for (const geom of t50.objects.countries.geometries) add(t50, raw50, geom);
-  // The medium scale lacks a few of the smallest countries (Tuvalu); take them
-  // from the large scale.
-  for (const geom of t10.objects.countries.geometries) {
-    const code = geom.id !== undefined && isoCountries.numericToAlpha2(geom.id);
-    if (code && catalogue.has(code) && partsOf.get(code).length === 0) add(t10, raw10, geom);
+    partsOf.get(owner).push(...parts);
   }
 
-  const report = [];
   for (const t of TRANSFERS) {
-    const [w, so, e, n] = t.box;
-    const [x0, y0] = project(w, so), [x1, y1] = project(e, n);
-    const cut = [[[x0, y0], [x1, y0], [x1, y1], [x0, y1], [x0, y0]]];
+    const ring = (t.area.length === 4 && typeof t.area[0] === 'number'
+      ? [[t.area[0], t.area[1]], [t.area[2], t.area[1]], [t.area[2], t.area[3]], [t.area[0], t.area[3]]]
+      : t.area).map(([lon, lat]) => project(lon, lat));
+    const cut = [[...ring, ring[0]]];
     const keep = [];
+    let moved = 0;
+    const toParts = (multi, source) => multi.map((p) => p.map(cleanRing).filter(Boolean)).filter((p) => p.length)
+      .map((poly) => ({ poly, area: polygonArea(poly), box: box([poly]), source }));
     for (const part of partsOf.get(t.from)) {
-      const ring = [closeRings(part.poly)];
-      const moved = polygonClipping.intersection(ring, [cut]);
-      const stays = polygonClipping.difference(ring, [cut]);
-      const toParts = (multi) => multi.map((p) => p.map(cleanRing).filter(Boolean)).filter((p) => p.length)
-        .map((poly) => ({ poly, area: polygonArea(poly), box: box([poly]), source: part.source }));
-      keep.push(...toParts(stays));
-      partsOf.get(t.to).push(...toParts(moved));
-      if (moved.length) report.push(`${t.to}: takes ${moved.length} part(s) of ${t.from} inside ${t.box.join(',')}`);
+      if (t.whole) {
+        const inside = pointInRing(interiorPoint(part.poly), ring) && part.poly[0].every((q) => pointInRing(q, ring));
+        (inside ? partsOf.get(t.to) : keep).push(part);
+        moved += inside ? 1 : 0;
+        continue;
+      }
+      const closed = [closeRings(part.poly)];
+      const into = toParts(polygonClipping.intersection(closed, cut), part.source);
+      keep.push(...toParts(polygonClipping.difference(closed, cut), part.source));
+      partsOf.get(t.to).push(...into);
+      moved += into.length;
     }
+    if (!moved) throw new Error(`${t.land}: no land of ${t.from} in its area`);
     partsOf.set(t.from, keep);
+    report.push(`${t.to}: ${t.land}, ${moved} part(s) of ${t.from}`);
   }
 
   const countries = new Map();
@@ -382,30 +395,27 @@ function buildShapes(topo50, topo10, order) {
     });
   }
 
-  // Minimum shapes: a circle about the middle of the land, merged with the land,
-  // shrunk where two of them would touch.
-  const micro = [...countries.values()].filter((c) => c.micro);
-  for (const c of micro) {
+  for (const { key, poly } of cutOut) {
+    const pt = interiorPoint(poly);
+    for (const o of countries.values()) {
+      if (o.key !== key && o.shapes.some((p) => pointInPolygon(pt, p))) o.shapes = difference(o.shapes, [poly]);
+    }
+  }
+
+  // Where the app centres a micro-state's minimum target.
+  for (const c of countries.values()) {
+    if (!c.micro) continue;
     let ax = 0, ay = 0, aw = 0;
     for (const p of c.shapes) {
       const a = Math.abs(polygonArea(p)) + 1e-9, [cx, cy] = polygonCentroid(p);
       ax += cx * a; ay += cy * a; aw += a;
     }
     c.centre = MICRO_CENTRES[c.key] ? project(...MICRO_CENTRES[c.key]) : [ax / aw, ay / aw];
-    c.radius = MICRO_RADIUS;
-  }
-  for (let i = 0; i < micro.length; i++) {
-    for (let j = i + 1; j < micro.length; j++) {
-      const a = micro[i], b = micro[j];
-      const d = Math.hypot(a.centre[0] - b.centre[0], a.centre[1] - b.centre[1]);
-      if (d < a.radius + b.radius + MICRO_GAP) {
-        const r = Math.max(MICRO_RADIUS_FLOOR, (d - MICRO_GAP) / 2);
-        a.radius = Math.min(a.radius, r); b.radius = Math.min(b.radius, r);
-        report.push(`${a.key}/${b.key}: minimum shapes shrunk to ${r.toFixed(2)}`);
-      }
+    if (!MICRO_CENTRES[c.key] && !c.shapes.some((p) => pointInPolygon(c.centre, p))) {
+      const big = c.shapes.reduce((m, p) => (polygonArea(p) > polygonArea(m) ? p : m), c.shapes[0]);
+      c.centre = interiorPoint(big);
     }
   }
-  for (const c of micro) c.shapes = union([...c.shapes, circle(c.centre, c.radius)]);
 
   // Enclaves: countries whose land lies inside another country's outline.
   for (const c of countries.values()) {
@@ -417,12 +427,26 @@ function buildShapes(topo50, topo10, order) {
     }
   }
 
+  // A micro-state has a coast where an edge of its land is no other country's.
+  const rounded = new Map(order.map((key) => [key, roundPolys(countries.get(key).shapes)]));
+  const edgeUsers = new Map();
+  const edgesOf = (polys, visit) => {
+    for (const p of polys) for (const ring of p) ring.forEach((a, i) => {
+      const b = ring[(i + 1) % ring.length];
+      const [u, v] = [`${a}`, `${b}`].sort();
+      visit(`${u} ${v}`);
+    });
+  };
+  for (const polys of rounded.values()) edgesOf(polys, (e) => edgeUsers.set(e, (edgeUsers.get(e) || 0) + 1));
+
   const result = [];
   let vertices = 0;
   const bounds = [Infinity, Infinity, -Infinity, -Infinity];
   for (const key of order) {
     const c = countries.get(key);
-    const shapes = roundPolys(c.shapes);
+    const shapes = rounded.get(key);
+    let coast = false;
+    if (c.micro) edgesOf(shapes, (e) => { coast = coast || edgeUsers.get(e) === 1; });
     const decor = roundPolys(c.decor);
     const all = box([...shapes, ...decor]);
     for (let i = 0; i < 4; i++) bounds[i] = i < 2 ? Math.min(bounds[i], all[i]) : Math.max(bounds[i], all[i]);
@@ -433,11 +457,12 @@ function buildShapes(topo50, topo10, order) {
       micro: c.micro,
       enclave: c.enclave,
       drawLast: c.micro || c.enclave,
+      ...(c.micro ? { centre: c.centre.map((v) => Math.round(v * 10 ** DECIMALS) / 10 ** DECIMALS), coast } : {}),
       shapes: shapes.map((p) => p.map((ring) => ring.flat())),
       decor: decor.map((p) => p.map((ring) => ring.flat())),
     });
     const notes = [];
-    if (c.micro) notes.push(`micro r=${c.radius.toFixed(2)}`);
+    if (c.micro) notes.push(`centre ${unproject(...c.centre).map((v) => v.toFixed(2)).join(',')}${coast ? '' : ', landlocked'}`);
     if (c.enclave) notes.push(`enclave in ${c.enclosedBy}`);
     if (c.shifted) notes.push('reaches across 180°');
     if (decor.length) notes.push(`decor ${decor.length}: ${decor.map(decorLabel).join(' ')}`);
@@ -452,5 +477,5 @@ function buildShapes(topo50, topo10, order) {
 }
 
 module.exports = {
-  buildShapes, project, unproject, FRAME, MICRO_RADIUS, MICRO_RADIUS_FLOOR, ringArea,
+  buildShapes, project, unproject, FRAME, ringArea,
 };
