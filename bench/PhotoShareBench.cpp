@@ -3,7 +3,12 @@
 //     files (ImagePicking::ImageDownloader through a scripted pick: scaled decode, sizes,
 //     crops, three JPEGs at 75, three file writes), timed beside the same three sizes made
 //     by ImageMagick's convert (one process) and by vipsthumbnail (one process a size),
-//     run as child processes in the same binary; a tool that is not installed is skipped;
+//     run as child processes in the same binary; a tool that is not installed is skipped.
+//     Its counter rss_rise_MB is how far the process's peak resident size rose above the
+//     resident size before the imports (the peak is reset first: /proc/self/clear_refs).
+//     Blocks of 64 KB and more are mapped on their own there (mallopt), so a freed picture
+//     buffer leaves the resident size and the figure is what the import holds at its peak;
+//     the second case picks the same picture tagged EXIF orientation 6, turned upright;
 //   - one share picture of the real world map (every country shape of the shipped map
 //     data in a world canvas, the sentence on the share canvas): the off-screen render,
 //     the read-back and the PNG encoding.
@@ -11,6 +16,7 @@
 //   ./build/bench/PhotoShareBench --benchmark_repetitions=5 --benchmark_report_aggregates_only=true
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
+#include <malloc.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -28,6 +34,7 @@
 #include "engine/media/Gallery.h"
 #include "engine/ui/Graphic.h"
 #include "engine/render/ImageCodec.h"
+#include "engine/render/JpegMarkers.h"
 #include "engine/format/JsonNode.h"
 #include "engine/base/Log.h"
 #include "engine/storage/Resources.h"
@@ -70,6 +77,10 @@ const fs::path& Workdir() {
     const auto jpeg = engine::ImageCodec::EncodeJpeg(PhotoLike(4000, 3000), 4000, 3000, 90);
     std::ofstream(d / "gallery/camera.jpg", std::ios::binary)
         .write(reinterpret_cast<const char*>(jpeg.data()), static_cast<std::streamsize>(jpeg.size()));
+    // The same picture as a phone held upright stores it: tagged to be turned a quarter.
+    const auto portrait = engine::WithExifOrientation(jpeg, 6);
+    std::ofstream(d / "gallery/camera-6.jpg", std::ios::binary)
+        .write(reinterpret_cast<const char*>(portrait.data()), static_cast<std::streamsize>(portrait.size()));
     return d;
   }();
   return dir;
@@ -99,14 +110,32 @@ bool Run(const std::vector<std::string>& args) {
   return waitpid(pid, &status, 0) == pid && WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
+// A "Vm...:" line of /proc/self/status, in kB; -1 when it cannot be read.
+long StatusKb(const std::string& field) {
+  std::ifstream in("/proc/self/status");
+  for (std::string line; std::getline(in, line);)
+    if (line.rfind(field + ":", 0) == 0) return std::stol(line.substr(field.size() + 1));
+  return -1;
+}
+
+// Lowers the peak resident size to the current one (Linux 4.0 and later).
+bool ResetPeakRss() {
+  std::ofstream out("/proc/self/clear_refs");
+  out << "5";
+  out.close();
+  return static_cast<bool>(out);
+}
+
 bool HasTool(const char* name) {
   for (const char* dir : {"/usr/bin/", "/usr/local/bin/", "/bin/"})
     if (::access((std::string(dir) + name).c_str(), X_OK) == 0) return true;
   return false;
 }
 
+// Arg: the EXIF orientation of the picked picture (1 as stored, 6 turned upright first).
 void BM_ImportPhoto12MP(benchmark::State& state) {
   const fs::path& dir = Workdir();
+  const std::string picked = state.range(0) == 6 ? "camera-6.jpg" : "camera.jpg";
   engine::World::Reset();
   engine::DataFolder::SetRoot((dir / "data").string());
   engine::Gallery::SetFolder((dir / "gallery").string());
@@ -115,17 +144,24 @@ void BM_ImportPhoto12MP(benchmark::State& state) {
   int done = 0;
   ImagePicking::ImageDownloader::GalleryUploadComplete().Add([&] { ++done; });
   ImagePicking::ImageDownloader::GalleryUploadError().Add([&] { ++done; });
+  // Fixed, so the allocator neither keeps freed picture buffers resident nor raises it.
+  mallopt(M_MMAP_THRESHOLD, 64 * 1024);
+  const bool peakReset = ResetPeakRss();
+  const long rssBeforeKb = StatusKb("VmRSS");
   for (auto _ : state) {
     const int before = done;
     downloader->StartGalleryUpload(65070, 0);
-    engine::Gallery::QueuePickAnswer("camera.jpg");
+    engine::Gallery::QueuePickAnswer(picked);
     while (done == before) engine::World::Step(1.0 / 60);
   }
+  const long peakKb = StatusKb("VmHWM");
+  if (peakReset && rssBeforeKb > 0 && peakKb > 0)
+    state.counters["rss_rise_MB"] = static_cast<double>(peakKb - rssBeforeKb) / 1024;
   if (!fs::exists(ImagePicking::ImageDownloader::PhotoPath(ImagePicking::PhotoSize::ICON, 65070, 0)))
     state.SkipWithError("the import wrote no files");
   engine::World::Reset();
 }
-BENCHMARK(BM_ImportPhoto12MP)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_ImportPhoto12MP)->Arg(1)->Arg(6)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The same three sizes in one convert process: BIG at height 1024 (the picture is wider
 // than tall), its centre square down to 512, then to 64; all at quality 75.

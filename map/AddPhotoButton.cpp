@@ -14,6 +14,8 @@ void AddPhotoButton::OnDestroy() {
 
 void AddPhotoButton::AddPhoto() {
   if (!imageDownloader || !photoController) return;
+  // The last pick is not counted yet: a new one would take its index.
+  if (photoController->IsAddingPhoto()) return;
   imageDownloader->StartGalleryUpload(photoController->CountryId(), photoController->GetPhotoNum());
 }
 

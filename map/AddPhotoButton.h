@@ -1,6 +1,8 @@
 // AddPhotoButton: the photo strip's add button. A click on `photoButton` starts a gallery
 // pick stored under the strip's country at the index equal to its current count (there is
-// no limit on the number of photos). The click listener is added at the first run (Start)
+// no limit on the number of photos). While the last pick's thumbnail is still being placed
+// (a frame or two, its count not yet raised) a click does nothing, so two photos never
+// share an index. The click listener is added at the first run (Start)
 // and removed when the component is destroyed. All three fields are scene data.
 //
 // Main thread only.

@@ -88,14 +88,17 @@ void ImageDownloader::RaiseGalleryUploadError() {
 // ---------------------------------------------------------------------------- picking
 
 void ImageDownloader::StartGalleryUpload(int country, int photo) {
-  countryId = country;
-  photoId = photo;
   engine::Ref<ImageDownloader> self(this);
-  engine::Gallery::PickImage(
+  const bool opened = engine::Gallery::PickImage(
       [self](const std::string& path) {
         if (ImageDownloader* downloader = self.get()) downloader->imageLoadedCallback(path);
       },
       "", "image/*");
+  // Only a pick that opened takes the target: a refused one would send the answer of the
+  // pick still open to another country. The answer never comes inside PickImage.
+  if (!opened) return;
+  countryId = country;
+  photoId = photo;
 }
 
 void ImageDownloader::imageLoadedCallback(const std::string& path) {
@@ -111,12 +114,13 @@ void ImageDownloader::imageLoadedCallback(const std::string& path) {
         },
         &stored);
     if (!texture) throw std::runtime_error("the picked image cannot be loaded: " + path);
-    SavePhoto(*texture, stored.width, stored.height, countryId, photoId);
+    SavePhoto(*texture, stored.uprightWidth(), stored.uprightHeight(), countryId, photoId);
   } catch (const std::exception& e) {
     engine::Debug::LogError(std::string(kPrefix) + e.what());
     RaiseGalleryUploadError();
     return;
   }
+  storedPick_ = StoredPick{countryId, photoId};
   RaiseGalleryUploadComplete();
 }
 

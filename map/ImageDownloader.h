@@ -11,14 +11,17 @@
 //   SMALL  BIG with a wide picture cut to its centre square (CutHorizontal), limited to 512
 //   ICON   SMALL with a tall picture cut to its centre square (CutVertical), limited to 64;
 //          so always square
-// Sizes follow from the picked image's stored size, whatever scale it is decoded at: a
-// JPEG is decoded at the smallest of the scales 1, 1/2, 1/4, 1/8 that still covers BIG,
-// then brought to BIG's exact size. An image whose decoded size is above the engine's
-// decoded-size limit (engine/render/ImageCodec.h, ImageCodec::kDefaultMaxDecodedPixels unless
-// set) is refused before any pixel is decoded.
+// The picked image comes upright (a phone photo's EXIF orientation applied by the
+// gallery's load), so the three files are upright and carry no tag. Sizes follow from the
+// upright stored size, whatever scale it is decoded at: a JPEG is decoded at the smallest
+// of the scales 1, 1/2, 1/4, 1/8 that still covers BIG, then brought to BIG's exact size.
+// A file above the gallery's size limit, or an image whose decoded size is above the
+// engine's pixel limit (engine/render/ImageCodec.h), is refused from its size and header
+// before the rest of it is read (engine/media/Gallery.h).
 //
 // A pick (StartGalleryUpload): the gallery answers on a later frame. A cancel ends it
-// silently. Otherwise the image is loaded and saved; success raises GalleryUploadComplete.
+// silently. Otherwise the image is loaded and saved under the target the pick was opened
+// with; success hands that target over (TakeStoredPick) and raises GalleryUploadComplete.
 // Any failure (unreadable, corrupt, truncated, not an image, over the limit, a failed
 // encode or write) logs one error line "ImageDownloader: ..." with the reason, removes
 // the files this pick had written, and raises GalleryUploadError; the count preference
@@ -28,6 +31,7 @@
 // a pick answered after its ImageDownloader is gone does nothing.
 #pragma once
 
+#include <optional>
 #include <span>
 #include <string>
 #include <utility>
@@ -59,8 +63,18 @@ class ImageDownloader : public engine::Component {
   int photoId = 0;
 
   // Stores the target and opens a gallery pick (empty title, "image/*"). While another
-  // pick is open the gallery refuses this one (a warning) and that pick goes on.
+  // pick is open the gallery refuses this one (a warning) and that pick goes on, for the
+  // target it was opened with.
   void StartGalleryUpload(int countryId, int photoId);
+
+  // ---- A pick whose three files are written and that nobody has counted yet
+  struct StoredPick {
+    int countryId = 0;
+    int photoId = 0;
+  };
+  // Hands the last such pick over, once: the photo strip on this object takes it when it
+  // hears GalleryUploadComplete, so a pick is counted by its own strip and only once.
+  std::optional<StoredPick> TakeStoredPick() { return std::exchange(storedPick_, std::nullopt); }
 
   // ---- Files
   // The photo's file: F joined with photoKey filled in. Relative ("" folder) only before
@@ -91,13 +105,15 @@ class ImageDownloader : public engine::Component {
 
  private:
   void imageLoadedCallback(const std::string& path);
-  // Makes and writes the three sizes from `texture` (the picked image decoded at some
-  // scale) of the stored size storedWidth x storedHeight. Throws on failure, after
-  // removing what it wrote.
+  // Makes and writes the three sizes from `texture` (the picked image, upright, decoded
+  // at some scale) of the upright stored size storedWidth x storedHeight. Throws on
+  // failure, after removing what it wrote.
   void SavePhoto(engine::Texture2D& texture, int storedWidth, int storedHeight, int countryId, int photoId);
   std::string PhotoPath(PhotoSize photoSize) const { return PhotoPath(photoSize, countryId, photoId); }
   static void RaiseGalleryUploadComplete();
   static void RaiseGalleryUploadError();
+
+  std::optional<StoredPick> storedPick_;
 };
 
 }  // namespace ImagePicking

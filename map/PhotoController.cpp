@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <filesystem>
 
 #include "engine/render/ImageCodec.h"
 #include "engine/ui/Layout.h"
@@ -26,10 +27,16 @@ std::shared_ptr<engine::Texture2D> TextureOf(const engine::WebRequest& request) 
   if (!request.Error().empty()) return nullptr;
   engine::DecodedImage image = engine::ImageCodec::Decode(request.Bytes());
   if (!image.ok()) return nullptr;
-  auto texture = std::make_shared<engine::Texture2D>(image.width, image.height);
-  texture->SetPixels32(image.pixels);
+  auto texture = std::make_shared<engine::Texture2D>(image.width, image.height, std::move(image.pixels));
   texture->Apply();
   return texture;
+}
+
+int PhotoCount(int countryId) { return engine::Prefs::GetInt(PhotoController::GetCountryPrefsKey(countryId), 0); }
+
+void SetPhotoCount(int countryId, int count) {
+  engine::Prefs::SetInt(PhotoController::GetCountryPrefsKey(countryId), count);
+  engine::Prefs::Save();
 }
 
 std::shared_ptr<engine::WebRequest> RequestSmall(int countryId, int photoIndex) {
@@ -59,7 +66,7 @@ std::string PhotoController::GetCountryPrefsKey(int id) { return "COUNTRY_" + st
 
 int PhotoController::CountryId() const { return currentCountryData ? GetCountryId(currentCountryData->key) : 0; }
 
-int PhotoController::GetPhotoNum() const { return engine::Prefs::GetInt(GetCountryPrefsKey(CountryId()), 0); }
+int PhotoController::GetPhotoNum() const { return PhotoCount(CountryId()); }
 
 GLD::Search::SearchPool& PhotoController::pool() {
   if (!pool_) pool_.emplace(transformToPlace.get(), photoTemplate);
@@ -83,10 +90,12 @@ void PhotoController::Start() {
 }
 
 void PhotoController::OnDisable() {
+  FinishCutShortPick();
   if (pool_) pool_->HideAll();
 }
 
 void PhotoController::OnDestroy() {
+  FinishCutShortPick();
   if (!subscribed_) return;
   ImageDownloader::GalleryUploadComplete().Remove(this, &PhotoController::OnGalleryUploadComplete);
   ImageDownloader::GalleryUploadError().Remove(this, &PhotoController::OnGalleryUploadError);
@@ -101,6 +110,7 @@ void PhotoController::Init() {
     StopRoutine(load_);
     InappLoader::Switch(false);
   }
+  FinishCutShortPick();  // first, so that re-showing its country loads it
   pool().HideAll();
   PhotoLastId = 0;
   load_ = StartRoutine(LoadPhotos());
@@ -136,12 +146,13 @@ engine::Routine PhotoController::LoadPhotos() {
 }
 
 engine::Routine PhotoController::NewButtonFromGallery() {
-  const int country = CountryId();
-  const int index = GetPhotoNum();
-  std::shared_ptr<engine::WebRequest> request = RequestSmall(country, index);
+  const StoredPick pick = *addedPick_;
+  std::shared_ptr<engine::WebRequest> request = RequestSmall(pick.countryId, pick.photoId);
   co_await engine::WaitFor(request);
+  addedPick_.reset();
+  if (!IsNextPhoto(pick)) co_return;
   if (auto texture = TextureOf(*request)) {
-    CreateNewPhotoButton(std::move(texture), index);
+    CreateNewPhotoButton(std::move(texture), pick.photoId);
     IncreasePhotoNum();
     checkPhotoAmount();
   } else {
@@ -150,7 +161,53 @@ engine::Routine PhotoController::NewButtonFromGallery() {
 }
 
 void PhotoController::OnGalleryUploadComplete() {
-  if (gameObject().activeInTree()) StartRoutine(NewButtonFromGallery());
+  const std::optional<StoredPick> pick = imageDownloader ? imageDownloader->TakeStoredPick() : std::nullopt;
+  if (!pick) return;  // another strip's pick
+  if (gameObject().activeInTree() && pick->countryId == CountryId()) {
+    FinishCutShortPick();  // a thumbnail still on its way is counted first
+    addedPick_ = pick;
+    add_ = StartRoutine(NewButtonFromGallery());
+  } else {
+    CountUnseenPick(*pick);
+  }
+}
+
+void PhotoController::FinishCutShortPick() {
+  if (!addedPick_) return;
+  const StoredPick pick = *addedPick_;
+  addedPick_.reset();
+  StopRoutine(add_);
+  CountUnseenPick(pick);
+}
+
+void PhotoController::CountUnseenPick(const StoredPick& pick) {
+  if (!IsNextPhoto(pick)) return;
+  for (PhotoSize size : {PhotoSize::BIG, PhotoSize::SMALL, PhotoSize::ICON}) {
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(ImageDownloader::PhotoPath(size, pick.countryId, pick.photoId), ec))
+      return DropPick(pick, std::string("its ") + ImagePicking::PhotoSizeName(size) + " file is gone");
+  }
+  SetPhotoCount(pick.countryId, pick.photoId + 1);
+}
+
+bool PhotoController::IsNextPhoto(const StoredPick& pick) {
+  const int count = PhotoCount(pick.countryId);
+  if (pick.photoId == count) return true;
+  DropPick(pick, "its photo count changed to " + std::to_string(count) + " while it was picked as photo " +
+                     std::to_string(pick.photoId));
+  return false;
+}
+
+void PhotoController::DropPick(const StoredPick& pick, const std::string& why) {
+  // Files at or beyond the count are this pick's alone; below it they are a counted photo's.
+  if (pick.photoId >= PhotoCount(pick.countryId)) {
+    for (PhotoSize size : {PhotoSize::BIG, PhotoSize::SMALL, PhotoSize::ICON}) {
+      std::error_code ec;
+      std::filesystem::remove(ImageDownloader::PhotoPath(size, pick.countryId, pick.photoId), ec);
+    }
+  }
+  engine::Debug::LogError("PhotoController: the photo picked for country " + std::to_string(pick.countryId) +
+                          " is not stored: " + why);
 }
 
 void PhotoController::OnGalleryUploadError() { ErrorScreen::Open(); }
@@ -203,15 +260,9 @@ void PhotoController::DeletePhoto(int id, int buttonIndex) {
 
 // ---------------------------------------------------------------------------- count and look
 
-void PhotoController::IncreasePhotoNum() {
-  engine::Prefs::SetInt(GetCountryPrefsKey(CountryId()), GetPhotoNum() + 1);
-  engine::Prefs::Save();
-}
+void PhotoController::IncreasePhotoNum() { SetPhotoCount(CountryId(), GetPhotoNum() + 1); }
 
-void PhotoController::DecreasePhotoNum() {
-  engine::Prefs::SetInt(GetCountryPrefsKey(CountryId()), GetPhotoNum() - 1);
-  engine::Prefs::Save();
-}
+void PhotoController::DecreasePhotoNum() { SetPhotoCount(CountryId(), GetPhotoNum() - 1); }
 
 void PhotoController::checkPhotoAmount() {
   const int count = GetPhotoNum();

@@ -27,6 +27,13 @@
 //     a thumbnail is hidden.
 // A pick that completes adds a thumbnail on a later frame (its PhotoID is the old count)
 // and then raises the count; a failed pick opens the error window; a cancel does nothing.
+// A pick is counted for the country it was started for, never lost: one answered while
+// the strip is closed or shows another country, or whose thumbnail load is cut short (the
+// panel closes, Init runs again), is counted at once without a thumbnail, so it shows the
+// next time that country's panel opens. A pick that cannot be counted (its country's
+// count is no longer its index, a file of it is gone) logs the error "PhotoController:
+// the photo picked for country <id> is not stored: <why>" and its files beyond the count
+// are removed, so nothing half-done stays in the data folder.
 //
 // Main thread only.
 #pragma once
@@ -88,6 +95,8 @@ class PhotoController : public engine::Component {
   void OpenPhoto(int id) { (void)id; }  // offered to the scene's bindings; does nothing
 
   bool IsLoading() const { return load_.IsRunning(); }
+  // A picked photo's thumbnail is on its way (its count is raised when it is placed).
+  bool IsAddingPhoto() const { return addedPick_.has_value(); }
 
  protected:
   void OnCreated() override;
@@ -96,6 +105,8 @@ class PhotoController : public engine::Component {
   void OnDestroy() override;
 
  private:
+  using StoredPick = ImagePicking::ImageDownloader::StoredPick;
+
   void IncreasePhotoNum();
   void DecreasePhotoNum();
   void checkPhotoAmount();
@@ -105,9 +116,16 @@ class PhotoController : public engine::Component {
   engine::Routine NewButtonFromGallery();
   void OnGalleryUploadComplete();
   void OnGalleryUploadError();
+  // The pick whose thumbnail was on its way, counted without it (see banner).
+  void FinishCutShortPick();
+  void CountUnseenPick(const StoredPick& pick);
+  bool IsNextPhoto(const StoredPick& pick);  // else dropped
+  void DropPick(const StoredPick& pick, const std::string& why);
 
   std::optional<GLD::Search::SearchPool> pool_;
   engine::RoutineHandle load_;
+  engine::RoutineHandle add_;
+  std::optional<StoredPick> addedPick_;  // the pick NewButtonFromGallery is placing
   bool subscribed_ = false;
 };
 

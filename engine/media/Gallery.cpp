@@ -16,6 +16,7 @@
 #include "engine/storage/DataFolder.h"
 #include "engine/gui/Gui.h"
 #include "engine/render/ImageCodec.h"
+#include "engine/render/JpegMarkers.h"
 #include "engine/base/FileUtil.h"
 #include "engine/base/Log.h"
 #include "engine/base/Statics.h"
@@ -42,8 +43,12 @@ constexpr const char* kSystemName = "Gallery.Pick";
 constexpr const char* kOverlayName = "Gallery.Chooser";
 constexpr int kChooserWindowId = 0x6A11E;
 
+constexpr std::size_t kFirstHeaderRead = 64 * 1024;
+constexpr std::size_t kMaxHeaderRead = 16 * 1024 * 1024;
+
 struct State {
   std::string folder;  // as set; "" for the default
+  std::uint64_t maxFileBytes = Gallery::kDefaultMaxFileBytes;
   Gallery::PickMode mode = Gallery::PickMode::Scripted;
   bool picking = false;
   Gallery::PickCallback callback;
@@ -218,26 +223,89 @@ void Gallery::DeliverPending() {
 
 // ---------------------------------------------------------------------------- loading
 
-std::shared_ptr<Texture2D> Gallery::LoadImageAtPath(const std::string& path, int maxSize) {
-  auto fail = [&](const std::string& why) -> std::shared_ptr<Texture2D> {
-    Debug::LogError("Gallery: cannot load the image at " + path + ": " + why);
-    return nullptr;
+namespace {
+
+// Appends bytes of `in` to `bytes` until it holds `size` of them or the file ends.
+void ReadUpTo(std::ifstream& in, std::vector<std::uint8_t>& bytes, std::size_t size) {
+  const std::size_t had = bytes.size();
+  if (size <= had) return;
+  bytes.resize(size);
+  in.read(reinterpret_cast<char*>(bytes.data() + had), static_cast<std::streamsize>(size - had));
+  bytes.resize(had + static_cast<std::size_t>(std::max<std::streamsize>(0, in.gcount())));
+}
+
+// The header of the file, from a prefix that grows only while the header runs past it.
+// The prefix read stays in `bytes`.
+ImageInfo ReadHeader(std::ifstream& in, std::uint64_t fileSize, std::vector<std::uint8_t>& bytes) {
+  const std::size_t limit = static_cast<std::size_t>(std::min<std::uint64_t>(fileSize, kMaxHeaderRead));
+  std::size_t want = std::min(limit, kFirstHeaderRead);
+  for (;;) {
+    ReadUpTo(in, bytes, want);
+    ImageInfo info = ImageCodec::ReadInfo(bytes);
+    const bool knownType = info.format == ImageFormat::Png || info.format == ImageFormat::Jpeg;
+    if (info.width > 0 || !knownType || bytes.size() < want || want >= limit) return info;
+    want = std::min(limit, want * 4);
+  }
+}
+
+// The picture at `path` decoded upright, or null with `why`. `stored` gets the header.
+std::shared_ptr<Texture2D> LoadUpright(const std::string& path,
+                                       const std::function<ImageDecodeOptions(int, int)>& decodeFor,
+                                       ImageInfo& stored, std::string& why) {
+  auto fail = [&why](std::string reason) {
+    why = std::move(reason);
+    return std::shared_ptr<Texture2D>();
   };
   std::error_code ec;
   if (path.empty()) return fail("no path");
   if (!fs::is_regular_file(path, ec)) return fail(fs::exists(path, ec) ? "not a file" : "no such file");
+  const std::uint64_t size = fs::file_size(path, ec);
+  if (ec) return fail("cannot be read: " + ec.message());
+  if (size > Gallery::MaxFileBytes())
+    return fail("the file is " + std::to_string(size) + " bytes, above the gallery's limit of " +
+                std::to_string(Gallery::MaxFileBytes()));
   std::ifstream in(path, std::ios::binary);
   if (!in) return fail("cannot be read");
-  std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  DecodedImage image = ImageCodec::Decode(bytes);
+  std::vector<std::uint8_t> bytes;
+  // The full-size limit does not count yet: the decode may be scaled down.
+  stored = ReadHeader(in, size, bytes);
+  if (stored.width <= 0 || stored.height <= 0) return fail(stored.error);
+  ImageDecodeOptions options;
+  if (decodeFor) {
+    options = decodeFor(stored.uprightWidth(), stored.uprightHeight());
+    if (OrientationSwapsSides(stored.orientation)) std::swap(options.minWidth, options.minHeight);
+  }
+  const int orientation = stored.orientation;
+  stored = ImageCodec::ReadInfo(bytes, options);
+  if (!stored.ok()) return fail(stored.error);
+  ReadUpTo(in, bytes, static_cast<std::size_t>(size));
+  DecodedImage image = ImageCodec::Decode(bytes, options);
+  std::vector<std::uint8_t>().swap(bytes);  // the file's bytes go before a turn needs its buffer
   if (!image.ok()) return fail(image.error);
-  auto texture = std::make_shared<Texture2D>(image.width, image.height);
-  texture->SetPixels32(image.pixels);
+  ImageCodec::TurnUpright(image, orientation);
+  auto texture = std::make_shared<Texture2D>(image.width, image.height, std::move(image.pixels));
   texture->Apply();
-  if (maxSize > 0 && (image.width > maxSize || image.height > maxSize)) {
-    const double scale = static_cast<double>(maxSize) / std::max(image.width, image.height);
-    const int w = std::max(1, static_cast<int>(image.width * scale + 0.5));
-    const int h = std::max(1, static_cast<int>(image.height * scale + 0.5));
+  return texture;
+}
+
+}  // namespace
+
+void Gallery::SetMaxFileBytes(std::uint64_t bytes) { S().maxFileBytes = bytes; }
+std::uint64_t Gallery::MaxFileBytes() { return S().maxFileBytes; }
+
+std::shared_ptr<Texture2D> Gallery::LoadImageAtPath(const std::string& path, int maxSize) {
+  ImageInfo stored;
+  std::string why;
+  auto texture = LoadUpright(path, nullptr, stored, why);
+  if (!texture) {
+    Debug::LogError("Gallery: cannot load the image at " + path + ": " + why);
+    return nullptr;
+  }
+  const int width = texture->width(), height = texture->height();
+  if (maxSize > 0 && (width > maxSize || height > maxSize)) {
+    const double scale = static_cast<double>(maxSize) / std::max(width, height);
+    const int w = std::max(1, static_cast<int>(width * scale + 0.5));
+    const int h = std::max(1, static_cast<int>(height * scale + 0.5));
     TextureScale::Bilinear(*texture, std::min(w, maxSize), std::min(h, maxSize));
   }
   return texture;
@@ -246,32 +314,11 @@ std::shared_ptr<Texture2D> Gallery::LoadImageAtPath(const std::string& path, int
 std::shared_ptr<Texture2D> Gallery::LoadImageAtPath(
     const std::string& path, const std::function<ImageDecodeOptions(int width, int height)>& decodeFor,
     ImageInfo* stored) {
-  auto fail = [&](const std::string& why) -> std::shared_ptr<Texture2D> {
-    Debug::LogError("Gallery: cannot load the image at " + path + ": " + why);
-    return nullptr;
-  };
-  if (stored) *stored = ImageInfo{};
-  std::error_code ec;
-  if (path.empty()) return fail("no path");
-  if (!fs::is_regular_file(path, ec)) return fail(fs::exists(path, ec) ? "not a file" : "no such file");
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return fail("cannot be read");
-  std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  // The header at full size gives the stored size; the limit is judged at the chosen scale.
-  ImageInfo header = ImageCodec::ReadInfo(bytes);
-  if (header.width <= 0 || header.height <= 0) {
-    if (stored) *stored = header;
-    return fail(header.error);
-  }
-  const ImageDecodeOptions options = decodeFor ? decodeFor(header.width, header.height) : ImageDecodeOptions{};
-  ImageInfo chosen = ImageCodec::ReadInfo(bytes, options);
-  if (stored) *stored = chosen;
-  if (!chosen.ok()) return fail(chosen.error);
-  DecodedImage image = ImageCodec::Decode(bytes, options);
-  if (!image.ok()) return fail(image.error);
-  auto texture = std::make_shared<Texture2D>(image.width, image.height);
-  texture->SetPixels32(image.pixels);
-  texture->Apply();
+  ImageInfo header;
+  std::string why;
+  auto texture = LoadUpright(path, decodeFor, header, why);
+  if (stored) *stored = header;
+  if (!texture) Debug::LogError("Gallery: cannot load the image at " + path + ": " + why);
   return texture;
 }
 

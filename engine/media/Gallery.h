@@ -10,8 +10,14 @@
 //   Chooser mode with no scripted answer waiting, the choice a person makes in a small
 //   window listing the gallery's images, drawn with the immediate-mode GUI. In Scripted
 //   mode (the default) a pick without a scripted answer waits until one is queued.
-// - LoadImageAtPath: decodes a PNG or JPEG file into a new texture, refusing images
-//   above ImageCodec's decoded-size limit; optionally scaled down to fit maxSize.
+// - LoadImageAtPath: decodes a PNG or JPEG file into a new texture, upright as the
+//   camera meant it (a JPEG's EXIF orientation applied, JpegMarkers.h); optionally
+//   scaled down to fit maxSize. It looks before it reads: a file above the gallery's
+//   size limit (SetMaxFileBytes, 100 MB by default) is refused from its size alone; then
+//   a bounded prefix is read for the header (64 KB first, more only while the header
+//   runs on, at most 16 MB), and an image whose decoded size is above ImageCodec's pixel
+//   limit is refused from it; only then is the rest of the file read, straight into a
+//   buffer of the file's size.
 // - SaveImageToAlbum: writes image bytes as "<folder>/<album>/<fileName>", atomically
 //   (a temporary file in the album, flushed to disk, renamed over the name), replacing a
 //   file of the same name. Album and file names are single names: a '/', a NUL, "." or
@@ -22,8 +28,8 @@
 // classes are registered by RegisterImagePickerNatives() (see the names below).
 //
 // Failures log one line starting "Gallery: " and answer null / false. Main thread only.
-// A statics reset forgets the folder setting, the mode, a pick under way (its callback
-// is never called) and the scripted answers.
+// A statics reset forgets the folder setting, the mode, the size limit, a pick under way
+// (its callback is never called) and the scripted answers.
 #pragma once
 
 #include <cstdint>
@@ -70,16 +76,20 @@ class Gallery {
   static void DeliverPending();
 
   // ---- Loading
-  // A new texture holding the image at `path`; maxSize > 0 scales a larger image down
-  // (bilinear) so that neither side exceeds it, keeping its shape. Null, logged
+  static constexpr std::uint64_t kDefaultMaxFileBytes = 100'000'000;
+  static void SetMaxFileBytes(std::uint64_t bytes);  // a larger file is refused unread
+  static std::uint64_t MaxFileBytes();
+  // A new texture holding the image at `path`, upright; maxSize > 0 scales a larger image
+  // down (bilinear) so that neither side exceeds it, keeping its shape. Null, logged
   // "Gallery: cannot load the image at <path>: <reason>", when it cannot be read or
-  // decoded or is above the decoded-size limit.
+  // decoded or is above the file-size or decoded-size limit.
   static std::shared_ptr<Texture2D> LoadImageAtPath(const std::string& path, int maxSize = -1);
   // The same, decoded at a scale chosen from the stored size before any pixel is read:
-  // `decodeFor(width, height)` names the size the decoded picture must still cover, so a
-  // JPEG is decoded at the smallest of the scales 1, 1/2, 1/4, 1/8 that does (a PNG
-  // whole), and the decoded-size limit applies at that scale. `stored` (when given)
-  // receives the header's facts, the stored size included, also when the load fails
+  // `decodeFor(width, height)` gets the upright stored size and names the upright size
+  // the decoded picture must still cover, so a JPEG is decoded at the smallest of the
+  // scales 1, 1/2, 1/4, 1/8 that does (a PNG whole), and the decoded-size limit applies
+  // at that scale. `stored` (when given) receives the header's facts (the stored size as
+  // in the file, its orientation, uprightWidth / uprightHeight), also when the load fails
   // after the header was read. Null, logged as above, on failure.
   static std::shared_ptr<Texture2D> LoadImageAtPath(
       const std::string& path, const std::function<ImageDecodeOptions(int width, int height)>& decodeFor,

@@ -11,6 +11,7 @@
 
 #include "engine/base/Log.h"
 #include "engine/base/Statics.h"
+#include "engine/render/JpegMarkers.h"
 
 namespace engine {
 
@@ -98,6 +99,10 @@ void ReadJpegInfo(std::span<const std::uint8_t> bytes, const ImageDecodeOptions&
   }
   info.width = w;
   info.height = h;
+  const JpegMarkerFacts facts = ReadJpegMarkers(bytes);
+  info.orientation = facts.orientation;
+  info.cmyk = colorspace == TJCS_CMYK || colorspace == TJCS_YCCK;
+  info.inkInverted = info.cmyk && facts.adobe;
   ImageCodec::ChooseJpegScale(w, h, options, info.scaleNum, info.scaleDenom);
   info.decodedWidth = Scaled(w, info.scaleNum, info.scaleDenom);
   info.decodedHeight = Scaled(h, info.scaleNum, info.scaleDenom);
@@ -127,6 +132,17 @@ void DecodePng(std::span<const std::uint8_t> bytes, const ImageInfo& info, Decod
   out.pixels = std::move(pixels);
 }
 
+std::uint8_t Times255ths(int a, int b) { return static_cast<std::uint8_t>((a * b + 127) / 255); }
+
+// Four ink bytes a pixel (C, M, Y, K, as TurboJPEG gives them) into opaque RGB, in place.
+void InkToRgb(std::vector<Color32>& pixels, bool inverted) {
+  for (Color32& p : pixels) {
+    const int c = inverted ? p.r : 255 - p.r, m = inverted ? p.g : 255 - p.g;
+    const int y = inverted ? p.b : 255 - p.b, k = inverted ? p.a : 255 - p.a;
+    p = Color32(Times255ths(c, k), Times255ths(m, k), Times255ths(y, k), 255);
+  }
+}
+
 void DecodeJpeg(std::span<const std::uint8_t> bytes, const ImageInfo& info, DecodedImage& out) {
   TjHandle tj(tjInitDecompress());
   if (!tj.h) {
@@ -138,17 +154,23 @@ void DecodeJpeg(std::span<const std::uint8_t> bytes, const ImageInfo& info, Deco
   std::vector<Color32> pixels(static_cast<std::size_t>(w) * static_cast<std::size_t>(h));
   // Warnings (truncation, corrupt entropy data) stop the decode: the picture is incomplete.
   const int flags = TJFLAG_BOTTOMUP | TJFLAG_STOPONWARNING | TJFLAG_LIMITSCANS;
+  // Ink comes as CMYK (TurboJPEG turns YCCK into it) and becomes RGB in the same buffer.
+  const int format = info.cmyk ? TJPF_CMYK : TJPF_RGBA;
   if (tjDecompress2(tj.h, bytes.data(), static_cast<unsigned long>(bytes.size()),
-                    reinterpret_cast<unsigned char*>(pixels.data()), w, w * 4, h, TJPF_RGBA, flags) != 0) {
+                    reinterpret_cast<unsigned char*>(pixels.data()), w, w * 4, h, format, flags) != 0) {
     out.error = "JPEG decode failed: " + TjError(tj.h);
     return;
   }
+  if (info.cmyk) InkToRgb(pixels, info.inkInverted);
   out.width = w;
   out.height = h;
   out.pixels = std::move(pixels);
 }
 
 }  // namespace
+
+int ImageInfo::uprightWidth() const { return OrientationSwapsSides(orientation) ? height : width; }
+int ImageInfo::uprightHeight() const { return OrientationSwapsSides(orientation) ? width : height; }
 
 const char* ImageFormatName(ImageFormat format) {
   switch (format) {
@@ -216,6 +238,47 @@ DecodedImage ImageCodec::Decode(std::span<const std::uint8_t> bytes, const Image
     DecodeJpeg(bytes, info, out);
   }
   return out;
+}
+
+void ImageCodec::TurnUpright(DecodedImage& image, int orientation) {
+  if (orientation < 2 || orientation > 8 || image.pixels.empty()) return;
+  const std::int64_t sw = image.width, sh = image.height;
+  const bool swap = OrientationSwapsSides(orientation);
+  const int dw = swap ? image.height : image.width, dh = swap ? image.width : image.height;
+  // Where the upright pixel (x, y) comes from in the stored picture, both counted from
+  // the top-left corner as the tag's meaning is; rows in memory run bottom first.
+  auto source = [&](std::int64_t x, std::int64_t y) -> std::int64_t {
+    std::int64_t sx = x, sy = y;
+    switch (orientation) {
+      case 2: sx = sw - 1 - x; break;
+      case 3: sx = sw - 1 - x; sy = sh - 1 - y; break;
+      case 4: sy = sh - 1 - y; break;
+      case 5: sx = y; sy = x; break;
+      case 6: sx = y; sy = sh - 1 - x; break;
+      case 7: sx = sw - 1 - y; sy = sh - 1 - x; break;
+      case 8: sx = sw - 1 - y; sy = x; break;
+    }
+    return (sh - 1 - sy) * sw + sx;
+  };
+  // The index is affine in the output's column and memory row, so one step each way
+  // walks it; tiles keep the quarter turns' strided reads within the cache.
+  auto at = [&](std::int64_t column, std::int64_t row) { return source(column, dh - 1 - row); };
+  const std::int64_t origin = at(0, 0), stepX = at(1, 0) - origin, stepRow = at(0, 1) - origin;
+  std::vector<Color32> turned(image.pixels.size());
+  constexpr int kTile = 64;
+  for (int row0 = 0; row0 < dh; row0 += kTile) {
+    for (int col0 = 0; col0 < dw; col0 += kTile) {
+      const int rowEnd = std::min(dh, row0 + kTile), colEnd = std::min(dw, col0 + kTile);
+      for (int row = row0; row < rowEnd; ++row) {
+        std::int64_t from = origin + row * stepRow + col0 * stepX;
+        Color32* to = turned.data() + static_cast<std::size_t>(row) * static_cast<std::size_t>(dw) + col0;
+        for (int col = col0; col < colEnd; ++col, from += stepX) *to++ = image.pixels[static_cast<std::size_t>(from)];
+      }
+    }
+  }
+  image.pixels = std::move(turned);
+  image.width = dw;
+  image.height = dh;
 }
 
 namespace {

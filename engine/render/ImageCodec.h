@@ -10,7 +10,13 @@
 // Size guard: before any pixel is decoded, the header is read and the image is refused
 // when its decoded size (a JPEG at the scale it would be decoded at) exceeds the pixel
 // limit, so a small file claiming a huge size costs nothing. The limit is process-wide,
-// 50 megapixels by default, and reset between tests.
+// 50 megapixels by default, and reset between tests. ReadInfo needs only the header: a
+// prefix of the file that holds it is enough (PNG: up to the first image data chunk;
+// JPEG: up to the first scan).
+//
+// Decoding gives the pixels as stored. A JPEG's EXIF orientation is reported in ImageInfo
+// (JpegMarkers.h) and applied by TurnUpright, for callers that show the picture as the
+// camera meant it.
 //
 // All calls may be made from any thread; the limit is read atomically.
 #pragma once
@@ -44,8 +50,14 @@ struct ImageInfo {
   int scaleDenom = 1;
   int decodedWidth = 0;  // size a Decode with the same options produces
   int decodedHeight = 0;
+  int orientation = 1;  // EXIF orientation of a JPEG (1..8, JpegMarkers.h); 1 for a PNG
+  bool cmyk = false;    // a four-channel JPEG (CMYK or YCCK): decoded through its ink
+  bool inkInverted = false;  // ... stored inverted (an Adobe marker is present)
   std::string error;  // empty when the header was read and the size is allowed
   bool ok() const { return error.empty(); }
+  // The stored size once turned upright (orientations 5 to 8 swap the sides).
+  int uprightWidth() const;
+  int uprightHeight() const;
 };
 
 struct DecodedImage {
@@ -77,9 +89,18 @@ class ImageCodec {
   // ---- Decoding ----
   // PNG (any bit depth, palette, grey, alpha, interlaced; converted to 8-bit sRGB RGBA,
   // so a file that declares another gamma is corrected) or
-  // JPEG (grey or colour, baseline or progressive; alpha 255). A decoder warning, such as
-  // a truncated JPEG, counts as a failure: the pixels could not all be read.
+  // JPEG (grey, colour, CMYK or YCCK, baseline or progressive; alpha 255). Ink is turned
+  // into RGB without a colour profile: each of red, green and blue is what its ink and
+  // black leave of white, (255 - C)(255 - K) / 255, with the Adobe convention of inverted
+  // ink honoured. A decoder warning, such as a truncated JPEG, counts as a failure: the
+  // pixels could not all be read.
   static DecodedImage Decode(std::span<const std::uint8_t> bytes, const ImageDecodeOptions& options = {});
+
+  // ---- Orientation ----
+  // Turns decoded pixels as an EXIF orientation says (JpegMarkers.h), so that the picture
+  // stands upright; 5 to 8 swap its sides, 1 and values outside 2..8 leave it. Works
+  // through one more buffer of the picture's size, which takes the old one's place.
+  static void TurnUpright(DecodedImage& image, int orientation);
 
   // ---- Encoding ----
   // pixels: width x height entries, bottom row first (asserts on a size mismatch).

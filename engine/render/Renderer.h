@@ -1,6 +1,7 @@
-// engine/render: pictures and drawing: textures and sprites, the PNG and JPEG codecs,
-// vector shapes, fonts, and the renderer (GPU in a window, software off screen). It uses
-// base/ only; what is drawn where is ui/'s business.
+// engine/render: pictures and drawing: textures and sprites, the PNG and JPEG codecs
+// (with the JPEG marker reader for EXIF orientation), vector shapes, fonts, and the
+// renderer (GPU in a window, software off screen). It uses base/ only; what is drawn
+// where is ui/'s business.
 //
 // Renderer: 2D triangles onto a picture, over SDL2's renderer (SDL_RenderGeometry).
 //

@@ -25,11 +25,26 @@ std::string Where(const char* call, int x, int y, int w, int h) {
 
 std::size_t Area(int w, int h) { return static_cast<std::size_t>(w) * static_cast<std::size_t>(h); }
 
+void RequireSize(int width, int height) {
+  if (!(width > 0 && height > 0))
+    Fail("Texture2D: size " + std::to_string(width) + " x " + std::to_string(height) + " is below 1 x 1");
+}
+
 }  // namespace
 
 // ---- Texture2D ---------------------------------------------------------------------
 
 Texture2D::Texture2D(int width, int height) { Reinitialize(width, height); }
+
+Texture2D::Texture2D(int width, int height, std::vector<Color32> pixels) {
+  RequireSize(width, height);
+  if (pixels.size() != Area(width, height))
+    Fail("Texture2D: " + std::to_string(pixels.size()) + " pixels given for " + std::to_string(width) + " x " +
+         std::to_string(height));
+  width_ = width;
+  height_ = height;
+  pixels_ = std::move(pixels);
+}
 
 void Texture2D::CheckPixel(int x, int y, const char* call) const {
   if (x >= 0 && x < width_ && y >= 0 && y < height_) return;
@@ -130,8 +145,7 @@ void Texture2D::LoadRawTextureData(std::span<const std::uint8_t> rgba) {
 }
 
 void Texture2D::Reinitialize(int width, int height) {
-  if (!(width > 0 && height > 0))
-    Fail("Texture2D: size " + std::to_string(width) + " x " + std::to_string(height) + " is below 1 x 1");
+  RequireSize(width, height);
   width_ = width;
   height_ = height;
   pixels_.assign(Area(width, height), Color32());

@@ -35,6 +35,9 @@ class Texture2D {
  public:
   // A width x height texture filled with clear (0, 0, 0, 0).
   Texture2D(int width, int height);
+  // A width x height texture that takes these pixels (bottom row first, width x height of
+  // them: asserts), without a copy; not yet applied.
+  Texture2D(int width, int height, std::vector<Color32> pixels);
   Texture2D(Texture2D&&) noexcept = default;
   Texture2D& operator=(Texture2D&&) noexcept = default;
   Texture2D(const Texture2D&) = delete;

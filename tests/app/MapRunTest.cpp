@@ -1,7 +1,8 @@
 // The map through whole runs: the frame that first draws the map (pinned for the start-up
 // benchmark), the README's scripted tap on France (in this process, to watch the signal and
-// the camera, and through the app binary's screenshot), and a short run in a real window
-// when a display exists (the test script runs the tests under a virtual X server).
+// the camera, and through the app binary's screenshot), its photo example, and a short run
+// in a real window when a display exists (the test script runs the tests under a virtual X
+// server).
 #include <gtest/gtest.h>
 #include <fcntl.h>
 #include <spawn.h>
@@ -24,7 +25,9 @@
 #include "engine/input/ScriptedInput.h"
 #include "engine/render/ImageCodec.h"
 #include "engine/input/InputScript.h"
+#include "map/ImageDownloader.h"
 #include "map/MapShapes.h"
+#include "map/PhotoController.h"
 
 extern char** environ;
 
@@ -133,6 +136,29 @@ TEST_F(MapRunTest, TheScriptedTapsOnItalyFiumicinoAndTheVaticanDotOpenTheirPanel
   engine::Camera* cam = MapCamera();
   ASSERT_NE(cam, nullptr);
   EXPECT_EQ(cam->orthographicSize, app::kMapMinZoom);  // the Vatican is flown to at the closest zoom
+  EndInProcessRun();
+}
+
+TEST_F(MapRunTest, ThePhotoExampleStoresThePortraitPhonePhotoUpright) {
+  // The README's gallery: the phone photo (stored sideways, EXIF orientation 6) and a flag.
+  fs::create_directories(dir / "data/Gallery");
+  fs::copy_file(kExamples + "/gallery/portrait.jpg", dir / "data/Gallery/portrait.jpg");
+  fs::copy_file(std::string(GL_ASSETS_DIR) + "/Resources/flags/IT.png", dir / "data/Gallery/flag.png");
+  EXPECT_EQ(RunScriptInProcess(dir, "photos.txt", 210), std::vector<std::string>{"FR"});
+  const int france = GLD::UI::PhotoController::GetCountryId("FR");
+  EXPECT_EQ(engine::Prefs::GetInt(GLD::UI::PhotoController::GetCountryPrefsKey(france)), 1) << "the flag is deleted";
+  EXPECT_FALSE(fs::exists(ImagePicking::ImageDownloader::PhotoPath(ImagePicking::PhotoSize::SMALL, france, 1)));
+  // The thumbnail's file stands upright: a portrait, sky above the ground.
+  std::ifstream in(ImagePicking::ImageDownloader::PhotoPath(ImagePicking::PhotoSize::SMALL, france, 0), std::ios::binary);
+  const std::string bytes((std::istreambuf_iterator<char>(in)), {});
+  const engine::DecodedImage small = engine::ImageCodec::Decode(
+      std::span<const std::uint8_t>(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()));
+  ASSERT_TRUE(small.ok()) << small.error;
+  EXPECT_EQ(small.width, 360);
+  EXPECT_EQ(small.height, 480);
+  const Color32 sky = At(small, 300, small.height - 10), ground = At(small, 300, 10);
+  EXPECT_TRUE(sky.b > 200 && sky.b > sky.g && sky.g > sky.r) << int(sky.r) << " " << int(sky.g) << " " << int(sky.b);
+  EXPECT_TRUE(ground.g > ground.r + 40 && ground.g > ground.b + 40) << int(ground.r) << " " << int(ground.g);
   EndInProcessRun();
 }
 

@@ -10,6 +10,7 @@
 
 #include "support/LogCapture.h"
 #include "engine/render/ImageCodec.h"
+#include "engine/render/JpegMarkers.h"
 #include "engine/base/Log.h"
 #include "engine/base/Statics.h"
 #include "engine/render/Texture.h"
@@ -349,6 +350,137 @@ TEST_F(ImageCodecTest, BadDataGivesAnErrorNeverACrash) {
     EXPECT_TRUE(img.pixels.empty()) << c.name;
     EXPECT_EQ(img.width, 0) << c.name;
   }
+}
+
+// ---- EXIF orientation -------------------------------------------------------------------
+
+// An APP1 payload written by hand: "Exif", two zeros, a TIFF header and one directory
+// whose entries are (tag, type, count, value) with the value in the field's first bytes.
+struct ExifEntry {
+  std::uint16_t tag, type;
+  std::uint32_t count;
+  std::uint16_t value;
+};
+Bytes ExifPayload(bool bigEndian, std::vector<ExifEntry> entries, std::uint32_t directory = 8,
+                  const char* order = nullptr) {
+  Bytes b = {'E', 'x', 'i', 'f', 0, 0};
+  auto u16 = [&](std::uint32_t v) {
+    b.push_back(static_cast<std::uint8_t>(bigEndian ? v >> 8 : v));
+    b.push_back(static_cast<std::uint8_t>(bigEndian ? v : v >> 8));
+  };
+  auto u32 = [&](std::uint32_t v) {
+    u16(bigEndian ? v >> 16 : v & 0xFFFF);
+    u16(bigEndian ? v & 0xFFFF : v >> 16);
+  };
+  b.push_back(order ? order[0] : bigEndian ? 'M' : 'I');
+  b.push_back(order ? order[1] : bigEndian ? 'M' : 'I');
+  u16(42);
+  u32(directory);
+  u16(static_cast<std::uint32_t>(entries.size()));
+  for (const ExifEntry& e : entries) {
+    u16(e.tag);
+    u16(e.type);
+    u32(e.count);
+    u16(e.value);
+    u16(0);
+  }
+  u32(0);
+  return b;
+}
+
+// The JPEG with marker segments (marker, payload) inserted after its SOI, in order.
+Bytes WithSegments(Bytes jpeg, const std::vector<std::pair<std::uint8_t, Bytes>>& segments) {
+  Bytes head = {0xFF, 0xD8};
+  for (const auto& [marker, payload] : segments) {
+    const std::size_t length = payload.size() + 2;
+    head.insert(head.end(), {0xFF, marker, static_cast<std::uint8_t>(length >> 8), static_cast<std::uint8_t>(length)});
+    head.insert(head.end(), payload.begin(), payload.end());
+  }
+  head.insert(head.end(), jpeg.begin() + 2, jpeg.end());
+  return head;
+}
+
+TEST_F(ImageCodecTest, TheExifOrientationIsReadAndAnythingOddMeansAsStored) {
+  const Bytes jpg = ImageCodec::EncodeJpeg(Gradient(16, 8), 16, 8, 75);
+  constexpr std::uint8_t kApp1 = 0xE1;
+  auto tagged = [](std::uint16_t value, bool bigEndian = false) {
+    return ExifPayload(bigEndian, {{0x010F, 2, 4, 0}, {0x0112, 3, 1, value}});  // a maker entry first
+  };
+  Bytes cut = WithSegments(jpg, {{kApp1, tagged(6)}});
+  cut.resize(20);  // inside the EXIF block: a header prefix too short to hold it
+  const std::string xmp = "http://ns.adobe.com/xap/1.0/";
+  struct Case {
+    const char* name;
+    Bytes bytes;
+    int orientation;
+  } cases[] = {
+      {"none", jpg, 1},
+      {"little-endian 6", WithSegments(jpg, {{kApp1, tagged(6)}}), 6},
+      {"big-endian 8", WithSegments(jpg, {{kApp1, tagged(8, true)}}), 8},
+      {"the writer's own, II", engine::WithExifOrientation(jpg, 5), 5},
+      {"the writer's own, MM", engine::WithExifOrientation(jpg, 7, true), 7},
+      {"after an XMP block", WithSegments(jpg, {{kApp1, Bytes(xmp.begin(), xmp.end())}, {kApp1, tagged(3)}}), 3},
+      {"the first EXIF block counts", WithSegments(jpg, {{kApp1, tagged(2)}, {kApp1, tagged(6)}}), 2},
+      {"value 0", WithSegments(jpg, {{kApp1, tagged(0)}}), 1},
+      {"value 9", WithSegments(jpg, {{kApp1, tagged(9)}}), 1},
+      {"a long, not a short", WithSegments(jpg, {{kApp1, ExifPayload(false, {{0x0112, 4, 1, 6}})}}), 1},
+      {"two values", WithSegments(jpg, {{kApp1, ExifPayload(false, {{0x0112, 3, 2, 6}})}}), 1},
+      {"directory beyond the block", WithSegments(jpg, {{kApp1, ExifPayload(false, {{0x0112, 3, 1, 6}}, 4000)}}), 1},
+      {"directory offset near 4 GB", WithSegments(jpg, {{kApp1, ExifPayload(false, {{0x0112, 3, 1, 6}}, 0xFFFFFFFE)}}), 1},
+      {"unknown byte order", WithSegments(jpg, {{kApp1, ExifPayload(false, {{0x0112, 3, 1, 6}}, 8, "XY")}}), 1},
+      {"cut inside the block", cut, 1},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(engine::ReadJpegMarkers(c.bytes).orientation, c.orientation) << c.name;
+    const engine::ImageInfo info = ImageCodec::ReadInfo(c.bytes);
+    EXPECT_EQ(info.orientation, c.orientation) << c.name;
+    if (c.bytes.size() > 100) {
+      EXPECT_TRUE(info.ok()) << c.name << ": " << info.error;
+    }
+  }
+  // More entries claimed than the block holds: read to its end, never past it.
+  Bytes many = ExifPayload(false, {{0x0100, 3, 1, 16}});
+  many[6 + 8] = 0xFF;  // the entry count's low byte
+  EXPECT_EQ(engine::ReadExifOrientation(many), 1);
+  EXPECT_EQ(ImageCodec::ReadInfo(ImageCodec::EncodePng(Gradient(4, 4), 4, 4)).orientation, 1);
+}
+
+TEST_F(ImageCodecTest, TurnUprightAppliesEachOrientation) {
+  // Stored, top row first:  a b c
+  //                         d e f
+  // and what each orientation makes of it, top row first.
+  const char* stored = "abcdef";
+  struct Case {
+    int orientation, width, height;
+    const char* upright;
+  } cases[] = {
+      {1, 3, 2, "abcdef"},  {2, 3, 2, "cbafed"},  {3, 3, 2, "fedcba"}, {4, 3, 2, "defabc"},
+      {5, 2, 3, "adbecf"},  {6, 2, 3, "daebfc"},  {7, 2, 3, "fcebda"}, {8, 2, 3, "cfbead"},
+      {0, 3, 2, "abcdef"},  {9, 3, 2, "abcdef"},  // not orientations: as stored
+  };
+  auto image = [](const char* topDown, int w, int h) {
+    engine::DecodedImage img;
+    img.width = w;
+    img.height = h;
+    for (int row = h - 1; row >= 0; --row)  // bottom row first in memory
+      for (int x = 0; x < w; ++x) img.pixels.push_back(Color32(static_cast<std::uint8_t>(topDown[row * w + x]), 0, 0, 255));
+    return img;
+  };
+  for (const Case& c : cases) {
+    engine::DecodedImage img = image(stored, 3, 2);
+    ImageCodec::TurnUpright(img, c.orientation);
+    const engine::DecodedImage expected = image(c.upright, c.width, c.height);
+    EXPECT_EQ(img.width, c.width) << c.orientation;
+    EXPECT_EQ(img.height, c.height) << c.orientation;
+    EXPECT_EQ(img.pixels, expected.pixels) << c.orientation;
+  }
+  // Tiles: a picture larger than one, turned a quarter there and back, is the same.
+  engine::DecodedImage big{131, 70, Gradient(131, 70), ""};
+  const auto original = big.pixels;
+  ImageCodec::TurnUpright(big, 6);
+  ImageCodec::TurnUpright(big, 8);
+  EXPECT_EQ(big.width, 131);
+  EXPECT_EQ(big.pixels, original);
 }
 
 using testsupport::LogCapture;

@@ -1,5 +1,6 @@
 // The photo strip over a scripted gallery and a temporary data folder whose path holds a
-// blank and a '#': adding, loading with missing files, re-opening, deleting.
+// blank and a '#': adding, refusing, loading with missing files, re-opening, deleting, and
+// picks answered after the panel closed.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -42,6 +43,17 @@ namespace fs = std::filesystem;
 
 constexpr int kUsa = -816280;  // GetCountryId("USA")
 constexpr int kFrance = 70082;
+
+// Bytes this process has read through system calls so far; -1 where the kernel keeps no
+// count (/proc/self/io).
+long long BytesReadSoFar() {
+  std::ifstream in("/proc/self/io");
+  std::string key;
+  long long value = 0;
+  while (in >> key >> value)
+    if (key == "rchar:") return value;
+  return -1;
+}
 
 // A thumbnail: the picture, and a delete button bound to DeleteClick.
 engine::Template Thumbnail() {
@@ -235,15 +247,37 @@ TEST_F(PhotoStrip, AnImageThatCannotBeImportedOpensTheErrorWindowAndStoresNothin
   dir.Put("gallery/corrupt.jpg", jpeg.substr(0, 200) + std::string(3000, '\x13') + jpeg.substr(3200));
   dir.Put("gallery/readme.txt", "plain text");
   PutGalleryImage("huge.png", 1200, 1000);
+  // A valid small JPEG padded (sparsely) past the gallery's 100 MB limit, and one whose
+  // frame claims 60000 x 60000 padded to 20 MB: both refused before the rest is read.
+  dir.Put("gallery/padded.jpg", jpeg);
+  fs::resize_file(dir / "gallery/padded.jpg", 150'000'000);
+  std::string claims = jpeg;
+  const size_t frame = claims.find("\xFF\xC0");
+  ASSERT_NE(frame, std::string::npos);
+  claims.replace(frame + 5, 4, "\xEA\x60\xEA\x60");
+  dir.Put("gallery/claims-huge.jpg", claims);
+  fs::resize_file(dir / "gallery/claims-huge.jpg", 20'000'000);
   struct Case {
     const char* name;
     std::uint64_t limit;
+    const char* reason = "";  // in the gallery's line naming the file
+    bool headerOnly = false;  // at most the header's bytes are read
   };
   for (const Case& c : {Case{"corrupt.jpg", engine::ImageCodec::kDefaultMaxDecodedPixels},
-                        Case{"readme.txt", engine::ImageCodec::kDefaultMaxDecodedPixels}, Case{"huge.png", 1'000'000}}) {
+                        Case{"readme.txt", engine::ImageCodec::kDefaultMaxDecodedPixels, "not an image"},
+                        Case{"huge.png", 1'000'000, "image too large"},
+                        Case{"padded.jpg", engine::ImageCodec::kDefaultMaxDecodedPixels,
+                             "the file is 150000000 bytes, above the gallery's limit of 100000000", true},
+                        Case{"claims-huge.jpg", engine::ImageCodec::kDefaultMaxDecodedPixels, "image too large", true}}) {
     engine::ImageCodec::SetMaxDecodedPixels(c.limit);
     log.Clear();
+    const long long readBefore = BytesReadSoFar();
     AddPhotoFromGallery(c.name);
+    if (c.headerOnly && readBefore >= 0) {
+      EXPECT_LT(BytesReadSoFar() - readBefore, 1'000'000) << c.name;
+    }
+    EXPECT_TRUE(log.Contains("Gallery: cannot load the image at " + (dir / "gallery/") + c.name + ": " + c.reason))
+        << c.name;
     EXPECT_NE(ErrorScreen::Instance(), nullptr) << c.name;
     EXPECT_TRUE(storetest::LogLines::Contains(log.errors, "ImageDownloader: ")) << c.name;
     EXPECT_EQ(Count(kUsa), 1) << c.name;
@@ -252,6 +286,96 @@ TEST_F(PhotoStrip, AnImageThatCannotBeImportedOpensTheErrorWindowAndStoresNothin
       EXPECT_FALSE(fs::exists(ImageDownloader::PhotoPath(size, kUsa, 1))) << c.name;
     ErrorScreen::Close();
     Frames(1);
+  }
+}
+
+TEST_F(PhotoStrip, APickAnsweredAfterThePanelClosedIsCountedForItsCountry) {
+  PutGalleryImage("late.png", 600, 400);
+  enum class Away { Closed, AnotherCountryShown, AnotherCountrysAddPressed, ClosedWhileItsThumbnailLoads };
+  struct Case {
+    const char* name;
+    Away away;
+  } cases[] = {
+      {"closed", Away::Closed},
+      {"another country shown", Away::AnotherCountryShown},
+      {"another country's add pressed", Away::AnotherCountrysAddPressed},
+      {"closed while its thumbnail loads", Away::ClosedWhileItsThumbnailLoads},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    for (PhotoSize size : {PhotoSize::BIG, PhotoSize::SMALL, PhotoSize::ICON})
+      fs::remove(ImageDownloader::PhotoPath(size, kFrance, 0));
+    SetCount(kFrance, 0);
+    SetCount(kUsa, 0);
+    strip().gameObject().SetActive(true);
+    Show("FR");
+    FinishLoad();
+    log.Clear();
+    addButton->onClick.Raise();  // the pick opens for France's photo 0
+    switch (c.away) {
+      case Away::Closed: strip().gameObject().SetActive(false); break;
+      case Away::AnotherCountryShown: Show("USA"); break;
+      case Away::AnotherCountrysAddPressed:
+        Show("USA");
+        addButton->onClick.Raise();  // refused while France's pick is open
+        break;
+      case Away::ClosedWhileItsThumbnailLoads: break;
+    }
+    engine::Gallery::QueuePickAnswer("late.png");
+    Frames(1);
+    if (c.away == Away::ClosedWhileItsThumbnailLoads) {
+      ASSERT_TRUE(strip().IsAddingPhoto());
+      strip().gameObject().SetActive(false);
+    }
+    Frames(3);
+    EXPECT_EQ(Count(kFrance), 1);
+    EXPECT_EQ(SavedCount(kFrance), 1);
+    for (PhotoSize size : {PhotoSize::BIG, PhotoSize::SMALL, PhotoSize::ICON})
+      EXPECT_TRUE(fs::exists(ImageDownloader::PhotoPath(size, kFrance, 0)));
+    EXPECT_EQ(Count(kUsa), 0);
+    EXPECT_FALSE(fs::exists(ImageDownloader::PhotoPath(PhotoSize::SMALL, kUsa, 0)));
+    if (c.away == Away::AnotherCountryShown || c.away == Away::AnotherCountrysAddPressed) {
+      EXPECT_TRUE(Shown().empty()) << "no thumbnail of France in the USA's strip";
+    }
+    EXPECT_TRUE(log.errors.empty());
+    // France's panel opened later shows it.
+    strip().gameObject().SetActive(true);
+    Show("FR");
+    FinishLoad();
+    EXPECT_EQ(Shown(), (std::vector<int>{0}));
+  }
+}
+
+TEST_F(PhotoStrip, APickThatCanNoLongerBeCountedLeavesNothingBehind) {
+  PutGalleryImage("late.png", 600, 400);
+  for (bool closed : {true, false}) {
+    SCOPED_TRACE(closed ? "panel closed" : "panel open");
+    for (int i = 0; i < 3; ++i)
+      for (PhotoSize size : {PhotoSize::BIG, PhotoSize::SMALL, PhotoSize::ICON})
+        fs::remove(ImageDownloader::PhotoPath(size, kFrance, i));
+    for (int i = 0; i < 2; ++i) PutPhoto(kFrance, i);
+    SetCount(kFrance, 2);
+    strip().gameObject().SetActive(true);
+    Show("FR");
+    FinishLoad();
+    log.Clear();
+    addButton->onClick.Raise();   // for photo 2
+    ShownRow(0)->DeleteClick();   // while the chooser is open: the count drops to 1
+    if (closed) strip().gameObject().SetActive(false);
+    engine::Gallery::QueuePickAnswer("late.png");
+    Frames(3);
+    EXPECT_EQ(Count(kFrance), 1);
+    for (PhotoSize size : {PhotoSize::BIG, PhotoSize::SMALL, PhotoSize::ICON}) {
+      EXPECT_FALSE(fs::exists(ImageDownloader::PhotoPath(size, kFrance, 2))) << "nothing beyond the count";
+      EXPECT_FALSE(fs::exists(ImageDownloader::PhotoPath(size, kFrance, 1)));
+      EXPECT_TRUE(fs::exists(ImageDownloader::PhotoPath(size, kFrance, 0)));
+    }
+    EXPECT_EQ(ReadFile(ImageDownloader::PhotoPath(PhotoSize::BIG, kFrance, 0)), "BIG 1");
+    EXPECT_TRUE(log.Contains("PhotoController: the photo picked for country 70082 is not stored: its photo count "
+                             "changed to 1 while it was picked as photo 2"));
+    if (!closed) {
+      EXPECT_EQ(Shown(), (std::vector<int>{0}));
+    }
   }
 }
 
