@@ -1,8 +1,10 @@
 // The content-bundle cache on a package file: a load succeeds exactly when the package
 // reads and opens, only such a bundle is stored, the stored entry serves the next load
 // with the same contents, and a damaged entry is removed, never served.
+#include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <thread>
 
 #include "engine/scene/World.h"
 #include "engine/storage/BundleCache.h"
@@ -23,9 +25,14 @@ void FreshRun(const std::string& dataFolder) {
   for (const char* builder : {"b", "menu", "Scene"}) engine::AssetBundle::RegisterSceneBuilder(builder, [] {});
 }
 
+// Polls as the frames would, until the load (and its worker) is done.
 std::shared_ptr<engine::BundleLoad> LoadToTheEnd(const std::string& address, int version, std::uint32_t checksum) {
   auto load = BundleCache::LoadFromCacheOrDownload(address, version, checksum);
-  for (int step = 0; step < 10000 && !load->IsDone(); ++step) BundleCache::PollAll();
+  const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (!load->IsDone() && std::chrono::steady_clock::now() < limit) {
+    BundleCache::PollAll();
+    if (!load->IsDone()) std::this_thread::sleep_for(std::chrono::microseconds(20));
+  }
   FUZZ_CHECK(load->IsDone(), "a local load does not end");
   FUZZ_CHECK(load->Error().empty() == (load->Bundle() != nullptr), "a load both failed and gave a bundle, or neither");
   return load;
@@ -71,11 +78,24 @@ GL_FUZZ_TARGET(BundleCacheFuzz) {
     FUZZ_CHECK(a && b && std::equal(a->begin(), a->end(), b->begin(), b->end()), "a stored entry's bytes differ");
   }
 
-  // A damaged entry (cut in half) is removed, not served.
+  // A damaged entry (cut in half) is never served: it is removed, and the load goes on
+  // from the address, which stores the bundle afresh (or, with the address gone, fails).
   const std::string entry = dataFolder + "/" + BundleCache::kFolder + "/" + BundleCache::EntryFileName(package, 1);
-  fs::resize_file(entry, data.size() / 2, ec);
-  FUZZ_CHECK(!ec, "cannot damage the stored entry");
-  FreshRun(dataFolder);
-  const auto damaged = LoadToTheEnd(package, 1, crc);
-  FUZZ_CHECK(!damaged->Bundle() && !BundleCache::IsVersionCached(package, 1), "a damaged entry was served or kept");
+  for (const bool addressThere : {true, false}) {
+    fs::resize_file(entry, data.size() / 2, ec);
+    FUZZ_CHECK(!ec, "cannot damage the stored entry");
+    if (addressThere) {
+      std::ofstream(package, std::ios::binary | std::ios::trunc)
+          .write(reinterpret_cast<const char*>(data.data()), static_cast<std::streamsize>(data.size()));
+    } else {
+      fs::remove(package, ec);
+    }
+    FreshRun(dataFolder);
+    const auto damaged = LoadToTheEnd(package, 1, crc);
+    FUZZ_CHECK(!damaged->FromCache(), "a damaged entry was served");
+    FUZZ_CHECK((damaged->Bundle() != nullptr) == addressThere, "the load did not go on from the address");
+    FUZZ_CHECK(BundleCache::IsVersionCached(package, 1) == addressThere, "a damaged entry was kept");
+    if (!addressThere) continue;
+    FUZZ_CHECK(fs::file_size(entry, ec) == data.size(), "the entry stored afresh is not the package");
+  }
 }
