@@ -106,6 +106,7 @@ void CheckStringTable(std::string_view bytes) {
   const std::string folder = fuzz::ScratchFolder("XmlFuzz") + "/Resources";
   std::filesystem::create_directories(folder);
   const Localizator::Table table = LoadTable(folder, bytes);
+  FUZZ_CHECK(XmlDocument::Parse(bytes) || table.empty(), "a base file that is not XML left texts");
   for (const auto& [key, texts] : table) {
     FUZZ_CHECK(IsCleanText(key), "a key that is not clean UTF-8");
     for (const auto& [language, text] : texts) FUZZ_CHECK(IsCleanText(text), "a text that is not clean UTF-8");
