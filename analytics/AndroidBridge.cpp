@@ -4,6 +4,7 @@
 
 #include "analytics/EventManager.h"
 #include "analytics/LogValues.h"
+#include "core/JavaStringMap.h"
 #include "engine/base/Statics.h"
 
 namespace EventTally {
@@ -15,22 +16,6 @@ std::optional<engine::JavaClass>& Handle() {
   return handle;
 }
 GL_STATIC_RESET([] { Handle().reset(); });
-
-// A new java.util.HashMap holding the dictionary's entries as Java Strings. Every string
-// object is released as soon as it is in the map; a failure releases what was made.
-engine::JavaObject HashMapOf(const QBUtils::StringDictionary& data) {
-  engine::JavaObject map("java.util.HashMap");
-  for (const auto& [k, v] : data) {
-    engine::JavaObject key("java.lang.String", k);
-    engine::JavaObject value("java.lang.String", v);
-    // The answer (the replaced value) is a reference of its own, released at once.
-    engine::JavaValue replaced = map.CallValue("put", {key, value});
-    if (auto* old = std::get_if<engine::JavaObject>(&replaced)) old->Dispose();
-    key.Dispose();
-    value.Dispose();
-  }
-  return map;
-}
 
 std::string Int(int value) { return std::to_string(value); }
 
@@ -151,7 +136,7 @@ void AndroidBridge::LogEvent(Text logEventName) {
 }
 
 void AndroidBridge::LogEvent(Text logEventName, Data data) {
-  Send("generateLogEvent", [&] { return engine::MakeJavaArgs(logEventName, HashMapOf(data)); },
+  Send("generateLogEvent", [&] { return engine::MakeJavaArgs(logEventName, QBUtils::JavaStringMap(data)); },
        "Call Android. LogEvent. name: " + logEventName + " data: " + kDictionaryTypeText);
 }
 
@@ -161,7 +146,7 @@ void AndroidBridge::LogTimedEvent(Text timedEventName) {
 }
 
 void AndroidBridge::LogTimedEvent(Text timedEventName, Data data) {
-  Send("generateLogTimedEvent", [&] { return engine::MakeJavaArgs(timedEventName, HashMapOf(data)); },
+  Send("generateLogTimedEvent", [&] { return engine::MakeJavaArgs(timedEventName, QBUtils::JavaStringMap(data)); },
        "Call Android. LogTimedEvent. name: " + timedEventName + " data: " + kDictionaryTypeText);
 }
 
@@ -171,7 +156,7 @@ void AndroidBridge::EndTimedEvent(Text timedEventName) {
 }
 
 void AndroidBridge::SetCustomData(Data data) {
-  Send("generateSetCustomData", [&] { return engine::MakeJavaArgs(HashMapOf(data)); },
+  Send("generateSetCustomData", [&] { return engine::MakeJavaArgs(QBUtils::JavaStringMap(data)); },
        std::string("Call Android. SetCustomData. data: ") + kDictionaryTypeText);
 }
 

@@ -14,6 +14,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/scene/Object.h"
 #include "engine/scene/SceneManager.h"
+#include "events/QBEvents.h"
 
 namespace app {
 
@@ -60,6 +61,7 @@ void RegisterScenes() {
   // The asset-bundle loader is bound too; the start-up scene leaves its switch off.
   CustomCode::CustomResourcesManagerAssetBundles::Bind();
   CustomCode::CustomResourcesManager::BindPlugin(CustomCode::PluginSlot::EventTally, EventTally::BootstrapperBinding());
+  CustomCode::CustomResourcesManager::BindPlugin(CustomCode::PluginSlot::QBEvents, QBEvents::QBEvents::Binding());
   engine::SceneManager::SetBuildOrder({
       {"SceneCustomCode", BuildSceneCustomCode},
       {app::kDataSceneName, app::BuildDataScene},

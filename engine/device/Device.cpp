@@ -17,6 +17,7 @@
 
 #include "engine/base/Log.h"
 #include "engine/base/Statics.h"
+#include "engine/device/EventsPlugin.h"
 
 extern char** environ;
 
@@ -130,6 +131,8 @@ struct Facts {
   bool desktopOpener = false;
   bool quitRequested = false;
   int quitExitCode = 0;
+
+  EventsPluginSettings events;
 };
 
 Facts& State() {
@@ -242,6 +245,9 @@ class SettingsReader {
       }
     } else if (key == "analytics") {
       ApplyAnalytics(key, v);
+    }
+    else if (key == "events") {
+      if (std::string error = EventsPluginSettings::Read(v.dump(), f.events); !error.empty()) Fail(error);
     }
     else Debug::LogWarning(source_ + ": unknown key \"" + key + "\" ignored");
   }
@@ -375,6 +381,8 @@ std::string Device::ApplySettingsJson(const std::string& json, const std::string
 }
 
 void Device::ResetToDefaults() { State() = Facts{}; }
+
+const EventsPluginSettings& Device::EventsPlugin() { return State().events; }
 
 // ---- Application --------------------------------------------------------------------------------
 

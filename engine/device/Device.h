@@ -28,6 +28,8 @@
 
 namespace engine {
 
+struct EventsPluginSettings;  // EventsPlugin.h
+
 // ---- Kinds, with the names the app reads and writes -----------------------------------
 
 enum class SystemLanguage {
@@ -123,13 +125,18 @@ class Device {
   // "masterTextureLimit" (int >= 0), "targetFrameRate" (int), "deviceModel",
   // "deviceName" (text), "grantedPermissions" (array of texts),
   // "permissionRequestAnswer" (bool), "hosts" (object of service name -> host, see
-  // Application::ServiceHost), "analytics" (object, see AnalyticsPluginSettings).
+  // Application::ServiceHost), "analytics" (object, see AnalyticsPluginSettings),
+  // "events" (object: the simulated events plug-in, see EventsPluginSettings in
+  // EventsPlugin.h).
   // Answers the empty text when applied, else the error (nothing applied).
   [[nodiscard]] static std::string LoadSettings(const std::string& path);
   // The same from JSON text; `source` names it in messages.
   [[nodiscard]] static std::string ApplySettingsJson(const std::string& json, const std::string& source = "settings");
   // Back to the default phone (also what Statics::ResetAll does).
   static void ResetToDefaults();
+
+  // ---- The simulated native plug-ins' settings (their sections of the settings file)
+  static const EventsPluginSettings& EventsPlugin();
 };
 
 // ---- The application ------------------------------------------------------------------

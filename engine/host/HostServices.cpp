@@ -10,6 +10,7 @@
 #include "engine/device/Device.h"
 #include "engine/device/NativePlugins.h"
 #include "engine/storage/DataFolder.h"
+#include "engine/host/EventsNatives.h"
 #include "engine/gui/Gui.h"
 #include "engine/gui/GuiImGui.h"
 #include "engine/host/Host.h"
@@ -86,6 +87,7 @@ std::string HostServices::Install(const std::string& inputScriptFile) {
   }
   RegisterImagePickerNatives();
   RegisterAnalyticsPlugin();
+  RegisterEventsNatives();
 
   if (!script.empty()) {
     s.guiSink = std::make_unique<GuiInputSink>([] { return static_cast<float>(Screen::height()); });

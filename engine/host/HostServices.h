@@ -5,8 +5,9 @@
 //     headless picture, so screenshots show it too), fed by the window's SDL events;
 //   - a window: the gallery's chooser for picks and SDL audio output; headless: scripted
 //     picks and silence;
-//   - the image-picker natives of the phone's side (Gallery.h) and the analytics plug-in
-//     (AnalyticsNatives.h), installed, missing or recorded as the device settings say;
+//   - the image-picker natives of the phone's side (Gallery.h), the analytics plug-in
+//     (AnalyticsNatives.h), installed, missing or recorded as the device settings say, and
+//     the events plug-in (EventsNatives.h);
 //   - an input script (InputScript.h), replayed from frame 1 into Input (ScriptedInput.h:
 //     one pointer is the mouse, several are fingers) and into the immediate-mode GUI.
 // Uninstall (before Host::Close) takes all of it away again. Main thread only.

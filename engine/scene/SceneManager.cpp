@@ -94,6 +94,7 @@ void SceneManager::ApplyPendingLoad() {
   w.activeSceneId += 1;
   w.active = Scene{def.name, index};
   Time::S().sceneLoadTime = Time::S().time;
+  Time::S().sceneLoadRestart = true;
   {
     BuildScope scope;
     if (def.build) {

@@ -202,6 +202,12 @@ void World::Step(double dt) {
   t.frameTime += dt;
   t.delta = dt * t.scale;
   t.time += t.delta;
+  // The loaded scene's first frame reads 0 since its load, as code that counts its own
+  // time from the load compares against it.
+  if (t.sceneLoadRestart) {
+    t.sceneLoadTime = t.time;
+    t.sceneLoadRestart = false;
+  }
   t.realtime = w.realClock ? w.realClock() : t.realtime + dt;
 
   // Requests finishing now are seen by this frame's routines.

@@ -17,7 +17,9 @@ class Time {
   static double frameTime();            // unscaled seconds since start
   static double frameDelta();           // unscaled seconds of this frame
   static double realTime();             // real seconds since start
-  static double sinceSceneLoad();       // scaled seconds since the active scene loaded
+  // Scaled seconds since the active scene loaded: 0 from the load through the whole of the
+  // loaded scene's first frame, then counting that frame's delta on.
+  static double sinceSceneLoad();
   static double timeScale();
   static void SetTimeScale(double scale);  // clamped to >= 0
   static long frameCount();             // frames begun so far (0 before the first)
@@ -28,6 +30,8 @@ class Time {
   struct State {
     double time = 0, delta = 0, frameTime = 0, unscaledDelta = 0, realtime = 0;
     double sceneLoadTime = 0, scale = 1;
+    // A scene was loaded since the last frame began: its first frame restarts the count.
+    bool sceneLoadRestart = false;
     long frames = 0;
   };
   static State& S();

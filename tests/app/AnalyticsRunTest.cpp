@@ -16,12 +16,14 @@
 #include "engine/base/Log.h"
 #include "engine/device/AnalyticsNatives.h"
 #include "engine/device/NativePlugins.h"
+#include "engine/host/EventsNatives.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/storage/Resources.h"
 #include "engine/storage/StreamingAssets.h"
 #include "support/EngineFixture.h"
 #include "support/RunApp.h"
 #include "support/ScratchDir.h"
+#include "support/ShippedAssets.h"
 
 namespace {
 
@@ -34,17 +36,7 @@ std::string ReadFile(const fs::path& p) {
   return s.str();
 }
 
-// A copy of the shipped assets with one text of qb_project.txt replaced.
-std::string AssetsWith(const testsupport::ScratchDir& dir, const std::string& from, const std::string& to) {
-  const fs::path assets = dir.path() / "assets";
-  fs::copy(GL_ASSETS_DIR, assets, fs::copy_options::recursive);
-  const fs::path project = assets / "StreamingAssets" / "qb_project.txt";
-  std::string json = ReadFile(project);
-  EXPECT_NE(json.find(from), std::string::npos);
-  if (json.find(from) != std::string::npos) json.replace(json.find(from), from.size(), to);
-  std::ofstream(project, std::ios::trunc) << json;
-  return assets.string();
-}
+using testsupport::CopyAssetsWith;
 
 class AnalyticsRunTest : public testsupport::EngineTest {
  protected:
@@ -53,6 +45,7 @@ class AnalyticsRunTest : public testsupport::EngineTest {
     engine::World::Reset();
     lines.clear();
     engine::RegisterAnalyticsNatives();
+    engine::RegisterEventsNatives();
     engine::Resources::SetRoot(assets + "/Resources");
     engine::StreamingAssets::SetRoot(assets + "/StreamingAssets");
     engine::Debug::MessageReceived().Add(this, this, [this](const std::string& text, const std::string&, engine::LogType type) {
@@ -73,7 +66,7 @@ class AnalyticsRunTest : public testsupport::EngineTest {
 };
 
 TEST_F(AnalyticsRunTest, TheRealStartUpOnTheSimulationAndOnEachLogOnlyBackEnd) {
-  const std::string assets = AssetsWith(dir, "\"debug_mode_for_plugins\": []", "\"debug_mode_for_plugins\": [\"EventTally\"]");
+  const std::string assets = CopyAssetsWith(dir, "\"debug_mode_for_plugins\": []", "\"debug_mode_for_plugins\": [\"EventTally\"]");
   struct Case {
     const char* name;
     std::function<std::shared_ptr<EventTally::INativeBridge>()> make;  // null: the Android one

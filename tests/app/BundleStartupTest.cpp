@@ -17,6 +17,7 @@
 #include "app/Scenes.h"
 #include "core/CustomResourcesManager.h"
 #include "core/CustomResourcesManagerAssetBundles.h"
+#include "engine/host/EventsNatives.h"
 #include "engine/storage/BundleCache.h"
 #include "engine/storage/BundlePackage.h"
 #include "engine/storage/DataFolder.h"
@@ -73,6 +74,7 @@ class BundleStartupTest : public testsupport::EngineTest {
     engine::StreamingAssets::SetRoot((root / "assets" / "StreamingAssets").string());
     engine::AssetBundle::RegisterSceneBuilder("bundleScene", [] { engine::Object::Create("BundleSceneRoot"); });
     app::RegisterScenes();
+    engine::RegisterEventsNatives();  // the phone's events plug-in
     engine::SceneManager::LoadScene(0);
     auto* boot = CustomCode::CustomResourcesManager::Instance();
     ASSERT_NE(boot, nullptr);

@@ -17,6 +17,7 @@
 #include "analytics/EventManager.h"
 #include "engine/device/Device.h"
 #include "engine/device/Screen.h"
+#include "engine/gui/Gui.h"
 #include "engine/host/Host.h"
 #include "engine/host/HostServices.h"
 #include "engine/scene/SceneManager.h"
@@ -28,10 +29,12 @@
 #include "engine/time/Time.h"
 #include "engine/ui/Camera.h"
 #include "engine/ui/EventSystem.h"
+#include "events/Ad.h"
 #include "map/CountryDataHolderAndHandler.h"
 #include "support/EngineFixture.h"
 #include "support/LogCapture.h"
 #include "support/ScratchDir.h"
+#include "support/ShippedAssets.h"
 
 namespace {
 
@@ -105,17 +108,7 @@ class GuiOverMapRunTest : public testsupport::EngineTest {
   }
   // A copy of the shipped assets with the start-up debug menu switched on.
   std::string AssetsWithTheDebugMenu() {
-    const std::filesystem::path assets = dir / "assets";
-    std::filesystem::copy(GL_ASSETS_DIR, assets, std::filesystem::copy_options::recursive);
-    const std::filesystem::path project = assets / "StreamingAssets" / "qb_project.txt";
-    std::stringstream text;
-    text << std::ifstream(project).rdbuf();
-    std::string json = text.str();
-    const std::string off = "\"custom_code_debug\": false";
-    EXPECT_NE(json.find(off), std::string::npos);
-    if (json.find(off) != std::string::npos) json.replace(json.find(off), off.size(), "\"custom_code_debug\": \"True\"");
-    std::ofstream(project, std::ios::trunc) << json;
-    return assets.string();
+    return testsupport::CopyAssetsWith(dir, "\"custom_code_debug\": false", "\"custom_code_debug\": \"True\"");
   }
 
   testsupport::ScratchDir dir;
@@ -167,6 +160,25 @@ TEST_F(GuiOverMapRunTest, TheStartUpDebugMenuOverTheMapTakesItsOwnTapsOnly) {
   RunTo(65);
   EXPECT_EQ(menu->debugMenuState, CRM::DebugMenuState::Main) << "Exit, once";
   EXPECT_EQ(SceneState(), before) << "nothing beneath the menu changed";
+}
+
+TEST_F(GuiOverMapRunTest, AnAdOnScreenKeepsTapsOffTheMap) {
+  // France tapped while an interstitial is up, then again once it has closed.
+  ASSERT_EQ(engine::Device::ApplySettingsJson(R"({"events": {"interstitial": {"showSeconds": 1}}})"), "");
+  Start(GL_ASSETS_DIR, WriteScript("45 tap 521 699\n110 tap 521 699\n"), 1080, 1920);
+  RunTo(40);
+  ASSERT_EQ(engine::SceneManager::GetActiveScene().name, "SceneMap");
+  ASSERT_EQ(FirstHit({521, 699}), "country FR");
+  ASSERT_TRUE(QBEvents::Ad::Interstitial::IsReady());
+  const std::string before = SceneState();
+  QBEvents::Ad::Interstitial::Show();
+  RunTo(60);
+  EXPECT_TRUE(engine::Gui::Covers({521, 699})) << "the ad's panel covers the map";
+  EXPECT_EQ(SceneState(), before) << "the tap on the ad reached nothing beneath";
+  RunTo(105);  // the ad closed 1 s after its show
+  EXPECT_FALSE(engine::Gui::Covers({521, 699}));
+  RunTo(130);
+  EXPECT_NE(SceneState(), before) << "the same tap reaches France once the ad is gone";
 }
 
 TEST_F(GuiOverMapRunTest, TheAnalyticsTestMenuOverTheMapTakesItsOwnTapsOnly) {

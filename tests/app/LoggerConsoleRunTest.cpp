@@ -10,6 +10,7 @@
 #include "app/ButtonLoggerHotSpot.h"
 #include "app/Scenes.h"
 #include "core/QBLoggerConsole.h"
+#include "engine/host/EventsNatives.h"
 #include "engine/ui/Canvas.h"
 #include "engine/device/Device.h"
 #include "engine/ui/EventSystem.h"
@@ -57,6 +58,7 @@ class LoggerConsoleRunTest : public testsupport::EngineTest {
     sinks.Add(gui);
     player = std::make_unique<engine::InputScriptPlayer>(std::move(parsed.events), sinks, [] { return 1920.0f; });
     app::RegisterScenes();
+    engine::RegisterEventsNatives();  // the phone's events plug-in
     engine::SceneManager::LoadScene(0);
   }
   void TearDown() override {
@@ -120,7 +122,7 @@ TEST_F(LoggerConsoleRunTest, SixTapsAWrongTextThePasswordThenCollapse) {
     return label ? label->contentTint : engine::Color::clear;
   };
   EXPECT_EQ(tint("CustomResourceManager: Starts with plugins:\n    QB Configs Parser\n    Custom Quality Setup\n"
-                 "    EventTally\n    QB Logger"),
+                 "    EventTally\n    QB Events\n    QB Logger"),
             engine::Color::white);
   EXPECT_EQ(tint("after the unlock: an error"), engine::Color::red);
   EXPECT_EQ(tint("after the unlock: a warning"), engine::Color::yellow);

@@ -12,6 +12,7 @@
 #include "core/CustomResourcesManager.h"
 #include "core/QBLoggerConsole.h"
 #include "core/StartupTestSupport.h"
+#include "engine/host/EventsNatives.h"
 #include "engine/ui/Canvas.h"
 #include "engine/device/Device.h"
 #include "engine/ui/EventSystem.h"
@@ -57,6 +58,7 @@ class ConsoleSequenceTest : public testsupport::EngineTest {
     engine::Gui::Install(rec);
     assets.Use();
     coretest::UseStartupScenes(std::move(configure));
+    engine::RegisterEventsNatives();  // the phone's events plug-in
     engine::SceneManager::LoadScene(0);
     for (int i = 0; i < 5; ++i) engine::Host::Frame();
     ASSERT_EQ(engine::SceneManager::GetActiveScene().name, "SceneInit");

@@ -22,6 +22,7 @@
 #include "MapSceneSupport.h"
 #include "app/MapTemplate.h"
 #include "support/RunApp.h"
+#include "engine/host/EventsNatives.h"
 #include "engine/input/ScriptedInput.h"
 #include "engine/render/ImageCodec.h"
 #include "engine/input/InputScript.h"
@@ -92,6 +93,7 @@ std::vector<std::string> RunScriptInProcess(const testsupport::ScratchDir& dir, 
   engine::ScriptedInput input(std::move(script.events));
   EXPECT_TRUE(engine::Host::Open({}));
   app::RegisterScenes();
+  engine::RegisterEventsNatives();  // the phone's events plug-in
   engine::SceneManager::LoadScene(0);
   std::vector<std::string> shown;
   bool subscribed = false;

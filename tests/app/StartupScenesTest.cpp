@@ -13,6 +13,7 @@
 #include "core/CustomResourcesManager.h"
 #include "core/QBParseJsonConfig.h"
 #include "engine/device/AnalyticsNatives.h"
+#include "engine/host/EventsNatives.h"
 #include "engine/device/Device.h"
 #include "engine/base/Log.h"
 #include "engine/scene/SceneManager.h"
@@ -36,6 +37,7 @@ class StartupScenesTest : public testsupport::EngineTest {
   // Starts the app as its binary does and runs until start-up has handed over.
   int RunStartup() {
     app::RegisterScenes();
+    engine::RegisterEventsNatives();  // the phone's events plug-in
     engine::SceneManager::LoadScene(0);
     EXPECT_EQ(engine::SceneManager::GetActiveScene().name, "SceneCustomCode");
     int frames = 0;
@@ -56,6 +58,7 @@ class StartupScenesTest : public testsupport::EngineTest {
     EXPECT_TRUE(CustomCode::CustomResourcesManager::isInit);
     EXPECT_EQ(startLine,
               "CustomResourceManager: Starts with plugins:\n    QB Configs Parser\n    Custom Quality Setup\n    EventTally\n"
+              "    QB Events\n"
               "    QB Logger");
     // One log console, locked (nothing stored unlocks it), holding the start-up lines.
     const auto consoles = engine::Object::FindAll<QBLogging::QBLoggerConsole>();

@@ -201,6 +201,29 @@ TEST_F(Lifecycle, SceneLoadAtEndOfFrameKeepsSurvivors) {
   EXPECT_DOUBLE_EQ(engine::Time::sinceSceneLoad(), 0.0);
 }
 
+TEST_F(Lifecycle, TheTimeSinceASceneLoadReadsZeroThroughTheLoadedScenesFirstFrame) {
+  engine::SceneManager::SetBuildOrder({{"First", [] {}}, {"Second", [] {}}});
+  engine::SceneManager::LoadScene(0);
+  struct Reader : engine::Component {
+    std::vector<double> seen;
+    void Update() override {
+      seen.push_back(engine::Time::sinceSceneLoad());
+      if (seen.size() == 2) engine::SceneManager::LoadScene(1);
+    }
+  };
+  Object* keeper = Object::Create("keeper");
+  Object::KeepAcrossLoads(keeper);
+  auto* reader = keeper->AddComponent<Reader>();
+  Frames(4);
+  // A load outside a frame (the first scene) and one at a frame's end alike: the next frame
+  // reads 0, the one after it one step.
+  ASSERT_EQ(reader->seen.size(), 4u);
+  EXPECT_DOUBLE_EQ(reader->seen[0], 0.0);
+  EXPECT_DOUBLE_EQ(reader->seen[1], kStep);
+  EXPECT_DOUBLE_EQ(reader->seen[2], 0.0);
+  EXPECT_DOUBLE_EQ(reader->seen[3], kStep);
+}
+
 TEST_F(Lifecycle, QuitRunsQuitThenDisableAndDestroy) {
 
   Object::Create("a")->AddComponent<Recorder>(&t, "a");

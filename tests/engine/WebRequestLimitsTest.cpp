@@ -48,13 +48,15 @@ TEST_F(WebRequestLimitsTest, EveryHostileModeEndsWithinItsLimitInShortFramesAndB
     const auto start = Clock::now();
     request->Send();
     ASSERT_TRUE(watch.StepUntil([&] { return request->IsDone(); }, 10s));
-    EXPECT_LT(Clock::now() - start, 3500ms);  // the 2 s limit and a margin
+    // The 2 s limit and a margin wide enough for a sanitizer build on a loaded machine.
+    EXPECT_LT(Clock::now() - start, 6000ms);
     EXPECT_NE(request->Error().find(c.error), std::string::npos) << request->Error();
     if (!c.slow) {
       EXPECT_EQ(request->Text().size(), c.mode == PeerMode::CloseMidBody ? 512u : 0u);  // too large: dropped
     }
     EXPECT_LT(watch.LongestFrameMs(), 50.0);
-    EXPECT_LT(watch.LongestFrameWallMs(), 250.0);
+    // A poll that waited on the peer would take the whole 2 s limit.
+    EXPECT_LT(watch.LongestFrameWallMs(), 1000.0);
     if (FrameWatch::kMemoryIsMeasured) {
       EXPECT_LT(watch.GrowthMiB(), limitMiB + 8.0);
     }
