@@ -3,14 +3,12 @@
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
+#include "support/ImageFiles.h"
 #include "support/RunApp.h"
 #include "support/ScratchDir.h"
-#include "engine/render/ImageCodec.h"
 
 namespace {
 
@@ -65,10 +63,7 @@ TEST_F(HostileInputRunTest, GesturesFarOffTheScreenLeaveANormalPicture) {
                 "162 drag 3.4e+38 -1e+30 100.34 404.97 56\n187 pinch 596.54 964.89 308.40 1688.67 31\n"),
             0)
       << Stderr();
-  std::ifstream in(shot, std::ios::binary);
-  const std::string bytes((std::istreambuf_iterator<char>(in)), {});
-  const engine::DecodedImage image = engine::ImageCodec::Decode(
-      std::span<const std::uint8_t>(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()));
+  const engine::DecodedImage image = testsupport::DecodeImageFile(shot);
   ASSERT_TRUE(image.ok()) << image.error;
   ASSERT_EQ(image.width, 1080);
   ASSERT_EQ(image.height, 1920);
