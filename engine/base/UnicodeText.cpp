@@ -102,6 +102,31 @@ bool UnicodeText::IsValidUtf8(std::string_view utf8) {
 std::string UnicodeText::ToLowerInvariant(std::string_view utf8) { return MapCase(utf8, &u_strToLower); }
 std::string UnicodeText::ToUpperInvariant(std::string_view utf8) { return MapCase(utf8, &u_strToUpper); }
 
+std::string UnicodeText::FoldCase(std::string_view utf8) {
+  // u_strFoldCase takes options where the mappings take a locale.
+  return MapCase(utf8, [](UChar* dest, int32_t capacity, const UChar* src, int32_t length, const char*,
+                          UErrorCode* status) {
+    return u_strFoldCase(dest, capacity, src, length, U_FOLD_CASE_DEFAULT, status);
+  });
+}
+
+std::string UnicodeText::ToAscii(std::string_view utf8, char replacement) {
+  const auto* bytes = reinterpret_cast<const uint8_t*>(utf8.data());
+  const auto length = static_cast<int32_t>(std::min<size_t>(utf8.size(), INT32_MAX));
+  std::string out;
+  out.reserve(utf8.size());
+  for (int32_t i = 0; i < length;) {
+    if (bytes[i] < 0x80) {
+      out.push_back(static_cast<char>(bytes[i++]));
+      continue;
+    }
+    UChar32 c = 0;
+    U8_NEXT(bytes, i, length, c);
+    out.push_back(replacement);
+  }
+  return out;
+}
+
 int UnicodeText::Utf16Length(std::string_view utf8) {
   const auto* s = reinterpret_cast<const uint8_t*>(utf8.data());
   const int32_t length = utf8.size() > static_cast<size_t>(INT32_MAX) ? INT32_MAX : static_cast<int32_t>(utf8.size());

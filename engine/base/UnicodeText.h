@@ -33,6 +33,16 @@ class UnicodeText {
   // ---- Case
   static std::string ToLowerInvariant(std::string_view utf8);
   static std::string ToUpperInvariant(std::string_view utf8);
+  // Unicode's default full case folding (no locale): texts that differ only in case fold
+  // to the same text ("Straße" and "STRASSE" both fold to "strasse").
+  static std::string FoldCase(std::string_view utf8);
+  static bool EqualsIgnoreCase(std::string_view a, std::string_view b) { return FoldCase(a) == FoldCase(b); }
+
+  // ---- Encoding
+  // The text as ASCII: every character past ASCII becomes one `replacement` (one per code
+  // point, so "é" is one '?', a surrogate pair's character too), and so does each malformed
+  // sequence.
+  static std::string ToAscii(std::string_view utf8, char replacement = '?');
 
   // ---- UTF-16 measures
   // Number of UTF-16 units: a letter of the basic plane is 1 (Cyrillic included), one

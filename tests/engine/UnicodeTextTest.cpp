@@ -36,6 +36,34 @@ TEST(UnicodeTextTest, CaseMappingIsUnicodesDefaultAndKeepsAccentsAndBreaks) {
             "b");
 }
 
+TEST(UnicodeTextTest, FoldingMatchesTextsThatDifferOnlyInCase) {
+  struct {
+    const char* a;
+    const char* b;
+    bool equal;
+  } cases[] = {
+      {"Offer", "offer", true},  {"OFFER", "Offer", true},       {"Straße", "STRASSE", true},
+      {"ΣΊΣΥΦΟΣ", "σίσυφος", true}, {"ИСТИНА", "истина", true},   {"Offer", "Offers", false},
+      {"Offer", " offer", false}, {"café", "cafe", false},       {"", "", true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.a) + " / " + c.b);
+    EXPECT_EQ(UnicodeText::EqualsIgnoreCase(c.a, c.b), c.equal);
+  }
+  // No locale takes part: the dotted capital I folds the same everywhere.
+  EXPECT_EQ(UnicodeText::FoldCase("I"), "i");
+}
+
+TEST(UnicodeTextTest, AsciiGivesOneReplacementPerCharacter) {
+  EXPECT_EQ(UnicodeText::ToAscii("plain {\"a\": 1}\n"), "plain {\"a\": 1}\n");
+  EXPECT_EQ(UnicodeText::ToAscii("é"), "?");
+  EXPECT_EQ(UnicodeText::ToAscii("Prés du lac ✓ 😀"), "Pr?s du lac ? ?");  // two, three and four bytes
+  EXPECT_EQ(UnicodeText::ToAscii("a\xff\xfe"
+                                 "b"),
+            "a??b");
+  EXPECT_EQ(UnicodeText::ToAscii("Москва", '*'), "******");
+}
+
 TEST(UnicodeTextTest, LengthsAndPositionsCountUtf16Units) {
   EXPECT_EQ(UnicodeText::Utf16Length(""), 0);
   EXPECT_EQ(UnicodeText::Utf16Length("f"), 1);
