@@ -47,7 +47,11 @@ done
 failed=0
 for i in "${!targets[@]}"; do
   target=${targets[$i]}
-  if wait "${pids[$i]}"; then
+  status=0
+  wait "${pids[$i]}" || status=$?
+  # A target that stopped on a finding left its scratch folder (FuzzTarget.cpp) behind.
+  rm -rf /dev/shm/gl-fuzz-*-"${pids[$i]}" /tmp/gl-fuzz-*-"${pids[$i]}"
+  if ((status == 0)); then
     runs=$(sed -n 's/^stat::number_of_executed_units: *//p' "build-fuzz/logs/$target.log")
     echo "fuzz: $target clean, ${runs:-?} inputs in ${seconds} s"
   else
