@@ -54,6 +54,11 @@ enum WordId : int {
   Share = 30,
   // ---- Settings (continued)
   DefaultColours = 31,
+  // ---- Legal buttons, no-internet screen
+  PrivacyPolicy = 32,
+  TermsOfUse = 33,
+  NoInternetTitle = 34,
+  NoInternetMessage = 35,
 };
 
 struct WordEntry {
@@ -62,7 +67,7 @@ struct WordEntry {
 };
 
 // Every word, in line order.
-inline constexpr std::array<WordEntry, 32> kWords = {{
+inline constexpr std::array<WordEntry, 36> kWords = {{
     {Countdown, "{0}"},
     {SearchPlaceholder, "Search for a country"},
     {VisitedList, "Visited"},
@@ -95,6 +100,10 @@ inline constexpr std::array<WordEntry, 32> kWords = {{
     {ShareSentence, "I have visited $ countries out of {0} ({1}%)"},
     {Share, "Share"},
     {DefaultColours, "Default colours"},
+    {PrivacyPolicy, "Privacy Policy"},
+    {TermsOfUse, "Terms of Use"},
+    {NoInternetTitle, "No internet connection"},
+    {NoInternetMessage, "Check your connection and try again."},
 }};
 
 }  // namespace Localization

@@ -38,7 +38,6 @@ const std::shared_ptr<Texture2D>& BackgroundOf(const GUIStyle& s, GuiStyleStateI
   return s.normal.background;
 }
 
-
 int HorizontalPart(TextAnchor a) { return static_cast<int>(a) % 3; }  // 0 left, 1 centre, 2 right
 int VerticalPart(TextAnchor a) { return static_cast<int>(a) / 3; }    // 0 upper, 1 middle, 2 lower
 

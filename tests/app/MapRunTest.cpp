@@ -21,6 +21,8 @@
 #include "MapRunFrames.h"
 #include "MapSceneSupport.h"
 #include "app/MapTemplate.h"
+#include "support/ConsentGiven.h"
+#include "support/ImageFiles.h"
 #include "support/RunApp.h"
 #include "engine/host/EventsNatives.h"
 #include "engine/input/ScriptedInput.h"
@@ -41,12 +43,7 @@ using engine::Color32;
 const std::string kExamples = std::string(GL_ASSETS_DIR) + "/../examples";
 const Color32 kFirstRunCountry{134, 183, 124, 255};
 
-engine::DecodedImage ReadPng(const std::string& file) {
-  std::ifstream in(file, std::ios::binary);
-  const std::string bytes((std::istreambuf_iterator<char>(in)), {});
-  return engine::ImageCodec::Decode(
-      std::span<const std::uint8_t>(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()));
-}
+using testsupport::DecodeImageFile;
 Color32 At(const engine::DecodedImage& image, int x, int yUp) {
   return image.pixels[static_cast<size_t>(yUp) * image.width + x];
 }
@@ -69,21 +66,23 @@ class MapRunTest : public testsupport::EngineTest {
 TEST_F(MapRunTest, AFreshHeadlessRunFirstDrawsTheMapInItsPinnedFrame) {
   const std::string shot = dir / "first.png";
   ASSERT_EQ(RunApp({"--headless", "--frames", std::to_string(maprun::kFirstMapFrame), "--screenshot", shot}), 0);
-  engine::DecodedImage image = ReadPng(shot);
+  engine::DecodedImage image = DecodeImageFile(shot);
   ASSERT_TRUE(image.ok()) << image.error;
   EXPECT_EQ(At(image, kFranceX, kFranceYUp), kFirstRunCountry);
 
   const std::string before = dir / "before.png";
   ASSERT_EQ(RunApp({"--headless", "--frames", std::to_string(maprun::kFirstMapFrame - 1), "--screenshot", before}), 0);
-  image = ReadPng(before);
+  image = DecodeImageFile(before);
   ASSERT_TRUE(image.ok()) << image.error;
   EXPECT_NE(At(image, kFranceX, kFranceYUp), kFirstRunCountry);
 }
 
-// Runs an example script in this process as the app binary runs it (app/main.cpp), for
-// `frames` frames, and answers the keys of the country panels it opened; the host stays
-// open for the caller to look at, which ends the run with EndInProcessRun.
+// Runs an example script in this process as the app binary runs it (app/main.cpp) with the
+// README's --settings examples/consented.json, for `frames` frames, and answers the keys of
+// the country panels it opened; the host stays open for the caller to look at, which ends
+// the run with EndInProcessRun.
 std::vector<std::string> RunScriptInProcess(const testsupport::ScratchDir& dir, const std::string& file, int frames) {
+  EXPECT_EQ(engine::Device::LoadSettings(testsupport::kConsentAcceptedFile), "");
   engine::Resources::SetRoot(std::string(GL_ASSETS_DIR) + "/Resources");
   engine::StreamingAssets::SetRoot(std::string(GL_ASSETS_DIR) + "/StreamingAssets");
   engine::DataFolder::SetRoot(dir / "data");
@@ -127,8 +126,9 @@ TEST_F(MapRunTest, TheScriptedTapOnFranceAnnouncesItAndFliesTheCameraThere) {
 
   // The README's command: the screenshot shows France in the middle at three quarters up.
   const std::string shot = dir / "france.png";
-  ASSERT_EQ(RunApp({"--headless", "--frames", "150", "--input", kExamples + "/tap-france.txt", "--screenshot", shot}), 0);
-  engine::DecodedImage image = ReadPng(shot);
+  ASSERT_EQ(RunApp({"--headless", "--frames", "150", "--settings", testsupport::kConsentAcceptedFile, "--input",
+                   kExamples + "/tap-france.txt", "--screenshot", shot}), 0);
+  engine::DecodedImage image = DecodeImageFile(shot);
   ASSERT_TRUE(image.ok()) << image.error;
   EXPECT_EQ(At(image, 640, 540), kFirstRunCountry);
 }
@@ -151,10 +151,8 @@ TEST_F(MapRunTest, ThePhotoExampleStoresThePortraitPhonePhotoUpright) {
   EXPECT_EQ(engine::Prefs::GetInt(GLD::UI::PhotoController::GetCountryPrefsKey(france)), 1) << "the flag is deleted";
   EXPECT_FALSE(fs::exists(ImagePicking::ImageDownloader::PhotoPath(ImagePicking::PhotoSize::SMALL, france, 1)));
   // The thumbnail's file stands upright: a portrait, sky above the ground.
-  std::ifstream in(ImagePicking::ImageDownloader::PhotoPath(ImagePicking::PhotoSize::SMALL, france, 0), std::ios::binary);
-  const std::string bytes((std::istreambuf_iterator<char>(in)), {});
-  const engine::DecodedImage small = engine::ImageCodec::Decode(
-      std::span<const std::uint8_t>(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()));
+  const engine::DecodedImage small =
+      DecodeImageFile(ImagePicking::ImageDownloader::PhotoPath(ImagePicking::PhotoSize::SMALL, france, 0));
   ASSERT_TRUE(small.ok()) << small.error;
   EXPECT_EQ(small.width, 360);
   EXPECT_EQ(small.height, 480);
@@ -167,8 +165,9 @@ TEST_F(MapRunTest, ThePhotoExampleStoresThePortraitPhonePhotoUpright) {
 TEST_F(MapRunTest, TheAppOpensAWindowOnTheWholeMapWhereADisplayExists) {
   if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) GTEST_SKIP() << "no display";
   const std::string shot = dir / "window.png";
-  ASSERT_EQ(RunApp({"--frames", "90", "--input", kExamples + "/pan-and-zoom.txt", "--screenshot", shot}), 0);
-  engine::DecodedImage image = ReadPng(shot);
+  ASSERT_EQ(RunApp({"--frames", "90", "--settings", testsupport::kConsentAcceptedFile, "--input",
+                   kExamples + "/pan-and-zoom.txt", "--screenshot", shot}), 0);
+  engine::DecodedImage image = DecodeImageFile(shot);
   ASSERT_TRUE(image.ok()) << image.error;
   EXPECT_GT(image.width, 0);
 }
