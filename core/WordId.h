@@ -54,6 +54,13 @@ enum WordId : int {
   Share = 30,
   // ---- Settings (continued)
   DefaultColours = 31,
+  // ---- The no-connection notice
+  NoInternetConnection = 32,
+  // ---- Clear-all's confirmation
+  ClearAllQuestion = 33,
+  ClearAllWarning = 34,
+  Cancel = 35,
+  Clear = 36,
 };
 
 struct WordEntry {
@@ -62,7 +69,7 @@ struct WordEntry {
 };
 
 // Every word, in line order.
-inline constexpr std::array<WordEntry, 32> kWords = {{
+inline constexpr std::array<WordEntry, 37> kWords = {{
     {Countdown, "{0}"},
     {SearchPlaceholder, "Search for a country"},
     {VisitedList, "Visited"},
@@ -95,6 +102,11 @@ inline constexpr std::array<WordEntry, 32> kWords = {{
     {ShareSentence, "I have visited $ countries out of {0} ({1}%)"},
     {Share, "Share"},
     {DefaultColours, "Default colours"},
+    {NoInternetConnection, "No internet connection"},
+    {ClearAllQuestion, "Clear all data?"},
+    {ClearAllWarning, "The marks, notes, colours and photos of every country will be erased for good."},
+    {Cancel, "Cancel"},
+    {Clear, "Clear"},
 }};
 
 }  // namespace Localization
