@@ -12,6 +12,7 @@
 #include "core/AlertView.h"
 #include "core/CustomResourcesManager.h"
 #include "core/CustomResourcesManagerAssetBundles.h"
+#include "core/HVBconfigsHandler.h"
 #include "engine/ui/Canvas.h"
 #include "engine/scene/Object.h"
 #include "engine/scene/SceneManager.h"
@@ -65,6 +66,11 @@ void RegisterScenes() {
   CustomCode::CustomResourcesManagerAssetBundles::Bind();
   CustomCode::CustomResourcesManager::BindPlugin(CustomCode::PluginSlot::EventTally, EventTally::BootstrapperBinding());
   CustomCode::CustomResourcesManager::BindPlugin(CustomCode::PluginSlot::QBEvents, QBEvents::QBEvents::Binding());
+  // The remote configuration's version report goes to the analytics library.
+  HVBconfigsHandler::BindReport({
+      [](const std::string& name, const QBUtils::StringDictionaryPtr& data) { EventTally::EventManager::LogEvent(name, data); },
+      [](const QBUtils::StringDictionaryPtr& data) { EventTally::EventManager::SetCustomData(data); },
+  });
   engine::SceneManager::SetBuildOrder({
       {"SceneCustomCode", BuildSceneCustomCode},
       {app::kDataSceneName, app::BuildDataScene},

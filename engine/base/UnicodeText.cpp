@@ -57,8 +57,75 @@ std::string MapCase(std::string_view utf8, CaseMap map) {
 
 }  // namespace
 
+void UnicodeText::AppendUtf8(std::string& out, char32_t cp) {
+  if (cp < 0x80) {
+    out += static_cast<char>(cp);
+  } else if (cp < 0x800) {
+    out += static_cast<char>(0xC0 | (cp >> 6));
+    out += static_cast<char>(0x80 | (cp & 0x3F));
+  } else if (cp < 0x10000) {
+    out += static_cast<char>(0xE0 | (cp >> 12));
+    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (cp & 0x3F));
+  } else {
+    out += static_cast<char>(0xF0 | (cp >> 18));
+    out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
+    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (cp & 0x3F));
+  }
+}
+
+std::optional<char32_t> UnicodeText::NextCodePoint(std::string_view utf8, std::size_t& i) {
+  if (i >= utf8.size()) return std::nullopt;
+  const auto lead = static_cast<unsigned char>(utf8[i]);
+  if (lead < 0x80) return utf8[i++];
+  const std::size_t length = (lead & 0xE0) == 0xC0 ? 2 : (lead & 0xF0) == 0xE0 ? 3 : (lead & 0xF8) == 0xF0 ? 4 : 0;
+  if (length == 0 || utf8.size() - i < length) return std::nullopt;
+  char32_t cp = lead & (0x7F >> length);
+  for (std::size_t k = 1; k < length; ++k) {
+    const auto next = static_cast<unsigned char>(utf8[i + k]);
+    if ((next & 0xC0) != 0x80) return std::nullopt;
+    cp = (cp << 6) | (next & 0x3F);
+  }
+  static constexpr char32_t kSmallest[] = {0, 0, 0x80, 0x800, 0x10000};
+  if (cp < kSmallest[length] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return std::nullopt;
+  i += length;
+  return cp;
+}
+
+bool UnicodeText::IsValidUtf8(std::string_view utf8) {
+  for (std::size_t i = 0; i < utf8.size();)
+    if (!NextCodePoint(utf8, i)) return false;
+  return true;
+}
+
 std::string UnicodeText::ToLowerInvariant(std::string_view utf8) { return MapCase(utf8, &u_strToLower); }
 std::string UnicodeText::ToUpperInvariant(std::string_view utf8) { return MapCase(utf8, &u_strToUpper); }
+
+std::string UnicodeText::FoldCase(std::string_view utf8) {
+  // u_strFoldCase takes options where the mappings take a locale.
+  return MapCase(utf8, [](UChar* dest, int32_t capacity, const UChar* src, int32_t length, const char*,
+                          UErrorCode* status) {
+    return u_strFoldCase(dest, capacity, src, length, U_FOLD_CASE_DEFAULT, status);
+  });
+}
+
+std::string UnicodeText::ToAscii(std::string_view utf8, char replacement) {
+  const auto* bytes = reinterpret_cast<const uint8_t*>(utf8.data());
+  const auto length = static_cast<int32_t>(std::min<size_t>(utf8.size(), INT32_MAX));
+  std::string out;
+  out.reserve(utf8.size());
+  for (int32_t i = 0; i < length;) {
+    if (bytes[i] < 0x80) {
+      out.push_back(static_cast<char>(bytes[i++]));
+      continue;
+    }
+    UChar32 c = 0;
+    U8_NEXT(bytes, i, length, c);
+    out.push_back(replacement);
+  }
+  return out;
+}
 
 int UnicodeText::Utf16Length(std::string_view utf8) {
   const auto* s = reinterpret_cast<const uint8_t*>(utf8.data());

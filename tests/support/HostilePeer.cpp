@@ -147,9 +147,9 @@ struct HostilePeer::Impl : ServerThread {
 HostilePeer::HostilePeer(PeerMode mode, std::size_t bytes) : impl_(std::make_unique<Impl>()) {
   impl_->mode = mode;
   impl_->bytes = bytes;
-  impl_->server.Get(".*", [impl = impl_.get()](const httplib::Request& req, httplib::Response& res) {
-    impl->Handle(req, res);
-  });
+  auto handle = [impl = impl_.get()](const httplib::Request& req, httplib::Response& res) { impl->Handle(req, res); };
+  impl_->server.Get(".*", handle);
+  impl_->server.Post(".*", handle);
 }
 
 HostilePeer::~HostilePeer() { Stop(); }

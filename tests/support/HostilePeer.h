@@ -1,7 +1,7 @@
 // HostilePeer: an HTTP server on 127.0.0.1 that misbehaves on purpose, for the tests of
 // bounded answers (cpp-httplib in its own thread, like LoopbackServer).
 //
-// Every GET, whatever its path, is answered the one way its mode says; `bytes` sizes the
+// Every GET or POST, whatever its path, is answered the one way its mode says; `bytes` sizes the
 // modes that need a size. Bodies are made block by block, so the peer holds no large body
 // in the test's process (its resident memory is the client's). Steady is the one
 // well-behaved mode: a large answer for streaming tests, byte i being SteadyByte(i). Each request seen is counted, with its raw request target (path
