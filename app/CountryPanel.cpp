@@ -83,18 +83,21 @@ ButtonColorSwithcer* MarkButton(Object* o, Localization::WordId label, std::shar
   if (auto* themed = words->gameObject().GetComponent<GLD::UI::UIWiewController>()) themed->SetEnabled(false);
   look->text = words;
 
-  look->backColorDefault = palette::kSoft.day;
-  look->backColorSelected = palette::kSelected.day;
-  look->TextColorDefault = palette::kInk.day;
-  look->textColorSelected = palette::kOnColour.day;
-  look->IconColorDefault = palette::kIcon.day;
-  look->IconColorSelected = palette::kOnColour.day;
-  look->backColorDefaultNight = palette::kSoft.night;
-  look->backColorSelectedNight = palette::kSelected.night;
-  look->TextColorDefaultNight = palette::kInk.night;
-  look->textColorSelectedNight = palette::kOnColour.night;
-  look->IconColorDefaultNight = palette::kIcon.night;
-  look->IconColorSelectedNight = palette::kOnColour.night;
+  // Each of the twelve colours: the day or night colour of a tone.
+  struct Slot {
+    engine::Color* day;
+    engine::Color* night;
+    const palette::Tone* tone;
+  };
+  for (const Slot& slot : {Slot{&look->backColorDefault, &look->backColorDefaultNight, &palette::kSoft},
+                           Slot{&look->backColorSelected, &look->backColorSelectedNight, &palette::kSelected},
+                           Slot{&look->TextColorDefault, &look->TextColorDefaultNight, &palette::kInk},
+                           Slot{&look->textColorSelected, &look->textColorSelectedNight, &palette::kOnColour},
+                           Slot{&look->IconColorDefault, &look->IconColorDefaultNight, &palette::kIcon},
+                           Slot{&look->IconColorSelected, &look->IconColorSelectedNight, &palette::kOnColour}}) {
+    *slot.day = slot.tone->day;
+    *slot.night = slot.tone->night;
+  }
   return look;
 }
 

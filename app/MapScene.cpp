@@ -22,7 +22,6 @@
 namespace app {
 
 using engine::Object;
-using engine::RectFrame;
 using engine::Vector2;
 
 namespace {
@@ -46,15 +45,10 @@ class MapSceneBinder : public engine::Component {
   }
 };
 
+// A child anchored at one point of its parent.
 Object* MakeRect(Object* parent, const std::string& name, Vector2 anchor, Vector2 pivot, Vector2 position,
                  Vector2 size) {
-  Object* o = Object::Create(name, parent);
-  RectFrame& rt = RectFrame::Of(*o);
-  rt.SetAnchors(anchor, anchor);
-  rt.SetPivot(pivot);
-  rt.SetExtraSize(size);
-  rt.SetOffset(position);
-  return o;
+  return ui::Rect(parent, name, anchor, anchor, pivot, position, size);
 }
 
 engine::Color ReadColour(const engine::JsonNode& n) {
