@@ -52,9 +52,7 @@ engine::Template ClearDataWindowTemplate() {
             ui::WordLabel(ui::WindowRow(box, "Message", 130), "Text", Localization::ClearAllWarning, layout::kBodySize,
                           TextAnchor::MiddleLeft, palette::kInk);
             // Cancel on the left, Clear on the right, a gap between.
-            Object* buttons = ui::WindowRow(box, "Buttons", layout::kButtonHeight);
-            Object* left = ui::Rect(buttons, "Left", {0, 0}, {0.5f, 1}, {0, 0.5f}, {0, 0}, {-layout::kGap / 2, 0});
-            Object* right = ui::Rect(buttons, "Right", {0.5f, 0}, {1, 1}, {1, 0.5f}, {0, 0}, {-layout::kGap / 2, 0});
+            auto [left, right] = ui::SplitRow(ui::WindowRow(box, "Buttons", layout::kButtonHeight));
             Object* cancel =
                 ui::WindowButton(left, kClearDataCancelName, Localization::Cancel, palette::kSoft, palette::kInk);
             cancel->AddComponent<engine::Button>()->onClick.Add(cancel, cancel, [] {

@@ -3,6 +3,7 @@
 #include "app/ButtonLoggerHotSpot.h"
 #include "app/CountryPanel.h"
 #include "app/DataScene.h"
+#include "app/EventsScreens.h"
 #include "app/MapScene.h"
 #include "app/SearchTemplates.h"
 #include "app/ScreenLayout.h"
@@ -22,9 +23,13 @@ namespace app {
 
 namespace {
 
-// The bootstrapper with the start-up scene's settings (its defaults serve this app).
+// The bootstrapper with the start-up scene's settings: its defaults, and the events
+// component's automatic pause while a network interstitial is up. Components wake after the
+// builder, so its first push carries the switch.
 void BuildSceneCustomCode() {
-  engine::Object::Create("CustomResourcesManager")->AddComponent<CustomCode::CustomResourcesManager>();
+  auto* bootstrapper =
+      engine::Object::Create("CustomResourcesManager")->AddComponent<CustomCode::CustomResourcesManager>();
+  bootstrapper->qbEventsAutoPause = true;
 }
 
 // The app's own controls and windows: settings, sound, theme and share, search, the
@@ -78,7 +83,7 @@ void RegisterScenes() {
          // The parts of the map scene, in order; each subsystem that shows something on
          // the map joins here.
          // The app's controls first: the scheme bar's box follows the theme they bring.
-         app::BuildMapScene({BuildAppControls, app::BuildSchemeBar});
+         app::BuildMapScene({BuildAppControls, app::BuildSchemeBar, app::BuildEventsParts});
        }},
   });
 }

@@ -14,6 +14,7 @@
 #include "engine/ui/Layout.h"
 #include "engine/storage/Resources.h"
 #include "engine/ui/Selectable.h"
+#include "events/TermsButton.h"
 #include "map/SettingsPanel.h"
 #include "map/SharePanel.h"
 #include "map/SoundPlayer.h"
@@ -69,6 +70,18 @@ void SoundSwitch(Object* box, const std::string& name, Localization::WordId labe
   controller->switcher = button;
 }
 
+// The legal buttons, a row of the settings box: the privacy policy and the terms of use,
+// at the addresses of the events plug-in (neither plays the click sound).
+void LegalButtons(Object* box) {
+  auto [left, right] = ui::SplitRow(ui::WindowRow(box, "Legal", layout::kButtonHeight));
+  Object* privacy = ui::WindowButton(left, "PrivacyButton", Localization::PrivacyPolicy, palette::kSoft, palette::kInk);
+  privacy->AddComponent<engine::Button>();
+  privacy->AddComponent<PrivacyButton>();
+  Object* terms = ui::WindowButton(right, "TermsButton", Localization::TermsOfUse, palette::kSoft, palette::kInk);
+  terms->AddComponent<engine::Button>();
+  terms->AddComponent<TermsButton>()->term = TermsButton::Terms::TermsOfUse;
+}
+
 // A text button of the column in the bottom-right corner, `index` places up from the
 // scheme bar below it (the top edge holds the search and the overview).
 Object* BarButton(Object& canvas, const char* name, int index, Localization::WordId word) {
@@ -110,6 +123,7 @@ engine::Template SettingsWindowTemplate() {
             Object* clear = ui::WindowButton(ui::WindowRow(box, "ClearData", layout::kButtonHeight), kClearDataButtonName,
                                              Localization::ClearAllData, palette::kSoft, palette::kInk);
             clear->AddComponent<ClearDataOpenButton>();
+            LegalButtons(box);
             ui::WindowClose(box)->AddComponent<SettingsCloseButton>();
           }};
 }

@@ -33,7 +33,8 @@ std::shared_ptr<engine::AudioMixer> MainMixer();
 
 // The settings window: a modal dim layer, a box (app/UiParts.h WindowBox) with the title,
 // the two sound switches (general sounds, music), the "Clear all data" button (it opens
-// ClearDataWindow) and a close button. SettingsPanel and an animator on the root.
+// ClearDataWindow), the legal buttons ("PrivacyButton", "TermsButton") and a close button.
+// SettingsPanel and an animator on the root.
 engine::Template SettingsWindowTemplate();
 // The share window: a modal dim layer, a box with the line, a "Share" button
 // (GLD::UI::ShareButton) and a close button. SharePanel and an animator on the root.

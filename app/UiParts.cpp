@@ -132,6 +132,12 @@ Object* WindowRow(Object* box, const std::string& name, float height) {
   return row;
 }
 
+std::pair<Object*, Object*> SplitRow(Object* row) {
+  Object* left = Rect(row, "Left", {0, 0}, {0.5f, 1}, {0, 0.5f}, {0, 0}, {-layout::kGap / 2, 0});
+  Object* right = Rect(row, "Right", {0.5f, 0}, {1, 1}, {1, 0.5f}, {0, 0}, {-layout::kGap / 2, 0});
+  return {left, right};
+}
+
 engine::Text* WindowTitle(Object* box, Localization::WordId word) {
   Object* row = WindowRow(box, "Title", 90);
   // The close cross sits over the row's right end.
@@ -145,6 +151,17 @@ Object* WindowButton(Object* row, const std::string& name, Localization::WordId 
   Box(button, back);
   WordLabel(button, "Text", word, layout::kButtonTextSize, engine::TextAnchor::MiddleCenter, ink, 12);
   return button;
+}
+
+Object* MessageBox(Object& root, Localization::WordId title, Localization::WordId message, const std::string& okName) {
+  Object* box = WindowBox(root);
+  WordLabel(WindowRow(box, "Title", 90), "Text", title, layout::kTitleSize, engine::TextAnchor::MiddleLeft, palette::kInk);
+  WordLabel(WindowRow(box, "Message", 90), "Text", message, layout::kBodySize, engine::TextAnchor::MiddleLeft,
+            palette::kInk);
+  Object* ok = Rect(WindowRow(box, "OkRow", 80), okName, {0.5f, 0}, {0.5f, 1}, {0.5f, 0.5f}, {0, 0}, {240, 0});
+  Box(ok, palette::kAccent);
+  WordLabel(ok, "Text", Localization::Ok, layout::kBodySize, engine::TextAnchor::MiddleCenter, palette::kOnColour, 8);
+  return ok;
 }
 
 Object* WindowClose(Object* box) {

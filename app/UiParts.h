@@ -17,6 +17,7 @@
 #pragma once
 
 #include <string>
+#include <utility>
 
 #include "app/Palette.h"
 #include "app/ScreenLayout.h"
@@ -67,11 +68,17 @@ engine::Text* WordLabel(engine::Object* parent, const std::string& name, Localiz
 engine::Object* WindowBox(engine::Object& root, const std::string& name = "Box");
 // A row of the box, `height` high and as wide as the box's inside.
 engine::Object* WindowRow(engine::Object* box, const std::string& name, float height);
+// The two halves of a row, a gap between them (two buttons side by side).
+std::pair<engine::Object*, engine::Object*> SplitRow(engine::Object* row);
 // A title row with a word (room is left for the close cross).
 engine::Text* WindowTitle(engine::Object* box, Localization::WordId word);
 // A button filling `row` with a word on it; answers the button's object.
 engine::Object* WindowButton(engine::Object* row, const std::string& name, Localization::WordId word,
                              const palette::Tone& back, const palette::Tone& ink);
+// A message window's box on `root`: the title, the message and one centred "OK" button,
+// whose object is answered (the caller puts on it what closes the window).
+engine::Object* MessageBox(engine::Object& root, Localization::WordId title, Localization::WordId message,
+                           const std::string& okName);
 // The close cross in the box's top-right corner, outside its rows; answers its object.
 engine::Object* WindowClose(engine::Object* box);
 

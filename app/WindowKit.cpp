@@ -3,6 +3,7 @@
 #include <cmath>
 #include <vector>
 
+#include "app/EventsScreens.h"
 #include "app/Palette.h"
 #include "app/ScreenLayout.h"
 #include "app/SettingsShare.h"
@@ -52,16 +53,7 @@ engine::Template ErrorWindowTemplate() {
             engine::RectFrame::Of(root).Stretch();
             ui::AddImage(&root, palette::kDim);  // modal: the dim layer takes every pointer
             root.AddComponent<ErrorScreen>();
-            Object* box = ui::WindowBox(root);
-            Object* title = ui::WindowRow(box, "Title", 90);
-            ui::WordLabel(title, "Text", Localization::ErrorTitle, layout::kTitleSize, TextAnchor::MiddleLeft, palette::kInk);
-            ui::WordLabel(ui::WindowRow(box, "Message", 90), "Text", Localization::PhotoError, layout::kBodySize,
-                          TextAnchor::MiddleLeft, palette::kInk);
-            Object* row = ui::WindowRow(box, "OkRow", 80);
-            Object* ok = ui::Rect(row, "OkButton", {0.5f, 0}, {0.5f, 1}, {0.5f, 0.5f}, {0, 0}, {240, 0});
-            ui::Box(ok, palette::kAccent);
-            ok->AddComponent<ErrorButton>();
-            ui::WordLabel(ok, "Text", Localization::Ok, layout::kBodySize, TextAnchor::MiddleCenter, palette::kOnColour, 8);
+            ui::MessageBox(root, Localization::ErrorTitle, Localization::PhotoError, "OkButton")->AddComponent<ErrorButton>();
           }};
 }
 
@@ -84,6 +76,7 @@ std::shared_ptr<WindowData> LoadWindowData() {
   if (!engine::Resources::LoadData<WindowData>(kWindowDataPath)) {
     engine::Resources::RegisterData<WindowData>(kWindowDataPath, [] {
       auto data = std::make_shared<WindowData>();
+      data->noInternet = NoInternetWindowTemplate();
       data->error = ErrorWindowTemplate();
       data->loader = LoaderTemplate();
       data->settings = SettingsWindowTemplate();
@@ -109,7 +102,7 @@ void BuildNoConnectionNotice(AlertView& notice) {
   layout::Place band{{0, 1}, {1, 1}, {0.5f, 1}, {0, 0}, {0, 150}};
   band.ApplyTo(engine::RectFrame::Of(*window));
   ui::Box(window, palette::kBanner, false);
-  ui::WordLabel(window, "Text", Localization::NoInternetConnection, layout::kBodySize, TextAnchor::MiddleCenter,
+  ui::WordLabel(window, "Text", Localization::NoInternetTitle, layout::kBodySize, TextAnchor::MiddleCenter,
                 palette::kOnColour, 24);
 }
 

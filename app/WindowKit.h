@@ -31,7 +31,7 @@ engine::Template LoaderTemplate();
 inline constexpr int kNoticeDrawOrder = 100;
 void BuildNoConnectionNotice(AlertView& notice);
 
-// The table of the app's window templates (error, loader, settings and share; the others
+// The table of the app's window templates (no-internet, error, loader, settings and share; the others
 // empty until their windows exist), the shared data asset at kWindowDataPath.
 std::shared_ptr<WindowData> LoadWindowData();
 

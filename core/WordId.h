@@ -54,13 +54,16 @@ enum WordId : int {
   Share = 30,
   // ---- Settings (continued)
   DefaultColours = 31,
-  // ---- The no-connection notice
-  NoInternetConnection = 32,
+  // ---- Legal buttons, no-internet screen
+  PrivacyPolicy = 32,
+  TermsOfUse = 33,
+  NoInternetTitle = 34,
+  NoInternetMessage = 35,
   // ---- Clear-all's confirmation
-  ClearAllQuestion = 33,
-  ClearAllWarning = 34,
-  Cancel = 35,
-  Clear = 36,
+  ClearAllQuestion = 36,
+  ClearAllWarning = 37,
+  Cancel = 38,
+  Clear = 39,
 };
 
 struct WordEntry {
@@ -69,7 +72,7 @@ struct WordEntry {
 };
 
 // Every word, in line order.
-inline constexpr std::array<WordEntry, 37> kWords = {{
+inline constexpr std::array<WordEntry, 40> kWords = {{
     {Countdown, "{0}"},
     {SearchPlaceholder, "Search for a country"},
     {VisitedList, "Visited"},
@@ -102,7 +105,10 @@ inline constexpr std::array<WordEntry, 37> kWords = {{
     {ShareSentence, "I have visited $ countries out of {0} ({1}%)"},
     {Share, "Share"},
     {DefaultColours, "Default colours"},
-    {NoInternetConnection, "No internet connection"},
+    {PrivacyPolicy, "Privacy Policy"},
+    {TermsOfUse, "Terms of Use"},
+    {NoInternetTitle, "No internet connection"},
+    {NoInternetMessage, "Check your connection and try again."},
     {ClearAllQuestion, "Clear all data?"},
     {ClearAllWarning, "The marks, notes, colours and photos of every country will be erased for good."},
     {Cancel, "Cancel"},

@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Renders the app's main screens through the headless host and the scripted examples, on
-# the desktop screen (1280 x 720) and a phone (examples/phone.json, 1080 x 1920), in the day
-# and the night theme, into docs/screens/<screen>-<theme>-<what>.png, each shrunk by
-# tools/glshrink (desktop by 2, phone by 3) to keep the repository light. Run it again
-# when a layout changes; it builds what it needs first.
+# the desktop screen (1280 x 720, examples/consented.json: the consent given) and a phone
+# (examples/phone.json, 1080 x 1920), in the day and the night theme, into
+# docs/screens/<screen>-<theme>-<what>.png, each shrunk by tools/glshrink (desktop by 2,
+# phone by 3) to keep the repository light. Run it again when a layout changes; it builds
+# what it needs first.
 #
 #   tools/screens.sh [OUT_DIR]      (default docs/screens)
 set -euo pipefail
@@ -20,7 +21,7 @@ mkdir -p "$out"
 # (or of DATA, a folder an earlier shot left), its screenshot shrunk into OUT_DIR.
 shot() {
   local screen=$1 theme=$2 what=$3 frames=$4 script=$5 from=${6:-$work/$1-$2}
-  local data="$work/$1-$2-$3" settings=() factor=2
+  local data="$work/$1-$2-$3" settings=(--settings examples/consented.json) factor=2
   if [ "$screen" = phone ]; then settings=(--settings examples/phone.json); factor=3; fi
   rm -rf "$data" && cp -r "$from" "$data"
   "$app" --headless --frames "$frames" --data "$data" "${settings[@]}" --input "examples/$script" \
@@ -34,7 +35,7 @@ for theme in day night; do
     base="$work/$screen-$theme"
     mkdir -p "$base"
     if [ "$theme" = night ]; then
-      settings=()
+      settings=(--settings examples/consented.json)
       [ "$screen" = phone ] && settings=(--settings examples/phone.json)
       "$app" --headless --frames 30 --data "$base" "${settings[@]}" --input "examples/night-$screen.txt" >/dev/null 2>&1
     fi

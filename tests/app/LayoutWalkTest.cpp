@@ -27,6 +27,7 @@
 #include "engine/format/JsonNode.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/ScrollRect.h"
+#include "events/NoInternetScreen.h"
 #include "map/CountryInfoLayoutSetter.h"
 #include "map/CountryInfoPanelController.h"
 #include "map/DoubleScrollRectInputHandler.h"
@@ -217,6 +218,7 @@ TEST_P(LayoutWalkTest, EveryScreenFitsAndReads) {
       {"clear-all confirmation", [](LayoutWalkTest& t) { t.ClearAllConfirmation(); }},
       {"share", [](LayoutWalkTest& t) { SharePanel::Open(); t.Step(); }},
       {"error window", [](LayoutWalkTest& t) { ErrorScreen::Open(); t.Step(); }},
+      {"no-internet window", [](LayoutWalkTest& t) { NoInternetScreen::Open(); t.Step(); }},
       {"busy overlay", [](LayoutWalkTest& t) { InappLoader::Switch(true); t.Step(); }},
       {"notice", [](LayoutWalkTest& t) {
          GameDev::Notifications::Notification::ShowNotification().Raise(
