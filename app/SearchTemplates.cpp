@@ -219,7 +219,8 @@ void FillSearchBar(Object& root, SearchBar& bar) {
 
 void FillOverview(Object& root, Overview& o) {
   o.root = &root;
-  // Top right; on a portrait screen its list spans the width under the button.
+  // Top right; on a portrait screen its list spans the width under the button. Its list
+  // ends above the country panel, which a chosen row opens.
   layout::Arrange(&root, {{1, 1}, {1, 1}, {1, 1}, {-layout::kMargin, -layout::kMargin}, {560, 100}},
                   Place::TopRow(layout::kMargin, layout::kMargin, layout::kMargin, 100));
 
@@ -228,7 +229,7 @@ void FillOverview(Object& root, Overview& o) {
   o.openButton = buttonObject->AddComponent<engine::Button>();
   ui::WordLabel(buttonObject, "Label", Localization::MyCountries, 34, TextAnchor::MiddleCenter, palette::kOnColour, 12);
 
-  o.panel = layout::ArrangedChild(o.root, "ListPanel", {{0, 1}, {1, 1}, {0.5f, 1}, {0, -112}, {0, 540}},
+  o.panel = layout::ArrangedChild(o.root, "ListPanel", {{0, 1}, {1, 1}, {0.5f, 1}, {0, -112}, {0, 480}},
                                   {{0, 1}, {1, 1}, {0.5f, 1}, {0, -112}, {0, 900}});
   ui::Box(o.panel, palette::kBox);
 
