@@ -59,6 +59,11 @@ enum WordId : int {
   TermsOfUse = 33,
   NoInternetTitle = 34,
   NoInternetMessage = 35,
+  // ---- Clear-all's confirmation
+  ClearAllQuestion = 36,
+  ClearAllWarning = 37,
+  Cancel = 38,
+  Clear = 39,
 };
 
 struct WordEntry {
@@ -67,7 +72,7 @@ struct WordEntry {
 };
 
 // Every word, in line order.
-inline constexpr std::array<WordEntry, 36> kWords = {{
+inline constexpr std::array<WordEntry, 40> kWords = {{
     {Countdown, "{0}"},
     {SearchPlaceholder, "Search for a country"},
     {VisitedList, "Visited"},
@@ -104,6 +109,10 @@ inline constexpr std::array<WordEntry, 36> kWords = {{
     {TermsOfUse, "Terms of Use"},
     {NoInternetTitle, "No internet connection"},
     {NoInternetMessage, "Check your connection and try again."},
+    {ClearAllQuestion, "Clear all data?"},
+    {ClearAllWarning, "The marks, notes, colours and photos of every country will be erased for good."},
+    {Cancel, "Cancel"},
+    {Clear, "Clear"},
 }};
 
 }  // namespace Localization

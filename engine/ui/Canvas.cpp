@@ -83,11 +83,18 @@ std::vector<Canvas*> Canvas::RootCanvases() {
 }
 
 // ---- CanvasScale ------------------------------------------------------------------
+Vector2 CanvasScale::ReferenceFor(Vector2 screen) const {
+  if (screen.y > screen.x && portraitReference.x > 0 && portraitReference.y > 0) return portraitReference;
+  return referenceResolution;
+}
+
 float CanvasScale::ScaleFor(Vector2 screen) const {
   if (uiScaleMode == ScaleMode::ConstantPixelSize) return scaleFactor > 0 ? scaleFactor : 1;
-  if (referenceResolution.x <= 0 || referenceResolution.y <= 0 || screen.x <= 0 || screen.y <= 0) return 1;
-  const float lw = std::log2(screen.x / referenceResolution.x);
-  const float lh = std::log2(screen.y / referenceResolution.y);
+  const Vector2 reference = ReferenceFor(screen);
+  if (reference.x <= 0 || reference.y <= 0 || screen.x <= 0 || screen.y <= 0) return 1;
+  if (uiScaleMode == ScaleMode::FitReference) return std::min(screen.x / reference.x, screen.y / reference.y);
+  const float lw = std::log2(screen.x / reference.x);
+  const float lh = std::log2(screen.y / reference.y);
   const float m = std::clamp(matchWidthOrHeight, 0.0f, 1.0f);
   return std::exp2(lw + (lh - lw) * m);
 }

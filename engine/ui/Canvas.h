@@ -18,7 +18,8 @@
 //   order in which the canvases were made.
 // - CanvasScale (on the canvas object) sets the scale factor of a screen canvas:
 //   constant pixel size, or scale with the screen size against a reference resolution,
-//   matching width (0) or height (1) or between, in log space.
+//   matching width (0) or height (1) or between, in log space, or fitting the whole
+//   reference; a portrait screen may have a reference of its own.
 // - CanvasGroup multiplies the alpha of everything below it and can make it ignore
 //   pointers (blocksRaycasts) or its selectables not interactable; ignoreParentGroups
 //   stops the groups above it from counting.
@@ -73,12 +74,18 @@ class Canvas : public Component {
 
 class CanvasScale : public Component {
  public:
-  enum class ScaleMode { ConstantPixelSize, ScaleWithScreenSize };
+  // FitReference: the largest factor at which the whole reference fits the screen, so the
+  // canvas is at least the reference in both directions (a layout made for the reference
+  // stays on any screen of that orientation).
+  enum class ScaleMode { ConstantPixelSize, ScaleWithScreenSize, FitReference };
   ScaleMode uiScaleMode = ScaleMode::ConstantPixelSize;
   float scaleFactor = 1;  // ConstantPixelSize
   Vector2 referenceResolution{800, 600};
-  float matchWidthOrHeight = 0;  // 0 width, 1 height
-  // The factor for a screen of that size.
+  // The reference on a screen taller than wide, when set (0 x 0: referenceResolution).
+  Vector2 portraitReference{0, 0};
+  float matchWidthOrHeight = 0;  // ScaleWithScreenSize: 0 width, 1 height
+  // The reference and the factor for a screen of that size.
+  Vector2 ReferenceFor(Vector2 screen) const;
   float ScaleFor(Vector2 screen) const;
 };
 
