@@ -3,10 +3,6 @@
 #include <SDL.h>
 
 #include <algorithm>
-#include <condition_variable>
-#include <functional>
-#include <mutex>
-#include <thread>
 #include <cwchar>
 #include <cmath>
 #include <cstdio>
@@ -14,6 +10,7 @@
 #include <cstring>
 
 #include "engine/base/Log.h"
+#include "engine/base/ParallelBands.h"
 #include "engine/base/Statics.h"
 
 namespace engine {
@@ -445,79 +442,6 @@ void FillSpansPlain(const SpanBatch& b, const SpanTriangle* t, size_t n, int fro
 
 namespace {
 
-// Helper threads for the span fill: a large batch is cut into bands of rows, and the bands
-// are filled at once, each by whichever thread takes it. A band writes only its own rows
-// and reads only the batch, and every row is worked out exactly as a single pass would, so
-// the picture is the same pixel for pixel.
-class BandPool {
- public:
-  static BandPool& Get() {
-    static BandPool pool;
-    return pool;
-  }
-  // Calls fill(band) once for each band in [0, bands), on the helpers and this thread;
-  // returns when all are done.
-  void Run(int bands, const std::function<void(int)>& fill) {
-    {
-      std::lock_guard<std::mutex> g(lock_);
-      fill_ = &fill;
-      bands_ = bands;
-      next_ = 0;
-      pending_ = bands;
-      ++round_;
-    }
-    wake_.notify_all();
-    Work();
-    std::unique_lock<std::mutex> g(lock_);
-    finished_.wait(g, [&] { return pending_ == 0; });
-    fill_ = nullptr;
-  }
-  static constexpr int kThreads = 4;  // with the calling one
-
- private:
-  BandPool() {
-    for (int i = 0; i + 1 < kThreads; ++i)
-      helpers_.emplace_back([this] {
-        long seen = 0;
-        std::unique_lock<std::mutex> g(lock_);
-        while (true) {
-          wake_.wait(g, [&] { return stop_ || round_ != seen; });
-          if (stop_) return;
-          seen = round_;
-          g.unlock();
-          Work();
-          g.lock();
-        }
-      });
-  }
-  ~BandPool() {
-    {
-      std::lock_guard<std::mutex> g(lock_);
-      stop_ = true;
-    }
-    wake_.notify_all();
-    for (std::thread& t : helpers_) t.join();
-  }
-  void Work() {
-    std::unique_lock<std::mutex> g(lock_);
-    while (fill_ && next_ < bands_) {
-      const int band = next_++;
-      const std::function<void(int)>* fill = fill_;
-      g.unlock();
-      (*fill)(band);
-      g.lock();
-      if (--pending_ == 0) finished_.notify_all();
-    }
-  }
-  std::mutex lock_;
-  std::condition_variable wake_, finished_;
-  const std::function<void(int)>* fill_ = nullptr;
-  int bands_ = 0, next_ = 0, pending_ = 0;
-  long round_ = 0;
-  bool stop_ = false;
-  std::vector<std::thread> helpers_;
-};
-
 // Below this many triangles a batch is filled on the calling thread alone: waking the
 // helpers would cost more than they save.
 constexpr size_t kBandedTriangles = 4096;
@@ -566,8 +490,8 @@ bool Renderer::FillOpaqueSpans() {
     return true;
   }
   const int rows = y1Limit - y0Limit;
-  BandPool::Get().Run(kBands, prepare);
-  BandPool::Get().Run(kBands, [&](int band) { fill(y0Limit + rows * band / kBands, y0Limit + rows * (band + 1) / kBands); });
+  ParallelBands::Run(kBands, prepare);
+  ParallelBands::Run(kBands, [&](int band) { fill(y0Limit + rows * band / kBands, y0Limit + rows * (band + 1) / kBands); });
   return true;
 }
 
@@ -629,15 +553,24 @@ void Renderer::ReadBlock(Color32* dst, int dstWidth, int x, int y, int w, int h)
     // ARGB to RGBA bytes and put in its bottom-first place.
     SDL_RenderFlush(renderer_);
     const auto* base = static_cast<const std::uint8_t*>(surface_->pixels);
-    for (int row = 0; row < h; ++row) {
-      const auto* src = reinterpret_cast<const Uint32*>(base + static_cast<size_t>(height_ - 1 - (y + row)) *
-                                                                   static_cast<size_t>(surface_->pitch)) + x;
-      auto* out = reinterpret_cast<Uint32*>(dst + static_cast<size_t>(row) * static_cast<size_t>(dstWidth));
-      for (int i = 0; i < w; ++i) {
-        const Uint32 v = src[i];  // 0xAARRGGBB
-        // RGBA bytes in memory, read as a little-endian word: 0xAABBGGRR.
-        out[i] = 0xFF000000u | ((v & 0xFFu) << 16) | (v & 0xFF00u) | ((v >> 16) & 0xFFu);
+    const int pitch = surface_->pitch;
+    auto rows = [&](int from, int to) {
+      for (int row = from; row < to; ++row) {
+        const auto* src = reinterpret_cast<const Uint32*>(base + static_cast<size_t>(height_ - 1 - (y + row)) *
+                                                                     static_cast<size_t>(pitch)) + x;
+        auto* out = reinterpret_cast<Uint32*>(dst + static_cast<size_t>(row) * static_cast<size_t>(dstWidth));
+        for (int i = 0; i < w; ++i) {
+          const Uint32 v = src[i];  // 0xAARRGGBB
+          // RGBA bytes in memory, read as a little-endian word: 0xAABBGGRR.
+          out[i] = 0xFF000000u | ((v & 0xFFu) << 16) | (v & 0xFF00u) | ((v >> 16) & 0xFFu);
+        }
       }
+    };
+    // A whole picture (the share's 8 MB) goes in bands of rows on the helper threads.
+    if (static_cast<long>(w) * h < 1L << 18) {
+      rows(0, h);
+    } else {
+      ParallelBands::Run(kBands, [&](int band) { rows(h * band / kBands, h * (band + 1) / kBands); });
     }
     static_assert(SDL_BYTEORDER == SDL_LIL_ENDIAN, "the read-back packs RGBA bytes as a little-endian word");
     return;
