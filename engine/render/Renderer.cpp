@@ -590,6 +590,28 @@ void Renderer::ReadBlock(Color32* dst, int dstWidth, int x, int y, int w, int h)
   }
 }
 
+void Renderer::KeepPicture(std::vector<std::uint32_t>& out) {
+  if (!surface_) Misuse("Renderer::KeepPicture: only an off-screen picture can be kept");
+  Flush();
+  SDL_RenderFlush(renderer_);
+  const size_t rowBytes = static_cast<size_t>(width_) * 4;
+  out.resize(static_cast<size_t>(width_) * static_cast<size_t>(height_));
+  const auto* base = static_cast<const std::uint8_t*>(surface_->pixels);
+  for (int y = 0; y < height_; ++y)
+    std::memcpy(&out[static_cast<size_t>(y) * static_cast<size_t>(width_)], base + static_cast<size_t>(y) * static_cast<size_t>(surface_->pitch), rowBytes);
+}
+
+void Renderer::PutBackPicture(const std::vector<std::uint32_t>& kept) {
+  if (!surface_ || kept.size() != static_cast<size_t>(width_) * static_cast<size_t>(height_))
+    Misuse("Renderer::PutBackPicture: not a picture of this size");
+  Flush();
+  SDL_RenderFlush(renderer_);
+  const size_t rowBytes = static_cast<size_t>(width_) * 4;
+  auto* base = static_cast<std::uint8_t*>(surface_->pixels);
+  for (int y = 0; y < height_; ++y)
+    std::memcpy(base + static_cast<size_t>(y) * static_cast<size_t>(surface_->pitch), &kept[static_cast<size_t>(y) * static_cast<size_t>(width_)], rowBytes);
+}
+
 void Renderer::Present() {
   Flush();
   if (ownsWindowRenderer_) SDL_RenderPresent(renderer_);
