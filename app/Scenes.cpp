@@ -3,6 +3,7 @@
 #include "app/ButtonLoggerHotSpot.h"
 #include "app/CountryPanel.h"
 #include "app/DataScene.h"
+#include "app/InterstitialWindows.h"
 #include "app/MapScene.h"
 #include "app/SearchTemplates.h"
 #include "app/SettingsShare.h"
@@ -40,7 +41,7 @@ void BuildAppControls(MapScene&) {
   scaler->matchWidthOrHeight = 0.5f;
 
   BuildSearchBar(*canvasObject);
-  BuildUserDataOverview(*canvasObject);
+  Overview overview = BuildUserDataOverview(*canvasObject);
   // Before the panel, so the open panel lies over the corner buttons; the share camera
   // frames the whole map (1280 x 651.6 map units about the origin) in a 16:9 picture.
   SettingsShareParts parts = BuildSettingsAndShare(*canvasObject, ShareView{{0, 0, 0}, 362.0f});
@@ -50,6 +51,8 @@ void BuildAppControls(MapScene&) {
   GLD::CountryDisplay::CountryInfoPanelController* panel = BuildCountryPanel(*canvasObject);
   BuildWindowKit(*canvasObject);
   if (panel && parts.themeSwitcher) FollowTheme(*panel, *parts.themeSwitcher);
+  // Where the app may show one of its own interstitial windows: the panel's close, the lists.
+  if (panel && overview.panel) PlaceInterstitialMarks(panel->gameObject(), *overview.panel);
   // The no-connection notice, on a root object above the pop-ups.
   AlertView::Build();
 }
@@ -61,6 +64,8 @@ void RegisterScenes() {
   // CustomCode::CustomResourcesManager::BindPlugin; the quality setup is bound by core.
   // The asset-bundle loader is bound too; the start-up scene leaves its switch off.
   CustomCode::CustomResourcesManagerAssetBundles::Bind();
+  // The app's own interstitial windows: their data assets and the placement keys.
+  RegisterInterstitialAssets();
   CustomCode::CustomResourcesManager::BindPlugin(CustomCode::PluginSlot::EventTally, EventTally::BootstrapperBinding());
   CustomCode::CustomResourcesManager::BindPlugin(CustomCode::PluginSlot::QBEvents, QBEvents::QBEvents::Binding());
   // The remote configuration's version report goes to the analytics library.
@@ -74,7 +79,8 @@ void RegisterScenes() {
       {app::kMapSceneName, [] {
          // The parts of the map scene, in order; each subsystem that shows something on
          // the map joins here.
-         app::BuildMapScene({app::BuildSchemeBar, BuildAppControls});
+         // The app's own interstitial windows lie over everything of the app's controls.
+         app::BuildMapScene({app::BuildSchemeBar, BuildAppControls, BuildInterstitialWindows});
        }},
   });
 }

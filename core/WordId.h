@@ -54,6 +54,11 @@ enum WordId : int {
   Share = 30,
   // ---- Settings (continued)
   DefaultColours = 31,
+  // ---- The app's own offer windows
+  OfferPhotosTitle = 32,
+  OfferPhotosText = 33,
+  OfferShareTitle = 34,
+  OfferShareText = 35,
 };
 
 struct WordEntry {
@@ -62,7 +67,7 @@ struct WordEntry {
 };
 
 // Every word, in line order.
-inline constexpr std::array<WordEntry, 32> kWords = {{
+inline constexpr std::array<WordEntry, 36> kWords = {{
     {Countdown, "{0}"},
     {SearchPlaceholder, "Search for a country"},
     {VisitedList, "Visited"},
@@ -95,6 +100,10 @@ inline constexpr std::array<WordEntry, 32> kWords = {{
     {ShareSentence, "I have visited $ countries out of {0} ({1}%)"},
     {Share, "Share"},
     {DefaultColours, "Default colours"},
+    {OfferPhotosTitle, "Keep your memories"},
+    {OfferPhotosText, "Add photos to every country you have visited and find them again on the map."},
+    {OfferShareTitle, "Show where you have been"},
+    {OfferShareText, "Save a picture of your map with the number of countries you have visited."},
 }};
 
 }  // namespace Localization

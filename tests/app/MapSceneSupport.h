@@ -28,6 +28,7 @@
 #include "map/DataBase.h"
 #include "support/EngineFixture.h"
 #include "support/LogCapture.h"
+#include "support/OffersService.h"
 #include "support/ScratchDir.h"
 
 namespace maptest {
@@ -72,6 +73,7 @@ class MapSceneTest : public testsupport::EngineTest {
     engine::StreamingAssets::SetRoot(std::string(GL_ASSETS_DIR) + "/StreamingAssets");
     engine::DataFolder::SetRoot(dir / "data");
     engine::Prefs::Open(dir / "prefs.sqlite");
+    offers.Use();
     log.Attach();
   }
   void OpenHost() {
@@ -150,6 +152,7 @@ class MapSceneTest : public testsupport::EngineTest {
   int width = 1280, height = 720;
   testsupport::ScratchDir dir;
   testsupport::LogCapture log;
+  testsupport::OffersService offers;  // the interstitial scheduler's configuration
 };
 
 }  // namespace maptest
