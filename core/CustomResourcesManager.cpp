@@ -34,7 +34,7 @@ PluginBinding QualitySetupBinding() {
   b.addComponents = [](engine::Object& o) { o.AddComponent<CQS>(); };
   b.enableCustomCode = [] { CQS::customCodeEnable = true; };
   b.receiveSettings = [](const CRM& m) {
-    if (CQS::ccCustomMode != m.cqsCustomMode) CQS::ccCustomMode = m.cqsCustomMode;
+    PushWhenDiffers(CQS::ccCustomMode, m.cqsCustomMode);
   };
   return b;
 }
@@ -49,9 +49,9 @@ PluginBinding LogConsoleBinding() {
     Console::LinkToLogger();
   };
   b.receiveSettings = [](const CRM& m) {
-    if (Console::ccEnableConsole != m.enableLogConsole) Console::ccEnableConsole = m.enableLogConsole;
-    if (Console::ccFontSize != m.consoleFontSize) Console::ccFontSize = m.consoleFontSize;
-    if (Console::ccLineSize != m.consoleLineSize) Console::ccLineSize = m.consoleLineSize;
+    PushWhenDiffers(Console::ccEnableConsole, m.enableLogConsole);
+    PushWhenDiffers(Console::ccFontSize, m.consoleFontSize);
+    PushWhenDiffers(Console::ccLineSize, m.consoleLineSize);
   };
   b.startupEnded = [] { Console::customCodeIsInit = true; };
   return b;

@@ -52,6 +52,16 @@ class CustomResourcesManager;
 // The plug-in types the bootstrapper knows, in the order its settings are pushed.
 enum class PluginSlot { AssetBundles, EventTally, QBEvents, LogConsole, QualitySetup };
 
+// Copies a bootstrapper setting into a plug-in's cc field, only when the two differ (the
+// push runs every frame, so it costs a comparison a field); answers whether it wrote.
+// Every binding's receiveSettings copies its fields through it.
+template <class T>
+bool PushWhenDiffers(T& field, const T& value) {
+  if (field == value) return false;
+  field = value;
+  return true;
+}
+
 // What the bootstrapper needs of one plug-in type. Every member may be empty.
 struct PluginBinding {
   // Adds the plug-in's components to its new object (the object is cloned afterwards).

@@ -22,7 +22,10 @@
 //   without `tag`, a `Line` without `text`) empties the whole table. A file that is not
 //   well-formed XML is never read: the base file empties the table, a broken extension
 //   file is skipped alone. Files are parsed from their bytes with no external entity or
-//   document type processing, so nothing outside the resource is read.
+//   document type processing, so nothing outside the resource is read; a file holding
+//   a text that is not valid XML characters in UTF-8 (an undeclared entity, "&#0;", a
+//   surrogate, a malformed byte) is not well-formed, so every text of the table is
+//   valid UTF-8.
 // - Every diagnostic line goes straight to the engine log, beginning "Localizator: ".
 // - Inside the editor only: "debug_language" (a system language name) picks the language
 //   every GetString(key) shows, while "localizator_editor_debug" is 1.

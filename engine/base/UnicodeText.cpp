@@ -57,6 +57,48 @@ std::string MapCase(std::string_view utf8, CaseMap map) {
 
 }  // namespace
 
+void UnicodeText::AppendUtf8(std::string& out, char32_t cp) {
+  if (cp < 0x80) {
+    out += static_cast<char>(cp);
+  } else if (cp < 0x800) {
+    out += static_cast<char>(0xC0 | (cp >> 6));
+    out += static_cast<char>(0x80 | (cp & 0x3F));
+  } else if (cp < 0x10000) {
+    out += static_cast<char>(0xE0 | (cp >> 12));
+    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (cp & 0x3F));
+  } else {
+    out += static_cast<char>(0xF0 | (cp >> 18));
+    out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
+    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (cp & 0x3F));
+  }
+}
+
+std::optional<char32_t> UnicodeText::NextCodePoint(std::string_view utf8, std::size_t& i) {
+  if (i >= utf8.size()) return std::nullopt;
+  const auto lead = static_cast<unsigned char>(utf8[i]);
+  if (lead < 0x80) return utf8[i++];
+  const std::size_t length = (lead & 0xE0) == 0xC0 ? 2 : (lead & 0xF0) == 0xE0 ? 3 : (lead & 0xF8) == 0xF0 ? 4 : 0;
+  if (length == 0 || utf8.size() - i < length) return std::nullopt;
+  char32_t cp = lead & (0x7F >> length);
+  for (std::size_t k = 1; k < length; ++k) {
+    const auto next = static_cast<unsigned char>(utf8[i + k]);
+    if ((next & 0xC0) != 0x80) return std::nullopt;
+    cp = (cp << 6) | (next & 0x3F);
+  }
+  static constexpr char32_t kSmallest[] = {0, 0, 0x80, 0x800, 0x10000};
+  if (cp < kSmallest[length] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return std::nullopt;
+  i += length;
+  return cp;
+}
+
+bool UnicodeText::IsValidUtf8(std::string_view utf8) {
+  for (std::size_t i = 0; i < utf8.size();)
+    if (!NextCodePoint(utf8, i)) return false;
+  return true;
+}
+
 std::string UnicodeText::ToLowerInvariant(std::string_view utf8) { return MapCase(utf8, &u_strToLower); }
 std::string UnicodeText::ToUpperInvariant(std::string_view utf8) { return MapCase(utf8, &u_strToUpper); }
 

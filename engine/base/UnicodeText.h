@@ -6,10 +6,13 @@
 //   machine: "ФРАНЦИЯ" -> "франция", "Côte" -> "côte"; accents stay. The result may be
 //   longer or shorter than the input; line breaks and other uncased characters are kept
 //   where they are, so mapping a whole text equals mapping each of its lines.
-// - Malformed UTF-8 reads as U+FFFD (one unit per bad sequence), never an error.
+// - Malformed UTF-8 reads as U+FFFD (one unit per bad sequence), never an error, except
+//   where a call says it finds it.
 // - Any thread; no state.
 #pragma once
 
+#include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -17,6 +20,16 @@ namespace engine {
 
 class UnicodeText {
  public:
+  // ---- Code points in UTF-8
+  // Appends the UTF-8 bytes of a code point up to U+10FFFF.
+  static void AppendUtf8(std::string& out, char32_t codePoint);
+  // The code point starting at utf8[i], moving i past it; nullopt (i unchanged) for
+  // malformed UTF-8 there: a stray or cut sequence, an overlong form, a surrogate, or a
+  // value past U+10FFFF.
+  static std::optional<char32_t> NextCodePoint(std::string_view utf8, std::size_t& i);
+  // Whether the whole text is well-formed UTF-8.
+  static bool IsValidUtf8(std::string_view utf8);
+
   // ---- Case
   static std::string ToLowerInvariant(std::string_view utf8);
   static std::string ToUpperInvariant(std::string_view utf8);

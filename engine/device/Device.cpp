@@ -160,6 +160,13 @@ class SettingsReader {
   void Apply(const nlohmann::json& root) {
     if (!root.is_object()) Fail("the settings must be one JSON object");
     for (const auto& [key, value] : root.items()) ApplyKey(key, value);
+    // The screen sizes the headless picture, so its area is bounded, not only its sides;
+    // checked once the whole file is read, as either side may keep its earlier value.
+    const long long pixels = static_cast<long long>(facts_.screenWidth) * facts_.screenHeight;
+    if (pixels > Device::kMaxScreenPixels)
+      Fail("the screen " + std::to_string(facts_.screenWidth) + " x " + std::to_string(facts_.screenHeight) + " has " +
+           std::to_string(pixels) + " pixels, more than the largest screen of " +
+           std::to_string(Device::kMaxScreenPixels) + " (8192 x 8192)");
     // The level is checked against the names as they stand once the whole file is read.
     if (facts_.qualityLevel < 0 || facts_.qualityLevel >= static_cast<int>(facts_.qualityNames.size()))
       Fail("\"qualityLevel\" " + std::to_string(facts_.qualityLevel) + " is not an index into the " +
@@ -173,12 +180,11 @@ class SettingsReader {
   }
 
   int Int(const std::string& key, const nlohmann::json& v, int minimum) const {
-    const std::string wanted = minimum == 1   ? "a whole number above 0"
-                               : minimum == 0 ? "a whole number, 0 or more"
-                                              : "a whole number, -1 or more";
+    constexpr long long kMaximum = 1000000000LL;
+    const std::string wanted = "a whole number from " + std::to_string(minimum) + " to " + std::to_string(kMaximum);
     if (!v.is_number_integer()) Expect(key, wanted, v);
     const auto n = v.get<long long>();
-    if (n < minimum || n > 1000000000LL) Expect(key, wanted, v);
+    if (n < minimum || n > kMaximum) Expect(key, wanted, v);
     return static_cast<int>(n);
   }
   bool Bool(const std::string& key, const nlohmann::json& v) const {
@@ -361,8 +367,9 @@ std::string Device::LoadSettings(const std::string& path) {
 }
 
 std::string Device::ApplySettingsJson(const std::string& json, const std::string& source) {
+  // The parser would take a NUL byte for the end of the text.
   nlohmann::json root = nlohmann::json::parse(json, nullptr, false);
-  if (root.is_discarded()) return source + ": not valid JSON";
+  if (root.is_discarded() || json.find('\0') != std::string::npos) return source + ": not valid JSON";
   Facts staged = State();
   try {
     SettingsReader(source, staged).Apply(root);

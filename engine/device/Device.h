@@ -84,6 +84,7 @@ class Device {
   static void SetRegion(const std::string& region);
 
   // ---- Screen (pixels); size and orientation are set independently, as a host reports them
+  static constexpr long long kMaxScreenPixels = 8192LL * 8192;  // what a settings file may ask for
   static int ScreenWidth();                        // default 1080
   static int ScreenHeight();                       // default 1920
   static void SetScreenSize(int widthPixels, int heightPixels);
@@ -118,7 +119,7 @@ class Device {
   // ---- Settings
   // Reads a JSON settings file. Keys (all optional): "memoryMB" (int > 0),
   // "systemLanguage" (language name), "region" (text), "screenWidth", "screenHeight"
-  // (int > 0), "orientation" (orientation name), "platform" (platform name), "version"
+  // (int > 0, the two together at most kMaxScreenPixels), "orientation" (orientation name), "platform" (platform name), "version"
   // (text), "isEditor", "isDevelopmentBuild" (bool), "reachability" (reachability name),
   // "qualityLevels" (non-empty array of texts), "qualityLevel" (index into them),
   // "masterTextureLimit" (int >= 0), "targetFrameRate" (int), "deviceModel",

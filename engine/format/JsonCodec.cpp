@@ -166,8 +166,8 @@ void Write(std::string& out, const JsonValue& value, JsonText::Escape escape) {
 
 JsonValue JsonCodec::Deserialize(std::string_view text, std::string* error) {
   if (error) error->clear();
-  if (JsonText::NestingDepth(text) > kMaxDepth) {
-    if (error) *error = "nesting deeper than " + std::to_string(kMaxDepth) + " levels";
+  if (std::string refused = JsonText::RefusedBeforeParsing(text, kMaxDepth); !refused.empty()) {
+    if (error) *error = std::move(refused);
     return JsonValue();
   }
   try {

@@ -92,8 +92,8 @@ void Write(std::string& out, const Json& j) {
 
 JsonNode JsonNode::Parse(std::string_view text, std::string* error) {
   if (error) error->clear();
-  if (JsonText::NestingDepth(text) > kMaxDepth) {
-    if (error) *error = "nesting deeper than " + std::to_string(kMaxDepth) + " levels";
+  if (std::string refused = JsonText::RefusedBeforeParsing(text, kMaxDepth); !refused.empty()) {
+    if (error) *error = std::move(refused);
     return JsonNode();
   }
   auto tree = std::make_shared<Tree>();

@@ -1,6 +1,6 @@
 // engine/format: the text formats: the JSON node reader, the JSON object reader, the
 // JSON text codec, the JSON serialisation of plain records, and the XML reader. Functions
-// over text, with no state; it uses nothing else of the engine.
+// over text, with no state; of the engine it uses base/'s Unicode text only.
 //
 // JsonNode: the read-only JSON node reader (parse a text, walk it by member name or
 // position, read a node as text, number or boolean, write a node back as JSON text).

@@ -167,6 +167,13 @@ int JsonText::NestingDepth(std::string_view text) {
   return deepest;
 }
 
+std::string JsonText::RefusedBeforeParsing(std::string_view text, int maxDepth) {
+  if (const size_t nul = text.find('\0'); nul != std::string_view::npos)
+    return "a NUL byte at byte " + std::to_string(nul) + " is not JSON";
+  if (NestingDepth(text) > maxDepth) return "nesting deeper than " + std::to_string(maxDepth) + " levels";
+  return {};
+}
+
 int JsonText::SaturateToInt(double value) {
   if (std::isnan(value)) return 0;
   if (value >= static_cast<double>(std::numeric_limits<int>::max())) return std::numeric_limits<int>::max();

@@ -52,6 +52,10 @@ class JsonText {
   // Deepest nesting of arrays and objects in a JSON text (brackets inside strings
   // do not count). The readers refuse texts nested deeper than they can walk safely.
   static int NestingDepth(std::string_view text);
+  // What the readers refuse before their parser sees a text, as the reason (empty when
+  // nothing): nesting deeper than `maxDepth`, or a NUL byte, which no JSON text holds
+  // and the parser would take for the end of the text (so "1\0garbage" read as 1).
+  static std::string RefusedBeforeParsing(std::string_view text, int maxDepth);
 
   // --- Conversions used by the readers ---
   // Cut toward zero and clamp to [INT_MIN, INT_MAX] / the int64 range; NaN gives 0.

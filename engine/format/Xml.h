@@ -5,6 +5,11 @@
 //   skipped, not processed; only the five predefined entities and character
 //   references are expanded; nothing external is resolved. The encoding is taken
 //   from a byte-order mark (UTF-8 without one); texts come out as UTF-8.
+// - Every name, attribute value and text of a document is valid UTF-8 of XML
+//   characters: any other entity reference (none can be declared), a stray "&", a
+//   reference to or a raw character XML does not allow (NUL and other control
+//   characters, surrogates, U+FFFE, U+FFFF) or malformed UTF-8 make the whole document
+//   invalid, like any parse error.
 // - A text that does not parse gives an invalid document and the parser's own
 //   description of the fault with its byte offset; no part of the tree is kept.
 // - Nodes are cheap handles that share ownership of their document, so a node stays

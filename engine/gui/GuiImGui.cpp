@@ -10,6 +10,7 @@
 
 #include "engine/gui/GuiFont.h"
 #include "engine/base/Log.h"
+#include "engine/base/UnicodeText.h"
 #include "engine/render/Texture.h"
 
 namespace engine {
@@ -35,24 +36,6 @@ const std::shared_ptr<Texture2D>& BackgroundOf(const GUIStyle& s, GuiStyleStateI
                   id == GuiStyleStateId::OnActive || id == GuiStyleStateId::OnFocused;
   if (on && s.onNormal.background) return s.onNormal.background;
   return s.normal.background;
-}
-
-void AppendUtf8(std::string& out, unsigned cp) {
-  if (cp < 0x80) {
-    out += static_cast<char>(cp);
-  } else if (cp < 0x800) {
-    out += static_cast<char>(0xC0 | (cp >> 6));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  } else if (cp < 0x10000) {
-    out += static_cast<char>(0xE0 | (cp >> 12));
-    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  } else {
-    out += static_cast<char>(0xF0 | (cp >> 18));
-    out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  }
 }
 
 int HorizontalPart(TextAnchor a) { return static_cast<int>(a) % 3; }  // 0 left, 1 centre, 2 right
@@ -176,7 +159,7 @@ void GuiImGui::CollectInput(std::vector<GuiInputEvent>& events) {
   if (io.MouseWheel != 0) events.push_back({K::Wheel, {}, io.MouseWheel, {}});
   if (!io.InputQueueCharacters.empty()) {
     std::string text;
-    for (ImWchar c : io.InputQueueCharacters) AppendUtf8(text, c);
+    for (ImWchar c : io.InputQueueCharacters) UnicodeText::AppendUtf8(text, c);
     events.push_back({K::Text, {}, 0, text});
   }
   static const std::pair<ImGuiKey, const char*> keys[] = {

@@ -50,6 +50,12 @@ std::vector<std::string_view> Words(std::string_view rest) {
   return out;
 }
 
+// Bounds that keep a script's arithmetic and memory sane (see the header).
+constexpr long kMaxFrame = InputScript::kMaxFrame;
+constexpr float kMaxCoordinate = InputScript::kMaxCoordinate;
+constexpr size_t kMaxEvents = InputScript::kMaxEvents;
+constexpr long kMaxGestureFrames = 10'000'000;
+
 bool ParseNumber(std::string_view word, float& out) {
   if (word.empty()) return false;
   if (word.front() == '+') word.remove_prefix(1);
@@ -59,11 +65,32 @@ bool ParseNumber(std::string_view word, float& out) {
   return ec == std::errc() && ptr == last && std::isfinite(out);
 }
 
-bool ParseCount(std::string_view word, long& out) {
-  if (word.empty()) return false;
-  auto [ptr, ec] = std::from_chars(word.data(), word.data() + word.size(), out);
-  return ec == std::errc() && ptr == word.data() + word.size() && out >= 0;
+bool IsDigits(std::string_view word) {
+  return !word.empty() && std::all_of(word.begin(), word.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
+
+// A frame number: digits only, at most kMaxFrame (a longer run of digits is too large
+// too, not "not a number").
+long FrameNumber(std::string_view word) {
+  if (!IsDigits(word)) throw LineError{"expected a frame number, got \"" + std::string(word) + "\""};
+  long frame = 0;
+  auto [ptr, ec] = std::from_chars(word.data(), word.data() + word.size(), frame);
+  if (ec != std::errc() || ptr != word.data() + word.size() || frame > kMaxFrame)
+    throw LineError{"frame numbers go up to " + std::to_string(kMaxFrame) + ", got " + std::string(word)};
+  return frame;
+}
+
+// The last frame of a command that lasts `length` frames after `frame`.
+long EndFrame(std::string_view command, long frame, long length) {
+  if (length > kMaxFrame - frame)
+    throw LineError{std::string(command) + " at frame " + std::to_string(frame) + " ends past frame " +
+                    std::to_string(kMaxFrame)};
+  return frame + length;
+}
+
+// A coordinate or distance far off any screen is taken at the bound: a pointer there
+// still moves the same way, and nothing downstream meets a number near the float limit.
+float Bounded(float v) { return std::clamp(v, -kMaxCoordinate, kMaxCoordinate); }
 
 std::string Lower(std::string_view s) {
   std::string out(s);
@@ -90,27 +117,34 @@ std::vector<float> Numbers(std::string_view command, std::string_view rest, cons
 }
 
 long FrameCountArg(std::string_view command, float value) {
-  if (value < 1 || value != std::floor(value) || value > 1e7f)
-    throw LineError{std::string(command) + ": frames must be a whole number of at least 1"};
+  if (value < 1 || value != std::floor(value) || value > static_cast<float>(kMaxGestureFrames))
+    throw LineError{std::string(command) + ": frames must be a whole number from 1 to " +
+                    std::to_string(kMaxGestureFrames)};
   return static_cast<long>(value);
+}
+
+// Refuses a line that would take the script past kMaxEvents, before any is made.
+void ReserveEvents(const std::vector<InputScriptEvent>& out, size_t more) {
+  if (more > kMaxEvents - out.size())
+    throw LineError{"the script would make more than " + std::to_string(kMaxEvents) +
+                    " events (a drag or pinch makes one or two a frame)"};
 }
 
 void ParseLine(std::string_view line, int lineNo, std::vector<InputScriptEvent>& out) {
   std::string_view rest = line;
-  std::string_view frameWord = NextWord(rest);
-  long frame = 0;
-  if (!ParseCount(frameWord, frame)) throw LineError{"expected a frame number, got \"" + std::string(frameWord) + "\""};
+  long frame = FrameNumber(NextWord(rest));
   if (frame == 0) frame = 1;
   std::string_view commandWord = NextWord(rest);
   if (commandWord.empty()) throw LineError{"missing command after the frame number"};
   const std::string command = Lower(commandWord);
 
+  ReserveEvents(out, 2);  // what every command but a drag or pinch makes at most
   auto add = [&](long f, Kind kind, float x = 0, float y = 0, int id = 0) {
     InputScriptEvent e;
     e.frame = f;
     e.kind = kind;
-    e.x = x;
-    e.y = y;
+    e.x = Bounded(x);
+    e.y = Bounded(y);
     e.pointerId = id;
     e.line = lineNo;
     out.push_back(std::move(e));
@@ -120,14 +154,17 @@ void ParseLine(std::string_view line, int lineNo, std::vector<InputScriptEvent>&
   if (command == "tap") {
     auto v = Numbers(command, rest, {"x", "y"});
     add(frame, Kind::PointerDown, v[0], v[1]);
-    add(frame + 1, Kind::PointerUp, v[0], v[1]);
+    add(EndFrame(command, frame, 1), Kind::PointerUp, v[0], v[1]);
   } else if (command == "press" || command == "release" || command == "move") {
     auto v = Numbers(command, rest, {"x", "y"});
     add(frame, command == "press" ? Kind::PointerDown : command == "release" ? Kind::PointerUp : Kind::PointerMove,
         v[0], v[1]);
   } else if (command == "drag") {
     auto v = Numbers(command, rest, {"x1", "y1", "x2", "y2", "frames"});
+    for (int i = 0; i < 4; ++i) v[i] = Bounded(v[i]);
     long n = FrameCountArg(command, v[4]);
+    EndFrame(command, frame, n);
+    ReserveEvents(out, static_cast<size_t>(n) + 2);
     add(frame, Kind::PointerDown, v[0], v[1]);
     for (long k = 1; k <= n; ++k) {
       float t = static_cast<float>(k) / static_cast<float>(n);
@@ -140,7 +177,10 @@ void ParseLine(std::string_view line, int lineNo, std::vector<InputScriptEvent>&
   } else if (command == "pinch") {
     auto v = Numbers(command, rest, {"cx", "cy", "d1", "d2", "frames"});
     if (v[2] < 0 || v[3] < 0) throw LineError{"pinch: distances must not be negative"};
+    for (int i = 0; i < 4; ++i) v[i] = Bounded(v[i]);
     long n = FrameCountArg(command, v[4]);
+    EndFrame(command, frame, n);
+    ReserveEvents(out, 2 * static_cast<size_t>(n) + 4);
     const float cx = v[0], cy = v[1];
     add(frame, Kind::PointerDown, cx - v[2] / 2, cy, 0);
     add(frame, Kind::PointerDown, cx + v[2] / 2, cy, 1);

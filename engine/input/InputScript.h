@@ -26,10 +26,17 @@
 // A pinch puts finger 0 at (cx - d/2, cy) and finger 1 at (cx + d/2, cy). Pointer ids: 0
 // for tap, press, release, move and drag; 0 and 1 for a pinch.
 //
+// Bounds: a frame, and the last frame of a tap, drag or pinch, is at most kMaxFrame; a
+// drag or pinch lasts 1 to 10^7 frames; a whole script makes at most kMaxEvents events
+// (a drag one a frame, a pinch two), refused before any is made. Coordinates and
+// distances must be finite; beyond +-kMaxCoordinate (far off any screen) they are taken
+// at that bound.
+//
 // Parse errors name the line: "input script line 7: tap takes 2 numbers (x y), got 3".
 // Main thread only; the player keeps no global state.
 #pragma once
 
+#include <cstddef>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -109,6 +116,10 @@ struct InputScriptEvent {
 
 class InputScript {
  public:
+  static constexpr long kMaxFrame = 1'000'000'000;
+  static constexpr float kMaxCoordinate = 1'000'000.0f;
+  static constexpr size_t kMaxEvents = 250'000;
+
   struct ParseResult {
     std::vector<InputScriptEvent> events;  // sorted by frame, stable
     std::string error;                     // "input script line N: ..." or empty

@@ -115,10 +115,12 @@ void Renderer::SetClip(const Rect* rect) {
     clipOn_ = false;
     return;
   }
-  const int x0 = static_cast<int>(std::floor(rect->xMin()));
-  const int x1 = static_cast<int>(std::ceil(rect->xMax()));
-  const int y0 = static_cast<int>(std::floor(rect->yMin()));
-  const int y1 = static_cast<int>(std::ceil(rect->yMax()));
+  // Bounded to just past the picture before the conversion, so any finite rectangle works.
+  auto bounded = [](float v, int size) { return std::clamp(v, -1.0f, static_cast<float>(size) + 1.0f); };
+  const int x0 = static_cast<int>(std::floor(bounded(rect->xMin(), width_)));
+  const int x1 = static_cast<int>(std::ceil(bounded(rect->xMax(), width_)));
+  const int y0 = static_cast<int>(std::floor(bounded(rect->yMin(), height_)));
+  const int y1 = static_cast<int>(std::ceil(bounded(rect->yMax(), height_)));
   SDL_Rect r{x0, height_ - y1, std::max(0, x1 - x0), std::max(0, y1 - y0)};
   if (r.w == 0 || r.h == 0) r = {-10, -10, 1, 1};  // clip everything away
   SDL_RenderSetClipRect(renderer_, &r);
@@ -128,6 +130,75 @@ void Renderer::SetClip(const Rect* rect) {
   clipX1_ = r.x + r.w;
   clipY1_ = r.y + r.h;
 }
+
+namespace {
+
+// How far past the picture's edges geometry is kept as it is. A triangle reaching
+// further (or holding a coordinate that is not finite) is clipped to this band first,
+// in double precision, so the rasterisers only ever see coordinates a few thousand
+// pixels from the picture, where float steps are exact enough and every conversion to
+// int is in range. The band, not the picture itself, keeps an edge shared with a
+// neighbour that stays unclipped exactly where the neighbour has it, so no seam opens.
+constexpr double kGuardPixels = 1024;
+
+struct ClipVertex {
+  double x, y, r, g, b, a, u, v;
+};
+
+ClipVertex ToClip(const RenderVertex& v) {
+  return {v.x, v.y, double(v.color.r), double(v.color.g), double(v.color.b), double(v.color.a), v.u, v.v};
+}
+
+RenderVertex FromClip(const ClipVertex& c) {
+  auto channel = [](double value) { return static_cast<std::uint8_t>(std::clamp(std::lround(value), 0L, 255L)); };
+  return {static_cast<float>(c.x), static_cast<float>(c.y),
+          Color32{channel(c.r), channel(c.g), channel(c.b), channel(c.a)}, static_cast<float>(c.u),
+          static_cast<float>(c.v)};
+}
+
+// The point of segment (in, out) on the plane, worked out from the inside end, so two
+// triangles sharing the edge get the same point whichever way they walk it.
+ClipVertex Crossing(const ClipVertex& in, const ClipVertex& out, double dIn, double dOut) {
+  const double t = dIn / (dIn - dOut);
+  auto lerp = [t](double a, double b) { return a + (b - a) * t; };
+  return {lerp(in.x, out.x), lerp(in.y, out.y), lerp(in.r, out.r), lerp(in.g, out.g),
+          lerp(in.b, out.b), lerp(in.a, out.a), lerp(in.u, out.u), lerp(in.v, out.v)};
+}
+
+// Sutherland-Hodgman against the band [x0, x1] x [y0, y1]; answers the polygon's vertex
+// count (0 when nothing is left; at most 7).
+int ClipToBand(const ClipVertex (&triangle)[3], double x0, double x1, double y0, double y1, ClipVertex (&out)[8]) {
+  ClipVertex a[8], b[8];
+  int n = 3;
+  std::copy(std::begin(triangle), std::end(triangle), a);
+  // Signed distance inside each plane: x - x0, x1 - x, y - y0, y1 - y.
+  auto distance = [&](int plane, const ClipVertex& p) {
+    switch (plane) {
+      case 0: return p.x - x0;
+      case 1: return x1 - p.x;
+      case 2: return p.y - y0;
+      default: return y1 - p.y;
+    }
+  };
+  ClipVertex* from = a;
+  ClipVertex* to = b;
+  for (int plane = 0; plane < 4 && n > 0; ++plane) {
+    int m = 0;
+    for (int i = 0; i < n; ++i) {
+      const ClipVertex& p = from[i];
+      const ClipVertex& q = from[(i + 1) % n];
+      const double dp = distance(plane, p), dq = distance(plane, q);
+      if (dp >= 0) to[m++] = p;
+      if ((dp >= 0) != (dq >= 0)) to[m++] = dp >= 0 ? Crossing(p, q, dp, dq) : Crossing(q, p, dq, dp);
+    }
+    n = m;
+    std::swap(from, to);
+  }
+  std::copy(from, from + n, out);
+  return n;
+}
+
+}  // namespace
 
 void Renderer::DrawTriangles(const RenderVertex* vertices, int vertexCount, const int* indices, int indexCount,
                              const std::shared_ptr<Texture2D>& texture) {
@@ -144,15 +215,15 @@ void Renderer::DrawTriangles(const RenderVertex* vertices, int vertexCount, cons
   batchBlended_ = blended;
   const int base = static_cast<int>(xy_.size() / 2);
   const float h = static_cast<float>(height_);
+  const float bandX0 = static_cast<float>(-kGuardPixels), bandX1 = static_cast<float>(width_ + kGuardPixels);
+  const float bandY0 = static_cast<float>(-kGuardPixels), bandY1 = static_cast<float>(height_ + kGuardPixels);
+  // False for NaN too.
+  auto inBand = [&](const RenderVertex& v) { return v.x >= bandX0 && v.x <= bandX1 && v.y >= bandY0 && v.y <= bandY1; };
   // Grow geometrically: an exact reserve per call would copy the whole batch each time.
   auto grow = [](auto& v, size_t more) {
     if (v.size() + more > v.capacity()) v.reserve(std::max(v.capacity() * 2, v.size() + more));
   };
-  grow(xy_, 2 * static_cast<size_t>(vertexCount));
-  grow(colors_, static_cast<size_t>(vertexCount));
-  if (texture) grow(uv_, 2 * static_cast<size_t>(vertexCount));
-  for (int i = 0; i < vertexCount; ++i) {
-    const RenderVertex& v = vertices[i];
+  auto push = [&](const RenderVertex& v) {
     xy_.push_back(v.x);
     xy_.push_back(h - v.y);
     colors_.push_back(v.color);
@@ -160,12 +231,49 @@ void Renderer::DrawTriangles(const RenderVertex* vertices, int vertexCount, cons
       uv_.push_back(v.u);
       uv_.push_back(v.v);  // rows are uploaded bottom first, so v maps straight through
     }
+  };
+  grow(xy_, 2 * static_cast<size_t>(vertexCount));
+  grow(colors_, static_cast<size_t>(vertexCount));
+  if (texture) grow(uv_, 2 * static_cast<size_t>(vertexCount));
+  bool allInBand = true;
+  for (int i = 0; i < vertexCount; ++i) {
+    if (inBand(vertices[i])) {
+      push(vertices[i]);
+    } else {
+      // Only triangles that are clipped below use it, and they take their own vertices.
+      allInBand = false;
+      push(RenderVertex{0, 0, vertices[i].color, 0, 0});
+    }
   }
   grow(indices_, static_cast<size_t>(indexCount));
   for (int i = 0; i < indexCount; ++i) {
     const int k = indices[i];
     if (k < 0 || k >= vertexCount) Misuse("Renderer::DrawTriangles: index out of range");
-    indices_.push_back(base + k);
+  }
+  if (allInBand) {
+    for (int i = 0; i < indexCount; ++i) indices_.push_back(base + indices[i]);
+    return;
+  }
+  for (int t = 0; t + 2 < indexCount; t += 3) {
+    const RenderVertex* corner[3] = {&vertices[indices[t]], &vertices[indices[t + 1]], &vertices[indices[t + 2]]};
+    if (inBand(*corner[0]) && inBand(*corner[1]) && inBand(*corner[2])) {
+      for (int k = 0; k < 3; ++k) indices_.push_back(base + indices[t + k]);
+      continue;
+    }
+    bool finite = true;
+    for (const RenderVertex* c : corner) finite = finite && std::isfinite(c->x) && std::isfinite(c->y);
+    if (!finite) continue;  // a corner at infinity spans no definite area
+    const ClipVertex triangle[3] = {ToClip(*corner[0]), ToClip(*corner[1]), ToClip(*corner[2])};
+    ClipVertex polygon[8];
+    const int n = ClipToBand(triangle, bandX0, bandX1, bandY0, bandY1, polygon);
+    if (n < 3) continue;
+    const int first = static_cast<int>(xy_.size() / 2);
+    for (int k = 0; k < n; ++k) push(FromClip(polygon[k]));
+    for (int k = 1; k + 1 < n; ++k) {
+      indices_.push_back(first);
+      indices_.push_back(first + k);
+      indices_.push_back(first + k + 1);
+    }
   }
 }
 
@@ -208,8 +316,9 @@ void Renderer::Flush() {
 static_assert(sizeof(wchar_t) == sizeof(Uint32), "the span fill writes pixels with wmemset");
 
 namespace {
-// ceil for coordinates of a picture (well inside the int range): a cast and a compare,
-// where std::ceil costs a library call without SSE4.1.
+// ceil for coordinates of a picture (DrawTriangles keeps them within the guard band, well
+// inside the int range): a cast and a compare, where std::ceil costs a library call
+// without SSE4.1.
 inline int CeilToInt(float v) {
   const int i = static_cast<int>(v);
   return i + (v > static_cast<float>(i) ? 1 : 0);

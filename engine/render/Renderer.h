@@ -12,6 +12,10 @@
 //     has it, else the software one on the window surface.
 // Coordinates are target pixels with y UP and (0, 0) at the bottom-left corner (the
 // engine's screen convention); the flip to SDL's y-down happens here and only here.
+// Any finite geometry fills exactly the pixels it covers, however far it reaches past
+// the picture: a triangle beyond a band round the picture is clipped to the band in
+// floating point before anything is rounded; one with a corner that is not finite is
+// dropped.
 //
 // Drawing is batched: consecutive triangles with the same texture and blend are sent in
 // one SDL call, so keep flat fills together. Opaque flat fills are written without

@@ -1,7 +1,9 @@
 #include "engine/storage/Prefs.h"
 
 #include <sqlite3.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <cassert>
 #include <climits>
 #include <cmath>
@@ -12,6 +14,7 @@
 #include <unordered_map>
 #include <unordered_set>
 #include <variant>
+#include <vector>
 
 #include "engine/base/Log.h"
 #include "engine/base/Statics.h"
@@ -19,6 +22,17 @@
 namespace engine {
 
 namespace {
+
+// The one table of a preferences file; SQLite keeps this text in its schema as written.
+constexpr const char* kCreateTable =
+    "CREATE TABLE prefs(key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, value)";
+
+// One row of sqlite_master: type, name, table, SQL (none for an automatic index).
+struct SchemaObject {
+  std::string type, name, table;
+  std::optional<std::string> sql;
+  bool operator==(const SchemaObject&) const = default;
+};
 
 // Stored type tags; kept stable because they are in users' files.
 enum class StoredType : int { Int = 1, Float = 2, String = 3 };
@@ -169,28 +183,44 @@ LoadFailure TryLoad(const std::string& path, std::unordered_map<std::string, Val
 
   Loader load(handle);
   std::string check;
-  int ourTable = 0, objects = 0;
-  auto countInto = [](int& out) {
-    return [&out](sqlite3_stmt* st) {
-      out = sqlite3_column_int(st, 0);
-      return true;
-    };
-  };
+  // The schema as SQLite keeps it: ours is exactly the table of kCreateTable and the index
+  // of its primary key. Anything else (a trigger, a view, another column type or
+  // constraint, another table or index) could change or drop what is saved, so such a
+  // file is set aside like a damaged one.
+  std::vector<SchemaObject> schema;
+  const std::vector<SchemaObject> ours = {{"index", "sqlite_autoindex_prefs_1", "prefs", std::nullopt},
+                                          {"table", "prefs", "prefs", kCreateTable}};
   // Everything up to the schema check only reads, so a file that is not ours is set
   // aside exactly as it was found.
   bool ok =
-      load.Run("PRAGMA quick_check",
+      // The whole check, not the quick one: a key damaged in the table but not in its
+      // index passes the quick check, and the next save makes the file unreadable.
+      load.Run("PRAGMA integrity_check",
                [&](sqlite3_stmt* st) {
                  if (check.empty()) check = ColumnText(st, 0);
                  return true;
                }) &&
       (check == "ok" || load.Fail(LoadOutcome::BadFile, "integrity check: " + check)) &&
-      load.Run("SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name = 'prefs'", countInto(ourTable)) &&
-      load.Run("SELECT count(*) FROM sqlite_master", countInto(objects)) &&
-      (ourTable == 1 || objects == 0 || load.Fail(LoadOutcome::BadFile, "a database of something else")) &&
-      (ourTable == 0 || load.Run("SELECT key, type, value FROM prefs LIMIT 0")) &&
+      load.Run("SELECT type, name, tbl_name, sql FROM sqlite_master ORDER BY type, name",
+               [&](sqlite3_stmt* st) {
+                 SchemaObject object{ColumnText(st, 0), ColumnText(st, 1), ColumnText(st, 2), std::nullopt};
+                 if (sqlite3_column_type(st, 3) != SQLITE_NULL) object.sql = ColumnText(st, 3);
+                 schema.push_back(std::move(object));
+                 return true;
+               }) &&
+      (schema.empty() || schema == ours ||
+       load.Fail(LoadOutcome::BadFile, std::any_of(schema.begin(), schema.end(),
+                                                   [](const SchemaObject& o) { return o.name == "prefs"; })
+                                           ? "not the schema of a preferences file"
+                                           : "a database of something else")) &&
+      // SQLite takes a file whose header names a newer write format as read-only: it
+      // opens and reads, and then every save fails. A file the system lets us write is
+      // then not one this store can keep; one it does not is left alone.
+      (!sqlite3_db_readonly(handle, "main") ||
+       (::access(path.c_str(), W_OK) == 0 ? load.Fail(LoadOutcome::BadFile, "a file this store cannot write to")
+                                          : load.Fail(LoadOutcome::Unavailable, "the file is read-only"))) &&
       load.Run("PRAGMA journal_mode=WAL") && load.Run("PRAGMA synchronous=FULL") &&
-      load.Run("CREATE TABLE IF NOT EXISTS prefs(key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, value)") &&
+      (!schema.empty() || load.Run(kCreateTable)) &&
       load.Run("SELECT key, type, value FROM prefs", [&](sqlite3_stmt* st) {
         std::string key = ColumnText(st, 0);
         int kind = sqlite3_column_int(st, 1);

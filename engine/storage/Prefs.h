@@ -12,8 +12,12 @@
 // - Open(path) loads the database once at start (the host passes
 //   "<data folder>/prefs.sqlite"); Close() saves and closes, which is what quitting does.
 //   Without Open the preferences are memory-only (tests) and Save() writes nothing.
-// - A database file that is not a readable preferences database (garbage, damaged,
-//   another schema, another program's tables) is logged, renamed aside unchanged to
+// - A database file that is not a readable preferences database (garbage, damaged as
+//   SQLite's full integrity check sees it,
+//   another program's tables, a file whose header names a write format SQLite only
+//   reads, or any schema but exactly the store's own: its one table as the store creates
+//   it, with no trigger, view, other index or table, since those could change or drop
+//   what is saved) is logged in one line, renamed aside unchanged to
 //   "<path>.corrupt" (".corrupt.1", ... when taken) with its journal files, and a fresh
 //   one is started empty. A file that cannot be opened at all (a folder in its place,
 //   a missing folder, an I/O error, locked) is logged and left untouched; the

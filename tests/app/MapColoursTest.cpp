@@ -8,6 +8,7 @@
 #include <string>
 
 #include "MapSceneSupport.h"
+#include "support/ImageFiles.h"
 #include "engine/render/ImageCodec.h"
 #include "engine/ui/Selectable.h"
 #include "map/MapBackGroundController.h"
@@ -32,10 +33,7 @@ class MapColoursTest : public MapSceneTest {
     Step();
     const std::string file = dir / "frame.png";
     EXPECT_TRUE(engine::Host::SaveScreenshot(file));
-    std::ifstream in(file, std::ios::binary);
-    const std::string bytes((std::istreambuf_iterator<char>(in)), {});
-    engine::DecodedImage image = engine::ImageCodec::Decode(
-        std::span<const std::uint8_t>(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()));
+    engine::DecodedImage image = testsupport::DecodeImageFile(file);
     EXPECT_TRUE(image.ok()) << image.error;
     return image;
   }

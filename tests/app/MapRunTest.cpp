@@ -21,6 +21,7 @@
 #include "MapRunFrames.h"
 #include "MapSceneSupport.h"
 #include "app/MapTemplate.h"
+#include "support/ImageFiles.h"
 #include "support/RunApp.h"
 #include "engine/host/EventsNatives.h"
 #include "engine/input/ScriptedInput.h"
@@ -41,12 +42,7 @@ using engine::Color32;
 const std::string kExamples = std::string(GL_ASSETS_DIR) + "/../examples";
 const Color32 kFirstRunCountry{134, 183, 124, 255};
 
-engine::DecodedImage ReadPng(const std::string& file) {
-  std::ifstream in(file, std::ios::binary);
-  const std::string bytes((std::istreambuf_iterator<char>(in)), {});
-  return engine::ImageCodec::Decode(
-      std::span<const std::uint8_t>(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()));
-}
+using testsupport::DecodeImageFile;
 Color32 At(const engine::DecodedImage& image, int x, int yUp) {
   return image.pixels[static_cast<size_t>(yUp) * image.width + x];
 }
@@ -69,13 +65,13 @@ class MapRunTest : public testsupport::EngineTest {
 TEST_F(MapRunTest, AFreshHeadlessRunFirstDrawsTheMapInItsPinnedFrame) {
   const std::string shot = dir / "first.png";
   ASSERT_EQ(RunApp({"--headless", "--frames", std::to_string(maprun::kFirstMapFrame), "--screenshot", shot}), 0);
-  engine::DecodedImage image = ReadPng(shot);
+  engine::DecodedImage image = DecodeImageFile(shot);
   ASSERT_TRUE(image.ok()) << image.error;
   EXPECT_EQ(At(image, kFranceX, kFranceYUp), kFirstRunCountry);
 
   const std::string before = dir / "before.png";
   ASSERT_EQ(RunApp({"--headless", "--frames", std::to_string(maprun::kFirstMapFrame - 1), "--screenshot", before}), 0);
-  image = ReadPng(before);
+  image = DecodeImageFile(before);
   ASSERT_TRUE(image.ok()) << image.error;
   EXPECT_NE(At(image, kFranceX, kFranceYUp), kFirstRunCountry);
 }
@@ -128,7 +124,7 @@ TEST_F(MapRunTest, TheScriptedTapOnFranceAnnouncesItAndFliesTheCameraThere) {
   // The README's command: the screenshot shows France in the middle at three quarters up.
   const std::string shot = dir / "france.png";
   ASSERT_EQ(RunApp({"--headless", "--frames", "150", "--input", kExamples + "/tap-france.txt", "--screenshot", shot}), 0);
-  engine::DecodedImage image = ReadPng(shot);
+  engine::DecodedImage image = DecodeImageFile(shot);
   ASSERT_TRUE(image.ok()) << image.error;
   EXPECT_EQ(At(image, 640, 540), kFirstRunCountry);
 }
@@ -151,10 +147,8 @@ TEST_F(MapRunTest, ThePhotoExampleStoresThePortraitPhonePhotoUpright) {
   EXPECT_EQ(engine::Prefs::GetInt(GLD::UI::PhotoController::GetCountryPrefsKey(france)), 1) << "the flag is deleted";
   EXPECT_FALSE(fs::exists(ImagePicking::ImageDownloader::PhotoPath(ImagePicking::PhotoSize::SMALL, france, 1)));
   // The thumbnail's file stands upright: a portrait, sky above the ground.
-  std::ifstream in(ImagePicking::ImageDownloader::PhotoPath(ImagePicking::PhotoSize::SMALL, france, 0), std::ios::binary);
-  const std::string bytes((std::istreambuf_iterator<char>(in)), {});
-  const engine::DecodedImage small = engine::ImageCodec::Decode(
-      std::span<const std::uint8_t>(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()));
+  const engine::DecodedImage small =
+      DecodeImageFile(ImagePicking::ImageDownloader::PhotoPath(ImagePicking::PhotoSize::SMALL, france, 0));
   ASSERT_TRUE(small.ok()) << small.error;
   EXPECT_EQ(small.width, 360);
   EXPECT_EQ(small.height, 480);
@@ -168,7 +162,7 @@ TEST_F(MapRunTest, TheAppOpensAWindowOnTheWholeMapWhereADisplayExists) {
   if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) GTEST_SKIP() << "no display";
   const std::string shot = dir / "window.png";
   ASSERT_EQ(RunApp({"--frames", "90", "--input", kExamples + "/pan-and-zoom.txt", "--screenshot", shot}), 0);
-  engine::DecodedImage image = ReadPng(shot);
+  engine::DecodedImage image = DecodeImageFile(shot);
   ASSERT_TRUE(image.ok()) << image.error;
   EXPECT_GT(image.width, 0);
 }

@@ -4,6 +4,7 @@
 
 #include "StartupTestSupport.h"
 #include "core/CustomQualitySetup.h"
+#include "core/QBLoggerConsole.h"
 #include "core/QBParseJsonConfig.h"
 #include "engine/device/Device.h"
 #include "engine/scene/SceneManager.h"
@@ -169,20 +170,38 @@ TEST_F(CustomResourcesManagerTest, AMarkerWithoutABoundTypeCreatesNothing) {
 }
 
 TEST_F(CustomResourcesManagerTest, SettingsReachThePlugInsEveryFrameWhenTheyDiffer) {
+  using Console = QBLogging::QBLoggerConsole;
+  using CQS = CustomQualitySetup::CustomQualitySetup;
   coretest::PluginCalls tally;
   CRM::BindPlugin(PluginSlot::EventTally, coretest::FakeBinding("EventTally", tally));
-  Start([](CRM& m) { m.cqsCustomMode = true; });
+  Start([](CRM& m) {
+    m.cqsCustomMode = true;
+    m.consoleFontSize = 31;
+    m.enableLogConsole = false;
+  });
   EXPECT_EQ(tally.enabled, 1);
   EXPECT_EQ(tally.received, 1);  // the push at creation
-  EXPECT_TRUE(CustomQualitySetup::CustomQualitySetup::ccCustomMode);
+  // The core plug-ins' own bindings carry the settings at creation...
+  EXPECT_TRUE(CQS::ccCustomMode);
+  EXPECT_EQ(Console::ccFontSize, 31);
+  EXPECT_FALSE(Console::ccEnableConsole);
+  EXPECT_EQ(Console::ccLineSize, 300);
   Frames(3);
   EXPECT_EQ(tally.received, 5);  // and once more when the barrier opens, before the plug-ins are made
-  EXPECT_EQ(tally.ccDebugModeWrites, 0);
+  EXPECT_EQ(tally.ccDebugModeWrites, 0);  // equal values are never written
+  // ...and a change on the next frame, not before; a field a plug-in changed itself is
+  // put back on the next frame too.
   CRM::Instance()->eventTallyDebugMode = true;
   CRM::Instance()->cqsCustomMode = false;
+  CRM::Instance()->consoleLineSize = 120;
+  Console::ccFontSize = 12;
+  EXPECT_TRUE(CQS::ccCustomMode);
+  EXPECT_EQ(Console::ccLineSize, 300);
   Frames(1);
   EXPECT_TRUE(tally.ccDebugMode);
-  EXPECT_FALSE(CustomQualitySetup::CustomQualitySetup::ccCustomMode);
+  EXPECT_FALSE(CQS::ccCustomMode);
+  EXPECT_EQ(Console::ccLineSize, 120);
+  EXPECT_EQ(Console::ccFontSize, 31);
   Frames(2);
   EXPECT_EQ(tally.ccDebugModeWrites, 1);
 }

@@ -174,7 +174,33 @@ INSTANTIATE_TEST_SUITE_P(
                    R"(<body><Text><Line text="u"><EN>lost</EN></Line>)",
                    Extension(R"(<Line text="f"><EN>update</EN></Line>)"),
                    {{"k", EN, "base"}, {"f", EN, "update"}},
-                   2, {"Localizator: Can't load loc file! (user_loc: Start-end tags mismatch at offset 46)"}}),
+                   2, {"Localizator: Can't load loc file! (user_loc: Start-end tags mismatch at offset 46)"}},
+        ImportCase{"ReferencesAreExpanded",
+                   Base(R"(<Line text="fish &amp; chips"><EN>&#x41;&#66;&lt;&#x1F600;&apos;</EN><RU>&quot;😀&quot;</RU></Line>)"),
+                   {}, {},
+                   {{"fish & chips", EN, "AB<😀'"}, {"fish & chips", RU, "\"😀\""}},
+                   1, {}},
+        // Texts the app draws hold valid UTF-8 of XML characters only: an undeclared entity
+        // was kept as written, "&#0;" cut the text, a surrogate or a stray byte was kept.
+        ImportCase{"AnUndeclaredEntityEmptiesTheTable",
+                   Base(R"(<Line text="k"><EN>a &nbsp; b</EN></Line>)"), {}, {},
+                   {},
+                   0, {"Localizator: Can't load loc file! (loc: undeclared entity &nbsp; at offset 189)"}},
+        ImportCase{"ANulReferenceEmptiesTheTable",
+                   Base(R"(<Line text="k"><EN>before&#0;after</EN></Line>)"), {}, {},
+                   {},
+                   0, {"Localizator: Can't load loc file! (loc: the reference &#0; is not an XML character at offset 193)"}},
+        ImportCase{"ASurrogateSkipsTheExtensionAlone",
+                   Base(R"(<Line text="k"><EN>base</EN></Line>)"),
+                   Extension(R"(<Line text="u"><EN>&#xD800;</EN></Line>)"),
+                   Extension(R"(<Line text="f"><EN>update</EN></Line>)"),
+                   {{"k", EN, "base"}, {"f", EN, "update"}, {"u", EN, std::nullopt}},
+                   2, {"Localizator: Can't load loc file! (user_loc: the reference &#xD800; is not an XML character at offset 31)"}},
+        ImportCase{"ABadByteInAKeySkipsTheExtensionAlone",
+                   Base(R"(<Line text="k"><EN>base</EN></Line>)"), {},
+                   Extension("<Line text=\"k\xff\"><EN>x</EN></Line>"),
+                   {{"k", EN, "base"}},
+                   1, {"Localizator: Can't load loc file! (fake_update_loc: in attribute text: malformed UTF-8 at offset 13)"}}),
     [](const ::testing::TestParamInfo<ImportCase>& info) { return std::string(info.param.name); });
 
 TEST_F(LocalizatorTest, ANormalInitWritesTheseLinesInThisOrder) {
@@ -216,8 +242,9 @@ TEST_F(LocalizatorTest, AnExternalEntityIsNeverRead) {
 <!DOCTYPE body [ <!ENTITY leak SYSTEM "file://)" + marker.string() + R"("> ]>
 <body><Languages><English tag="EN"/></Languages><Text><Line text="k"><EN>&leak;</EN></Line></Text></body>)");
   Localizator::Init();
-  ASSERT_TRUE(Localizator::HasString("k"));
-  EXPECT_EQ(Localizator::GetStrings().at("k").at(EN).find("MARKER"), std::string::npos);
+  // The reference names an entity the file cannot declare here: the file is refused.
+  EXPECT_FALSE(Localizator::HasString("k"));
+  EXPECT_TRUE(Log().HasStarting(LogType::Error, "Localizator: Can't load loc file! (loc: undeclared entity &leak;"));
 }
 
 TEST_F(LocalizatorTest, AnExternalDocumentTypeIsNeverFetched) {
@@ -234,8 +261,8 @@ TEST_F(LocalizatorTest, AnExternalDocumentTypeIsNeverFetched) {
   Localizator::Init();
   server.Stop();
   EXPECT_TRUE(server.Requests().empty());
-  ASSERT_TRUE(Localizator::HasString("k"));
-  EXPECT_EQ(Localizator::GetStrings().at("k").at(EN).find("MARKER"), std::string::npos);
+  EXPECT_FALSE(Localizator::HasString("k"));
+  EXPECT_TRUE(Log().HasStarting(LogType::Error, "Localizator: Can't load loc file! (loc: undeclared entity &leak;"));
 }
 
 TEST_F(LocalizatorTest, NestedEntitiesAreNotExpanded) {
@@ -249,11 +276,11 @@ TEST_F(LocalizatorTest, NestedEntitiesAreNotExpanded) {
   Put("loc", "<?xml version=\"1.0\"?>" + doctype +
                  R"(<body><Languages><English tag="EN"/></Languages><Text><Line text="k"><EN>&e9;</EN></Line></Text></body>)");
   Localizator::Init();
-  // Ten to the ninth laughs would be gigabytes; the reference stays as written, or the
-  // file is refused, but nothing grows.
-  if (Localizator::HasString("k")) {
-    EXPECT_LT(Localizator::GetStrings().at("k").at(EN).size(), 16u);
-  }
+  // Ten to the ninth laughs would be gigabytes: the declarations are never read, so the
+  // reference is to an undeclared entity and the file is refused, nothing expanded.
+  EXPECT_FALSE(Localizator::HasString("k"));
+  EXPECT_TRUE(Localizator::GetStrings().empty());
+  EXPECT_TRUE(Log().HasStarting(LogType::Error, "Localizator: Can't load loc file! (loc: undeclared entity &e9;"));
 }
 
 // ---- Languages from the tokens ---------------------------------------------------------

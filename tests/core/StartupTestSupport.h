@@ -36,7 +36,7 @@ struct PluginCalls {
   int drawn = 0;
   int closed = 0;
   int inactive = 0;
-  bool ccDebugMode = false;  // the last pushed value, written only when it differs
+  bool ccDebugMode = false;  // the last pushed value
   int ccDebugModeWrites = 0;
 };
 
@@ -67,10 +67,8 @@ inline CustomCode::PluginBinding FakeBinding(const std::string& kind, PluginCall
   b.receiveSettings = [&calls, kind](const CustomCode::CustomResourcesManager& m) {
     ++calls.received;
     const bool wanted = kind == "EventTally" ? m.eventTallyDebugMode : m.qbEventsDebugMode;
-    if (calls.ccDebugMode != wanted) {
-      calls.ccDebugMode = wanted;
-      ++calls.ccDebugModeWrites;
-    }
+    // Through the bootstrapper's own rule, so counting writes checks that rule.
+    if (CustomCode::PushWhenDiffers(calls.ccDebugMode, wanted)) ++calls.ccDebugModeWrites;
   };
   b.startupEnded = [&calls] { ++calls.startupEnded; };
   b.openDebugMenu = [&calls] { ++calls.opened; };

@@ -122,18 +122,25 @@ TEST_F(DeviceTest, SettingsFileSetsEveryFactItNames) {
 
 TEST_F(DeviceTest, BadSettingsAreReportedAndChangeNothing) {
   struct Case {
-    const char* json;
+    std::string json;
     const char* error;  // the whole message after the source name
   };
   const Case cases[] = {
       {"", "not valid JSON"},
       {"{\"memoryMB\": 3072,", "not valid JSON"},
+      {std::string("{\"memoryMB\": 2048}\0garbage", 26), "not valid JSON"},
       {"[1, 2]", "the settings must be one JSON object"},
-      {R"({"memoryMB": "3072"})", "\"memoryMB\" must be a whole number above 0 (got \"3072\")"},
-      {R"({"memoryMB": 3.5})", "\"memoryMB\" must be a whole number above 0 (got 3.5)"},
-      {R"({"memoryMB": 0})", "\"memoryMB\" must be a whole number above 0 (got 0)"},
-      {R"({"screenWidth": -1080})", "\"screenWidth\" must be a whole number above 0 (got -1080)"},
-      {R"({"memoryMB": 99999999999})", "\"memoryMB\" must be a whole number above 0 (got 99999999999)"},
+      {R"({"memoryMB": "3072"})", "\"memoryMB\" must be a whole number from 1 to 1000000000 (got \"3072\")"},
+      {R"({"memoryMB": 3.5})", "\"memoryMB\" must be a whole number from 1 to 1000000000 (got 3.5)"},
+      {R"({"memoryMB": 0})", "\"memoryMB\" must be a whole number from 1 to 1000000000 (got 0)"},
+      {R"({"screenWidth": -1080})", "\"screenWidth\" must be a whole number from 1 to 1000000000 (got -1080)"},
+      {R"({"memoryMB": 99999999999})", "\"memoryMB\" must be a whole number from 1 to 1000000000 (got 99999999999)"},
+      // Each side is fine, but the picture they make is not (40000 x 40000 took 6.4 GB).
+      {R"({"screenWidth": 40000, "screenHeight": 40000})",
+       "the screen 40000 x 40000 has 1600000000 pixels, more than the largest screen of 67108864 (8192 x 8192)"},
+      {R"({"screenHeight": 1000000})",
+       "the screen 1080 x 1000000 has 1080000000 pixels, more than the largest screen of 67108864 (8192 x 8192)"},
+      {R"({"screenWidth": 2147483647})", "\"screenWidth\" must be a whole number from 1 to 1000000000 (got 2147483647)"},
       {R"({"systemLanguage": "english"})", "\"systemLanguage\" must be the name of a system language (got \"english\")"},
       {R"({"systemLanguage": 10})", "\"systemLanguage\" must be the name of a system language (got 10)"},
       {R"({"orientation": "Sideways"})", "\"orientation\" must be the name of a screen orientation (got \"Sideways\")"},
@@ -145,8 +152,8 @@ TEST_F(DeviceTest, BadSettingsAreReportedAndChangeNothing) {
       {R"({"qualityLevels": ["Low", 2]})", "\"qualityLevels\" must be a non-empty array of texts (got [\"Low\",2])"},
       {R"({"qualityLevel": 6})", "\"qualityLevel\" 6 is not an index into the 6 quality levels"},
       {R"({"qualityLevels": ["A", "B"], "qualityLevel": 2})", "\"qualityLevel\" 2 is not an index into the 2 quality levels"},
-      {R"({"masterTextureLimit": -1})", "\"masterTextureLimit\" must be a whole number, 0 or more (got -1)"},
-      {R"({"targetFrameRate": -2})", "\"targetFrameRate\" must be a whole number, -1 or more (got -2)"},
+      {R"({"masterTextureLimit": -1})", "\"masterTextureLimit\" must be a whole number from 0 to 1000000000 (got -1)"},
+      {R"({"targetFrameRate": -2})", "\"targetFrameRate\" must be a whole number from -1 to 1000000000 (got -2)"},
       {R"({"hosts": "127.0.0.1:8080"})",
        "\"hosts\" must be an object of service names to hosts (name or address, optional :port) (got \"127.0.0.1:8080\")"},
       {R"({"hosts": {"worldClock": "http://127.0.0.1"}})",
@@ -179,7 +186,11 @@ TEST_F(DeviceTest, BadSettingsAreReportedAndChangeNothing) {
     EXPECT_EQ(Device::ApplySettingsJson(json, "test.json"), std::string("test.json: ") + c.error) << json;
     EXPECT_EQ(Device::SystemMemorySizeMB(), 3072) << json;
     EXPECT_EQ(Device::QualityLevelNames().size(), 6u) << json;
+    EXPECT_EQ(Device::ScreenWidth(), 1080) << json;
   }
+  // The largest screen is still taken.
+  EXPECT_EQ(Device::ApplySettingsJson(R"({"screenWidth": 8192, "screenHeight": 8192})"), "");
+  EXPECT_EQ(Device::ScreenWidth() * Device::ScreenHeight(), Device::kMaxScreenPixels);
   const std::string missing = (std::filesystem::temp_directory_path() / "gl_no_such_settings.json").string();
   EXPECT_EQ(Device::LoadSettings(missing), "device settings \"" + missing + "\": cannot be opened");
 }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdio>
 #include <fstream>
 #include <sstream>
@@ -92,8 +93,27 @@ TEST(InputScriptParse, MalformedLinesAreErrorsNamingTheirLine) {
       {"5 jump 1 2", "input script line 1: unknown command \"jump\""},
       {"5 tap 1,5 2", "input script line 1: tap: x is not a number: \"1,5\""},
       {"5 move 1 nan", "input script line 1: move: y is not a number: \"nan\""},
-      {"5 drag 0 0 10 10 0", "input script line 1: drag: frames must be a whole number of at least 1"},
-      {"5 drag 0 0 10 10 2.5", "input script line 1: drag: frames must be a whole number of at least 1"},
+      {"5 drag 0 0 10 10 0", "input script line 1: drag: frames must be a whole number from 1 to 10000000"},
+      {"5 drag 0 0 10 10 2.5", "input script line 1: drag: frames must be a whole number from 1 to 10000000"},
+      {"5 pinch 0 0 1 2 20000000", "input script line 1: pinch: frames must be a whole number from 1 to 10000000"},
+      // Frames stay far from the long's limit, so no end frame overflows.
+      {"9223372036854775807 tap 1 1", "input script line 1: frame numbers go up to 1000000000, got 9223372036854775807"},
+      {"1 tap 1 1\n9223372036854775807 drag 0 0 1 1 5",
+       "input script line 2: frame numbers go up to 1000000000, got 9223372036854775807"},
+      {"123456789012345678901234567890 key a",
+       "input script line 1: frame numbers go up to 1000000000, got 123456789012345678901234567890"},
+      {"1000000000 tap 1 1", "input script line 1: tap at frame 1000000000 ends past frame 1000000000"},
+      {"999999999 drag 0 0 1 1 5", "input script line 1: drag at frame 999999999 ends past frame 1000000000"},
+      {"999999990 pinch 0 0 1 1 11", "input script line 1: pinch at frame 999999990 ends past frame 1000000000"},
+      // One 31-byte line would be ten million moves of two fingers: refused before any is made.
+      {"1 pinch 100 100 10 20 10000000\n1 pinch 100 100 10 20 10000000",
+       "input script line 1: the script would make more than 250000 events (a drag or pinch makes one or two a "
+       "frame)"},
+      {"1 drag 0 0 1 1 200000\n2 drag 0 0 1 1 49999",
+       "input script line 2: the script would make more than 250000 events (a drag or pinch makes one or two a "
+       "frame)"},
+      {"5 tap 1e39 2", "input script line 1: tap: x is not a number: \"1e39\""},
+      {"5 wheel inf", "input script line 1: wheel: delta is not a number: \"inf\""},
       {"5 drag 0 0 10 10", "input script line 1: drag takes 5 numbers (x1 y1 x2 y2 frames), got 4"},
       {"5 pinch 0 0 -1 2 3", "input script line 1: pinch: distances must not be negative"},
       {"5 wheel", "input script line 1: wheel takes 1 number (delta), got 0"},
@@ -109,6 +129,27 @@ TEST(InputScriptParse, MalformedLinesAreErrorsNamingTheirLine) {
     EXPECT_EQ(r.error, c.error);
     EXPECT_TRUE(r.events.empty());
   }
+}
+
+// Coordinates near the float limit are taken at the bound, far off any screen, so what
+// follows them (a drag's steps, a pinch's finger positions) stays ordinary arithmetic.
+TEST(InputScriptParse, CoordinatesFarOffScreenAreTakenAtTheBound) {
+  const float bound = InputScript::kMaxCoordinate;
+  auto r = InputScript::Parse("1 tap 3.4e38 -1e30\n162 drag 3.4e+38 -1e+30 100.34 404.97 56\n"
+                              "300 pinch 596.54 964.89 3e38 1688.67 2\n400 move 999999 -999999");
+  ASSERT_TRUE(r.ok()) << r.error;
+  for (const auto& e : r.events) {
+    EXPECT_LE(std::abs(e.x), bound);
+    EXPECT_LE(std::abs(e.y), bound);
+  }
+  EXPECT_EQ(r.events[0].x, bound);
+  EXPECT_EQ(r.events[0].y, -bound);
+  EXPECT_FLOAT_EQ(r.events[3].x, bound + (100.34f - bound) / 56);  // the drag's first step
+  EXPECT_FLOAT_EQ(r.events.back().x, 999999.0f);  // inside the bound: as written
+  // The largest script allowed is still taken whole.
+  auto big = InputScript::Parse("1 drag 0 0 1 1 249998");
+  ASSERT_TRUE(big.ok()) << big.error;
+  EXPECT_EQ(big.events.size(), InputScript::kMaxEvents);
 }
 
 TEST(InputScriptParse, AMissingFileIsAnErrorNamingIt) {

@@ -60,6 +60,8 @@ TEST(JsonCodec, FailuresDecodeToNullWithAReason) {
   std::string error;
   EXPECT_TRUE(JsonCodec::Deserialize(std::string(600, '[') + std::string(600, ']'), &error).IsNull());
   EXPECT_NE(error.find("nesting"), std::string::npos);
+  EXPECT_TRUE(JsonCodec::Deserialize(std::string("{\"a\":1}\0{", 9), &error).IsNull());
+  EXPECT_EQ(error, "a NUL byte at byte 7 is not JSON");
 }
 
 TEST(JsonCodec, DecodedDictionariesKeepTextOrder) {

@@ -165,6 +165,9 @@ TEST(JsonNode, ParseFailuresGiveTheMissingNodeAndAReason) {
   EXPECT_TRUE(JsonNode::Parse("7", &error).IsNumber());
   EXPECT_EQ(error, "");
   EXPECT_EQ(JsonNode::ParseOrThrow("[1]").Count(), 1u);
+  // Found by fuzzing: the parser took a NUL byte for the end, so this read as 1.
+  EXPECT_TRUE(JsonNode::Parse(std::string("1 \0 garbage", 11), &error).IsMissing());
+  EXPECT_EQ(error, "a NUL byte at byte 2 is not JSON");
 }
 
 TEST(JsonNode, RefusesNestingBeyondTheLimitInsteadOfOverflowingTheStack) {

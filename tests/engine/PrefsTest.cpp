@@ -222,6 +222,19 @@ void MakeForeignDatabase(const std::string& file) {
   sqlite3_close(db);
 }
 
+// A preferences file that a store (an older one, or a tampered file) made with `schema`
+// in place of its own, holding one of each type.
+void MakeStoreWithSchema(const std::string& file, const char* schema) {
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(db, schema, nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
+  ASSERT_EQ(sqlite3_exec(db, "INSERT INTO prefs VALUES('a', 1, 5), ('b', 2, 0.5), ('c', 3, 'x')", nullptr, nullptr,
+                         nullptr),
+            SQLITE_OK)
+      << sqlite3_errmsg(db);
+  sqlite3_close(db);
+}
+
 // A real preferences file whose middle pages are overwritten.
 void MakeDamagedDatabase(const std::string& file) {
   Prefs::Open(file);
@@ -254,6 +267,45 @@ TEST_F(PrefsTest, BadFileIsKeptAsideAndAFreshOneStarts) {
          sqlite3_close(db);
        }},
       {"damaged pages", [](const std::string& file, storage_test::ScratchDir&) { MakeDamagedDatabase(file); }},
+      // The right column names, but a schema that loses saves: silently, or on the next run.
+      {"a trigger that deletes rows", [](const std::string& file, storage_test::ScratchDir&) {
+         MakeStoreWithSchema(file,
+                             "CREATE TABLE prefs(key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, value);"
+                             "CREATE TRIGGER eat AFTER INSERT ON prefs BEGIN DELETE FROM prefs; END;");
+       }},
+      {"value TEXT", [](const std::string& file, storage_test::ScratchDir&) {
+         MakeStoreWithSchema(file, "CREATE TABLE prefs(key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, value TEXT)");
+       }},
+      {"a CHECK constraint", [](const std::string& file, storage_test::ScratchDir&) {
+         MakeStoreWithSchema(file, "CREATE TABLE prefs(key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, "
+                                   "value CHECK(length(value) < 100))");
+       }},
+      // SQLite opens and reads a file whose header names a newer write format, and then
+      // refuses every save.
+      {"a newer write format", [](const std::string& file, storage_test::ScratchDir&) {
+         MakeStoreWithSchema(file, "CREATE TABLE prefs(key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, value)");
+         std::FILE* f = std::fopen(file.c_str(), "r+b");
+         std::fseek(f, 18, SEEK_SET);
+         std::fputc(3, f);
+         std::fclose(f);
+       }},
+      // Found by fuzzing: a key changed in the table (page 2) but not in its index (page
+      // 3) passes SQLite's quick check, and the next save left the file unreadable.
+      {"a key damaged beside its index", [](const std::string& file, storage_test::ScratchDir& d) {
+         MakeStoreWithSchema(file, "CREATE TABLE prefs(key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, value)");
+         std::string bytes = d.Get("prefs.sqlite");
+         // The row ('a', 1, 5) in the table's page: its record header (text of 1 byte, the
+         // constant 1, a 1-byte int), then the key.
+         const size_t at = bytes.find("\x04\x0f\x09\x01" "a", 4096);
+         ASSERT_LT(at, 8192u);
+         bytes[at + 4] = 'z';
+         d.Put("prefs.sqlite", bytes);
+       }},
+      {"an extra index and a view", [](const std::string& file, storage_test::ScratchDir&) {
+         MakeStoreWithSchema(file,
+                             "CREATE TABLE prefs(key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, value);"
+                             "CREATE INDEX byValue ON prefs(value); CREATE VIEW everything AS SELECT * FROM prefs;");
+       }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -264,17 +316,20 @@ TEST_F(PrefsTest, BadFileIsKeptAsideAndAFreshOneStarts) {
 
     storage_test::ErrorLog errors;
     Prefs::Open(file);
-    EXPECT_TRUE(errors.Contains("kept it as")) << ::testing::PrintToString(errors.errors);
+    ASSERT_EQ(errors.errors.size(), 1u) << ::testing::PrintToString(errors.errors);
+    EXPECT_TRUE(errors.Contains("kept it as")) << errors.errors[0];
     EXPECT_FALSE(Prefs::HasKey("key1"));
     EXPECT_FALSE(Prefs::HasKey("a"));
     EXPECT_TRUE(scratch.Get("prefs.sqlite.corrupt") == before) << "the bad file is not kept as it was";
 
-    // The fresh file works.
-    Prefs::SetInt("fresh", 1);
-    Prefs::Close();
+    // The fresh file keeps every value, typed, across the next save and reopen.
+    for (const Entry& e : Samples()) Put(e);
+    Prefs::Save();
     engine::Statics::ResetAll();
+    errors.Attach();
     Prefs::Open(file);
-    EXPECT_EQ(Prefs::GetInt("fresh"), 1);
+    EXPECT_EQ(errors.errors.size(), 1u) << ::testing::PrintToString(errors.errors);
+    for (const Entry& e : Samples()) ExpectStored(e);
     engine::Statics::ResetAll();
   }
 }

@@ -1,5 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <array>
+#include <cmath>
+#include <limits>
+#include <vector>
+
 #include "VisualTestSupport.h"
 #include "engine/ui/Camera.h"
 
@@ -198,6 +203,71 @@ TEST(CameraMaps, ScreenPointsAndRaysMeetThePlaneThroughTheOrigin) {
   EXPECT_NEAR(hit.y, -8, 1e-4);
   EXPECT_NEAR(hit.z, 0, 1e-4);
   engine::World::Reset();
+}
+
+// Geometry far past the picture fills exactly what it covers: clipped in floating point
+// before anything is rounded (a cast of 3e9 to int is undefined, and used to drop rows).
+TEST(RendererClip, FarGeometryFillsExactlyWhatItCovers) {
+  using engine::RenderVertex;
+  const Color32 background{0, 0, 0, 255};
+  struct Case {
+    const char* name;
+    std::vector<std::array<float, 2>> corners;  // triangles, three corners each
+    int covered;                                 // pixels of the 64 x 64 picture
+  };
+  const float inf = std::numeric_limits<float>::infinity();
+  std::vector<Case> cases;
+  for (float x : {1e9f, 3e9f, 1e13f, 3e38f}) cases.push_back({"(0,0)-(X,0)-(0,64)", {{0, 0}, {x, 0}, {0, 64}}, 4096});
+  cases.push_back({"two halves of a square 1e13 wide", {{-1e13f, -1e13f}, {1e13f, -1e13f}, {-1e13f, 1e13f},
+                                                        {1e13f, -1e13f}, {1e13f, 1e13f}, {-1e13f, 1e13f}}, 4096});
+  cases.push_back({"a sliver to 3e38 covering the bottom row", {{-3e38f, 0}, {3e38f, 0}, {0, 1}}, 64});
+  cases.push_back({"wholly off the picture", {{1e6f, 1e6f}, {3e9f, 1e6f}, {1e6f, 3e9f}}, 0});
+  cases.push_back({"a corner at infinity, then the left half", {{0, 0}, {inf, 0}, {0, 64},
+                                                               {0, 0}, {32, 0}, {32, 64}, {0, 0}, {32, 64}, {0, 64}}, 2048});
+  cases.push_back({"a NaN corner", {{0, 0}, {std::nanf(""), 0}, {0, 64}}, 0});
+  for (const std::uint8_t alpha : {std::uint8_t{255}, std::uint8_t{128}}) {  // span fill and SDL's blended path
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(c.name) + (alpha == 255 ? ", opaque" : ", blended"));
+      auto r = Renderer::CreateSoftware(64, 64);
+      r->Clear(Color(background));
+      const Color32 fill{255, 255, 255, alpha};
+      std::vector<RenderVertex> v;
+      std::vector<int> idx;
+      for (const auto& p : c.corners) {
+        idx.push_back(static_cast<int>(v.size()));
+        v.push_back({p[0], p[1], fill, 0, 0});
+      }
+      r->DrawTriangles(v.data(), static_cast<int>(v.size()), idx.data(), static_cast<int>(idx.size()));
+      const auto pixels = r->ReadPixels();
+      int covered = 0, wrong = 0;
+      for (const Color32& p : pixels) {
+        if (p == background) continue;
+        ++covered;
+        // Blended once, never twice (no overlap along a shared edge) and never skipped.
+        if (alpha == 255 ? p != Color32{255, 255, 255, 255} : std::abs(p.r - 128) > 2) ++wrong;
+      }
+      EXPECT_EQ(covered, c.covered);
+      EXPECT_EQ(wrong, 0);
+    }
+  }
+}
+
+TEST(RendererClip, AClipRectangleFarPastThePictureClipsToThePicture) {
+  auto r = Renderer::CreateSoftware(64, 64);
+  r->Clear(Color(Color32{0, 0, 0, 255}));
+  const engine::Rect huge(32, -1e30f, 3e38f, 2e30f);  // the right half, reaching far right, up and down
+  r->SetClip(&huge);
+  r->FillRect(engine::Rect(-1e13f, -1e13f, 2e13f, 2e13f), Color32{255, 0, 0, 255});
+  r->SetClip(nullptr);
+  const auto pixels = r->ReadPixels();
+  int red = 0;
+  for (int y = 0; y < 64; ++y)
+    for (int x = 0; x < 64; ++x)
+      if (pixels[static_cast<size_t>(y) * 64 + x] == Color32{255, 0, 0, 255}) {
+        ++red;
+        EXPECT_GE(x, 32);
+      }
+  EXPECT_EQ(red, 2048);
 }
 
 }  // namespace

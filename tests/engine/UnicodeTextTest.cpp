@@ -86,4 +86,36 @@ TEST(UnicodeTextTest, BlankMeansEmptyOrOnlyUnicodeWhiteSpace) {
     EXPECT_FALSE(UnicodeText::IsBlank(text)) << text;
 }
 
+// Strict reading: what the XML reader and the fuzz checks call valid UTF-8.
+TEST(UnicodeTextTest, CodePointsReadStrictlyAndWriteBack) {
+  struct Case {
+    std::string text;
+    bool valid;
+  } cases[] = {
+      {"", true},
+      {"abc", true},
+      {"\xc3\xa9\xd0\xa4\xe2\x82\xac\xf0\x9f\x98\x80\xef\xbf\xbf", true},  // é Ф € 😀 U+FFFF
+      {"\x80", false},                                                             // a stray continuation
+      {"\xff", false},
+      {"\xe2\x82", false},             // cut short
+      {"\xc0\xaf", false},             // "/" written in two bytes
+      {"\xe0\x80\xaf", false},        // and in three
+      {"\xed\xa0\x80", false},        // a surrogate
+      {"\xf4\x90\x80\x80", false},    // past U+10FFFF
+      {"ok\xc3(", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    EXPECT_EQ(UnicodeText::IsValidUtf8(c.text), c.valid);
+    // A valid text decodes to code points that encode back to the same bytes.
+    if (!c.valid) continue;
+    std::string again;
+    for (size_t i = 0; i < c.text.size();) UnicodeText::AppendUtf8(again, *UnicodeText::NextCodePoint(c.text, i));
+    EXPECT_EQ(again, c.text);
+  }
+  size_t at = 2;
+  EXPECT_FALSE(UnicodeText::NextCodePoint("ok\xc3(", at));
+  EXPECT_EQ(at, 2u);  // left where the fault is
+}
+
 }  // namespace

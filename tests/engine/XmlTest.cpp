@@ -124,10 +124,52 @@ TEST(Xml, DocumentTypeDeclarationsAreNotProcessed) {
   <!ENTITY secret SYSTEM "file:///etc/hostname">
 ]>
 <r><a>&lol2;</a><b>&secret;</b></r>)";
+  // The declarations are skipped, so the references name undeclared entities: refused.
   XmlDocument doc = XmlDocument::Parse(text);
-  ASSERT_TRUE(doc) << doc.ErrorText();
-  EXPECT_EQ(doc.Root().FirstChild("a").Text(), "&lol2;");
-  EXPECT_EQ(doc.Root().FirstChild("b").Text(), "&secret;");
+  EXPECT_FALSE(doc);
+  EXPECT_EQ(doc.ErrorText(), "undeclared entity &lol2;");
+  // A document type without references is skipped and the rest read.
+  XmlDocument plain = XmlDocument::Parse(R"(<!DOCTYPE r [ <!ENTITY lol "lol"> ]><r><a>lol</a></r>)");
+  ASSERT_TRUE(plain) << plain.ErrorText();
+  EXPECT_EQ(plain.Root().FirstChild("a").Text(), "lol");
+}
+
+// Every name and text read is valid UTF-8 of XML characters: a document holding anything
+// else is refused whole, with the fault and where it is.
+TEST(Xml, TextsThatAreNotXmlCharactersRefuseTheDocument) {
+  struct Case {
+    std::string text;
+    const char* reason;
+  };
+  const Case cases[] = {
+      {"<a>x &foo; y</a>", "undeclared entity &foo;"},
+      {"<a>fish & chips</a>", "\"&\" starts no reference"},
+      {"<a>&#0;</a>", "the reference &#0; is not an XML character"},
+      {"<a>&#x0;tail</a>", "the reference &#x0; is not an XML character"},
+      {"<a>&#xD800;</a>", "the reference &#xD800; is not an XML character"},
+      {"<a>&#x110000;</a>", "the reference &#x110000; is not an XML character"},
+      {"<a>&#99999999999999999999;</a>", "the reference &#99999999999999999999; is not an XML character"},
+      {"<a>&#xFFFE;</a>", "the reference &#xFFFE; is not an XML character"},
+      {"<a>&#;</a>", "the reference &#; is not an XML character"},
+      {"<a>bad \xff byte</a>", "malformed UTF-8"},
+      {"<a>\xed\xa0\x80</a>", "malformed UTF-8"},  // a surrogate written out
+      {"<a>\xc0\xaf</a>", "malformed UTF-8"},       // an overlong "/"
+      {"<a>\x01</a>", "character U+0001 is not allowed in XML"},
+      {"<a k=\"&#0;\"/>", "in attribute k: the reference &#0; is not an XML character"},
+      {"<a k\xff=\"v\"/>", "in an attribute name: malformed UTF-8"},
+      {"<a\xff/>", "in a tag name: malformed UTF-8"},
+      {"<a><![CDATA[\xff]]></a>", "malformed UTF-8"},
+  };
+  for (const auto& c : cases) {
+    XmlDocument doc = XmlDocument::Parse(c.text);
+    EXPECT_FALSE(doc) << c.text;
+    EXPECT_EQ(doc.ErrorText(), c.reason) << c.text;
+    EXPECT_FALSE(doc.Root()) << c.text;
+  }
+  XmlDocument fine = XmlDocument::Parse("<a k=\"&#x9;&#10;\">&#x1F600;\xf0\x9f\x98\x80&#xFFFD;<![CDATA[&#0;]]></a>");
+  ASSERT_TRUE(fine) << fine.ErrorText();
+  EXPECT_EQ(fine.Root().Attribute("k"), "\t\n");
+  EXPECT_EQ(fine.Root().Text(), "😀😀\xef\xbf\xbd&#0;");  // CDATA is taken as written
 }
 
 TEST(Xml, ReadsUtf16WithAByteOrderMarkAsUtf8) {
