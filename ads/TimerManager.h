@@ -19,7 +19,10 @@ class TimerManager {
 
   void AddTime(int seconds);
   float RestOfTime() const;  // negative once over
-  bool TimeIsOver() const { return RestOfTime() <= 0; }
+  // Over at the deadline; a microsecond's slack absorbs the rounding of a clock that sums
+  // its frames' steps, so a 60 s deadline is over at the frame that reaches 60 s.
+  bool TimeIsOver() const { return RestOfTime() <= kSlackSeconds; }
+  static constexpr float kSlackSeconds = 1e-6f;
 };
 
 class InterstitialTimerManager {
