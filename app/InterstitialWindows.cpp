@@ -77,9 +77,14 @@ void PhotosPicture(Object* picture) {
 void SharePicture(Object* picture) {
   Draw(picture, "Globe", Disc(), {250, 20}, {260, 260}, Color(0.3f, 0.56f, 0.85f, 1));
   const Color land(0.36f, 0.7f, 0.42f, 1);
-  Draw(picture, "LandWest", Polygon({{0, 0.7f}, {0.5f, 1}, {1, 0.75f}, {0.7f, 0.4f}, {0.6f, 0}, {0.25f, 0.35f}}), {290, 120},
-       {100, 130}, land);
-  Draw(picture, "LandEast", Polygon({{0, 0.5f}, {0.4f, 1}, {1, 0.8f}, {0.85f, 0.2f}, {0.4f, 0}}), {400, 70}, {80, 110}, land);
+  Draw(picture, "LandWest",
+       Polygon({{0.05f, 0.75f}, {0.3f, 0.95f}, {0.6f, 1}, {0.95f, 0.85f}, {0.85f, 0.6f}, {0.6f, 0.5f}, {0.55f, 0.2f},
+                {0.4f, 0}, {0.3f, 0.25f}, {0.1f, 0.45f}}),
+       {290, 130}, {110, 120}, land);
+  Draw(picture, "LandEast",
+       Polygon({{0, 0.6f}, {0.2f, 0.9f}, {0.55f, 1}, {0.9f, 0.8f}, {1, 0.45f}, {0.75f, 0.3f}, {0.6f, 0}, {0.3f, 0.15f},
+                {0.15f, 0.35f}}),
+       {395, 60}, {90, 110}, land);
   Draw(picture, "PinPoint", Polygon({{0, 1}, {1, 1}, {0.5f, 0}}), {440, 150}, {50, 70}, palette::kDelete);
   Draw(picture, "PinHead", Disc(), {432, 190}, {66, 66}, palette::kDelete);
   Draw(picture, "PinHole", Disc(), {452, 210}, {26, 26}, Color::white);
@@ -102,7 +107,7 @@ engine::Template OfferWindowTemplate(const std::string& id, Localization::WordId
   return {id, [id, title, text, picture](Object& root) {
             engine::RectFrame::Of(root).Stretch();
             ui::AddImage(&root, palette::kDim);  // takes every pointer while it is up
-            Object* box = ui::Rect(&root, "Box", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {860, 820});
+            Object* box = ui::Rect(&root, "Box", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {860, 780});
             FollowNight(ui::AddImage(box, palette::kBox), palette::kBox, kBoxNight);
 
             Object* art = ui::Rect(box, "Picture", {0.5f, 1}, {0.5f, 1}, {0.5f, 1}, {0, -40}, {760, 300});
@@ -110,11 +115,11 @@ engine::Template OfferWindowTemplate(const std::string& id, Localization::WordId
                         Color(0.2f, 0.22f, 0.27f, 1));
             picture(art);
 
-            Object* titleRect = ui::Rect(box, "Title", {0, 1}, {1, 1}, {0.5f, 1}, {0, -370}, {-80, 80});
+            Object* titleRect = ui::Rect(box, "Title", {0, 1}, {1, 1}, {0.5f, 1}, {0, -360}, {-80, 80});
             engine::Text* titleText = ui::WordLabel(titleRect, "Text", title, 46, TextAnchor::MiddleCenter, palette::kInk);
             titleText->fontStyle = engine::FontStyle::Bold;
             FollowNight(titleText, palette::kInk, kInkNight);
-            Object* bodyRect = ui::Rect(box, "Body", {0, 1}, {1, 1}, {0.5f, 1}, {0, -460}, {-120, 170});
+            Object* bodyRect = ui::Rect(box, "Body", {0, 1}, {1, 1}, {0.5f, 1}, {0, -450}, {-120, 140});
             FollowNight(ui::WordLabel(bodyRect, "Text", text, 32, TextAnchor::UpperCenter, kHintDay), kHintDay, kHintNight);
 
             const auto data = engine::Resources::LoadData<IM::InterstitialData>(InterstitialDataPath(id));
