@@ -17,57 +17,46 @@ using Folders = std::vector<std::shared_ptr<MenuFolder>>;
 
 constexpr const char* kRandomGenerate = "RandomGenerate";
 
-std::shared_ptr<MenuFolder> Leaf(const std::string& name, std::function<void()> call) {
-  auto leaf = std::make_shared<MenuFolder>(name, Folders{});
-  leaf->click = std::move(call);
-  return leaf;
-}
-
-// A folder whose button opens it; made before its parent, which copies that click.
-std::shared_ptr<MenuFolder> SubFolder(Menu& menu, const std::string& name, Folders children) {
-  auto folder = std::make_shared<MenuFolder>(name, std::move(children));
-  menu.OpensOnClick(folder);
-  return folder;
-}
+// Leaves and folders are made before their parent, which copies their clicks.
+constexpr auto Leaf = &MenuFolder::Leaf;
 
 QBUtils::StringDictionaryPtr TestKeys() { return QBUtils::MakeStringDictionary({{"key1", "value1"}, {"key2", "value2"}}); }
 
 std::shared_ptr<MenuFolder> BuildTree(Menu& menu) {
   using EM = EventManager;
   const std::shared_ptr<MenuFolder>& back = menu.BackFolder();
-  auto generate = SubFolder(menu, "Generate Events",
-                            {back, Leaf("Generate Events\nStart",
-                                        [] {
-                                          if (EM* started = EM::Instance()) started->GenerateEventsStart();
-                                        }),
-                             Leaf("Generate Events\nStop", [] {
-                               if (EM* started = EM::Instance()) started->GenerateEventsStop();
-                             })});
-  auto custom = SubFolder(menu, "Custom Events",
-                          {back, Leaf("Log Event", [] { EM::LogEvent("LogEvent", TestKeys()); }),
-                           Leaf("Log Timed Event", [] { EM::LogTimedEvent("TestTimedEvent", TestKeys()); }),
-                           Leaf("End Timed Event", [] { EM::EndTimedEvent("TestTimedEvent"); })});
-  auto regular = SubFolder(menu, "Regular Events",
-                           {back, Leaf("Start Scene", [] { EM::StartScene(404, "TestScene"); }),
-                            Leaf("Button Click", [] { EM::ButtonClick("TestClick"); }),
-                            Leaf("Game Over", [] { EM::GameOver("TestMode"); })});
-  auto level = SubFolder(menu, "Level Events",
-                         {back, Leaf("Start Level", [] { EM::StartLevel("TestLevel", "TestMode"); }),
-                          Leaf("Level Win", [] { EM::LevelWin("TestLevel", "TestMode"); }),
-                          Leaf("Level Lose", [] { EM::LevelLose("TestLevel", "TestMode"); })});
-  auto loot = SubFolder(menu, "Loot Events",
-                        {back, Leaf("Loot Consume", [] { EM::LootConsume("TestLoot", 666, "waste_of_money"); }),
-                         Leaf("Loot Append", [] { EM::LootAppend("TestLoot", 777); })});
-  auto inapp = SubFolder(
-      menu, "InApp Events",
-      {back, Leaf("InApp Shop\nBtn Click", [] { EM::InappShopButtonClick(); }),
-       Leaf("InApp Shop\nItem Click", [] { EM::InappItemButtonClick("TestNameInApp", "TestInappID"); }),
-       Leaf("InApp Purchase\nCompleted", [] { EM::InappPurchaseCompleted("TestInappID"); }),
-       Leaf("InApp Purchase\nFailed", [] { EM::InappPurchaseFailed("TestInappID"); }),
-       Leaf("InApp Purchase\nCancelled", [] { EM::InappPurchaseCancelled("TestInappID"); }),
-       Leaf("InApp Purchase\nRefunded", [] { EM::InappPurchaseRefunded("TestInappID"); }),
-       Leaf("InApp Purchase\nRestored", [] { EM::InappPurchaseRestored(true); })});
-  auto inner = SubFolder(menu, "Inner Events", {back, regular, level, loot, inapp});
+  auto generate = menu.SubFolder("Generate Events", {back,
+                                                     Leaf("Generate Events\nStart",
+                                                          [] {
+                                                            if (EM* started = EM::Instance())
+                                                              started->GenerateEventsStart();
+                                                          }),
+                                                     Leaf("Generate Events\nStop", [] {
+                                                       if (EM* started = EM::Instance()) started->GenerateEventsStop();
+                                                     })});
+  auto custom =
+      menu.SubFolder("Custom Events", {back, Leaf("Log Event", [] { EM::LogEvent("LogEvent", TestKeys()); }),
+                                       Leaf("Log Timed Event", [] { EM::LogTimedEvent("TestTimedEvent", TestKeys()); }),
+                                       Leaf("End Timed Event", [] { EM::EndTimedEvent("TestTimedEvent"); })});
+  auto regular = menu.SubFolder("Regular Events", {back, Leaf("Start Scene", [] { EM::StartScene(404, "TestScene"); }),
+                                                   Leaf("Button Click", [] { EM::ButtonClick("TestClick"); }),
+                                                   Leaf("Game Over", [] { EM::GameOver("TestMode"); })});
+  auto level =
+      menu.SubFolder("Level Events", {back, Leaf("Start Level", [] { EM::StartLevel("TestLevel", "TestMode"); }),
+                                      Leaf("Level Win", [] { EM::LevelWin("TestLevel", "TestMode"); }),
+                                      Leaf("Level Lose", [] { EM::LevelLose("TestLevel", "TestMode"); })});
+  auto loot = menu.SubFolder("Loot Events",
+                             {back, Leaf("Loot Consume", [] { EM::LootConsume("TestLoot", 666, "waste_of_money"); }),
+                              Leaf("Loot Append", [] { EM::LootAppend("TestLoot", 777); })});
+  auto inapp = menu.SubFolder(
+      "InApp Events", {back, Leaf("InApp Shop\nBtn Click", [] { EM::InappShopButtonClick(); }),
+                       Leaf("InApp Shop\nItem Click", [] { EM::InappItemButtonClick("TestNameInApp", "TestInappID"); }),
+                       Leaf("InApp Purchase\nCompleted", [] { EM::InappPurchaseCompleted("TestInappID"); }),
+                       Leaf("InApp Purchase\nFailed", [] { EM::InappPurchaseFailed("TestInappID"); }),
+                       Leaf("InApp Purchase\nCancelled", [] { EM::InappPurchaseCancelled("TestInappID"); }),
+                       Leaf("InApp Purchase\nRefunded", [] { EM::InappPurchaseRefunded("TestInappID"); }),
+                       Leaf("InApp Purchase\nRestored", [] { EM::InappPurchaseRestored(true); })});
+  auto inner = menu.SubFolder("Inner Events", {back, regular, level, loot, inapp});
   return std::make_shared<MenuFolder>(
       "Main", Folders{Leaf("Set Custom\nData",
                            [] {
@@ -81,13 +70,7 @@ std::shared_ptr<MenuFolder> BuildTree(Menu& menu) {
 
 namespace detail {
 std::unique_ptr<UI::Menu> MakeTestMenu() {
-  return std::make_unique<UI::Menu>(
-      "EventTally",
-      [] {
-        const EventManager* started = EventManager::Instance();
-        return started ? started->btnIdxOut : std::string();
-      },
-      BuildTree);
+  return std::make_unique<UI::Menu>("EventTally", Menu::BtnIdxOutOf<EventManager>(), BuildTree);
 }
 }  // namespace detail
 

@@ -3,6 +3,7 @@
 #include "app/ButtonLoggerHotSpot.h"
 #include "app/CountryPanel.h"
 #include "app/DataScene.h"
+#include "app/EventsScreens.h"
 #include "app/InterstitialWindows.h"
 #include "app/MapScene.h"
 #include "app/SearchTemplates.h"
@@ -22,9 +23,13 @@ namespace app {
 
 namespace {
 
-// The bootstrapper with the start-up scene's settings (its defaults serve this app).
+// The bootstrapper with the start-up scene's settings: its defaults, and the events
+// component's automatic pause while a network interstitial is up. Components wake after the
+// builder, so its first push carries the switch.
 void BuildSceneCustomCode() {
-  engine::Object::Create("CustomResourcesManager")->AddComponent<CustomCode::CustomResourcesManager>();
+  auto* bootstrapper =
+      engine::Object::Create("CustomResourcesManager")->AddComponent<CustomCode::CustomResourcesManager>();
+  bootstrapper->qbEventsAutoPause = true;
 }
 
 // The app's own controls and windows: search, the visited and wanted overview, the
@@ -80,7 +85,7 @@ void RegisterScenes() {
          // The parts of the map scene, in order; each subsystem that shows something on
          // the map joins here.
          // The app's own interstitial windows lie over everything of the app's controls.
-         app::BuildMapScene({app::BuildSchemeBar, BuildAppControls, BuildInterstitialWindows});
+         app::BuildMapScene({app::BuildSchemeBar, BuildAppControls, app::BuildEventsParts, BuildInterstitialWindows});
        }},
   });
 }

@@ -12,6 +12,7 @@
 #include "engine/ui/Layout.h"
 #include "engine/storage/Resources.h"
 #include "engine/ui/Selectable.h"
+#include "events/TermsButton.h"
 #include "map/SettingsPanel.h"
 #include "map/SharePanel.h"
 #include "map/SoundPlayer.h"
@@ -96,6 +97,21 @@ void SoundSwitch(Object* box, const std::string& name, float y, Localization::Wo
   controller->switcher = button;
 }
 
+// The legal buttons along the bottom of the settings box: the privacy policy and the terms
+// of use, at the addresses of the events plug-in (neither plays the click sound).
+void LegalButtons(Object* box) {
+  Object* privacy = ui::Rect(box, "PrivacyButton", {0, 0}, {0.5f, 0}, {0, 0}, {40, 40}, {-50, 84});
+  ui::AddImage(privacy, kSoft);
+  privacy->AddComponent<engine::Button>();
+  privacy->AddComponent<PrivacyButton>();
+  ui::WordLabel(privacy, "Text", Localization::PrivacyPolicy, 26, TextAnchor::MiddleCenter, kInk, 8);
+  Object* terms = ui::Rect(box, "TermsButton", {0.5f, 0}, {1, 0}, {1, 0}, {-40, 40}, {-50, 84});
+  ui::AddImage(terms, kSoft);
+  terms->AddComponent<engine::Button>();
+  terms->AddComponent<TermsButton>()->term = TermsButton::Terms::TermsOfUse;
+  ui::WordLabel(terms, "Text", Localization::TermsOfUse, 26, TextAnchor::MiddleCenter, kInk, 8);
+}
+
 // A text button of the column in the bottom-right corner, `index` places up from the
 // scheme bar below it (the top edge holds the search and the overview).
 Object* BarButton(Object& canvas, const char* name, int index, Localization::WordId word) {
@@ -127,11 +143,12 @@ engine::Template SettingsWindowTemplate() {
             ui::AddImage(&root, kDim);  // modal
             AddWindowAnimator(root);
             root.AddComponent<SettingsPanel>();
-            Object* box = WindowBox(root, {900, 480});
+            Object* box = WindowBox(root, {900, 560});
             Object* title = ui::Rect(box, "Title", {0, 1}, {1, 1}, {0.5f, 1}, {0, -30}, {-200, 80});
             ui::WordLabel(title, "Text", Localization::Settings, 44, TextAnchor::MiddleLeft, kInk);
             SoundSwitch(box, "GeneralSound", 160, Localization::Sounds, Sound::SoundGroupType::General);
             SoundSwitch(box, "Music", 290, Localization::Music, Sound::SoundGroupType::Music);
+            LegalButtons(box);
             CloseCorner<SettingsCloseButton>(box);
           }};
 }

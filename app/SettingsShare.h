@@ -32,7 +32,7 @@ inline constexpr const char* kThemeToggleName = "ThemeToggle";
 std::shared_ptr<engine::AudioMixer> MainMixer();
 
 // The settings window: a modal dim layer, a box with the two sound switches (general
-// sounds, music) and a close button. SettingsPanel and an animator on the root.
+// sounds, music), the legal buttons ("PrivacyButton", "TermsButton") and a close button. SettingsPanel and an animator on the root.
 engine::Template SettingsWindowTemplate();
 // The share window: a modal dim layer, a box with the line, a "Share" button
 // (GLD::UI::ShareButton) and a close button. SharePanel and an animator on the root.

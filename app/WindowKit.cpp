@@ -3,6 +3,7 @@
 #include <cmath>
 #include <vector>
 
+#include "app/EventsScreens.h"
 #include "app/Palette.h"
 #include "app/SettingsShare.h"
 #include "app/UiParts.h"
@@ -81,6 +82,7 @@ std::shared_ptr<WindowData> LoadWindowData() {
   if (!engine::Resources::LoadData<WindowData>(kWindowDataPath)) {
     engine::Resources::RegisterData<WindowData>(kWindowDataPath, [] {
       auto data = std::make_shared<WindowData>();
+      data->noInternet = NoInternetWindowTemplate();
       data->error = ErrorWindowTemplate();
       data->loader = LoaderTemplate();
       data->settings = SettingsWindowTemplate();

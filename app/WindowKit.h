@@ -23,7 +23,7 @@ engine::Template ErrorWindowTemplate();
 // the root) with its spinning "loader".
 engine::Template LoaderTemplate();
 
-// The table of the app's window templates (error, loader, settings and share; the others
+// The table of the app's window templates (no-internet, error, loader, settings and share; the others
 // empty until their windows exist), the shared data asset at kWindowDataPath.
 std::shared_ptr<WindowData> LoadWindowData();
 

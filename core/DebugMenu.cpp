@@ -28,6 +28,12 @@ MenuFolder::MenuFolder(std::string folderName, std::vector<std::shared_ptr<MenuF
   }
 }
 
+std::shared_ptr<MenuFolder> MenuFolder::Leaf(std::string leafName, std::function<void()> call) {
+  auto leaf = std::make_shared<MenuFolder>(std::move(leafName), std::vector<std::shared_ptr<MenuFolder>>{});
+  leaf->click = std::move(call);
+  return leaf;
+}
+
 bool MenuFolder::IsHighlighted(const GUIButton& button, const std::function<std::string()>& highlightSource) const {
   if (btnIdx < 0 || btnIdx >= static_cast<int>(buttons.size())) return false;
   return button.text == buttons[static_cast<std::size_t>(btnIdx)].text && (!highlightSource || highlightSource().empty());
@@ -69,6 +75,12 @@ void Menu::OpensOnClick(const std::shared_ptr<MenuFolder>& folder) {
   folder->click = [this, weak = std::weak_ptr<MenuFolder>(folder)] {
     if (auto f = weak.lock()) Push(std::move(f));
   };
+}
+
+std::shared_ptr<MenuFolder> Menu::SubFolder(std::string folderName, std::vector<std::shared_ptr<MenuFolder>> children) {
+  auto folder = std::make_shared<MenuFolder>(std::move(folderName), std::move(children));
+  OpensOnClick(folder);
+  return folder;
 }
 
 void Menu::Push(std::shared_ptr<MenuFolder> folder) { stackCalls.push_back(std::move(folder)); }

@@ -45,6 +45,8 @@ class MenuFolder {
   // Stores the name, copies the child list (may be empty: a leaf) and lays out one button
   // per child, copying the child's name and click as they are now.
   MenuFolder(std::string folderName, std::vector<std::shared_ptr<MenuFolder>> children);
+  // A leaf: no children, its button runs `call`.
+  static std::shared_ptr<MenuFolder> Leaf(std::string leafName, std::function<void()> call);
 
   std::string name;              // its button's text in the parent, and its title's position
   std::function<void()> click;   // what its button in a parent does
@@ -95,6 +97,17 @@ class Menu {
   const std::shared_ptr<MenuFolder>& BackFolder() const { return back_; }
   // Makes the folder's click open it. Call before its parent is constructed.
   void OpensOnClick(const std::shared_ptr<MenuFolder>& folder);
+  // A folder whose button opens it (OpensOnClick done), for its parent to take.
+  std::shared_ptr<MenuFolder> SubFolder(std::string folderName, std::vector<std::shared_ptr<MenuFolder>> children);
+  // The highlight source of a plug-in type with a static Instance() (none before its
+  // start) and a btnIdxOut text.
+  template <class Plugin>
+  static HighlightSource BtnIdxOutOf() {
+    return [] {
+      const Plugin* started = Plugin::Instance();
+      return started ? started->btnIdxOut : std::string();
+    };
+  }
 
   // ---- State
   const MenuFolder& Current() const { return *stackCalls.back(); }

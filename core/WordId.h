@@ -54,11 +54,16 @@ enum WordId : int {
   Share = 30,
   // ---- Settings (continued)
   DefaultColours = 31,
+  // ---- Legal buttons, no-internet screen
+  PrivacyPolicy = 32,
+  TermsOfUse = 33,
+  NoInternetTitle = 34,
+  NoInternetMessage = 35,
   // ---- The app's own offer windows
-  OfferPhotosTitle = 32,
-  OfferPhotosText = 33,
-  OfferShareTitle = 34,
-  OfferShareText = 35,
+  OfferPhotosTitle = 36,
+  OfferPhotosText = 37,
+  OfferShareTitle = 38,
+  OfferShareText = 39,
 };
 
 struct WordEntry {
@@ -67,7 +72,7 @@ struct WordEntry {
 };
 
 // Every word, in line order.
-inline constexpr std::array<WordEntry, 36> kWords = {{
+inline constexpr std::array<WordEntry, 40> kWords = {{
     {Countdown, "{0}"},
     {SearchPlaceholder, "Search for a country"},
     {VisitedList, "Visited"},
@@ -100,6 +105,10 @@ inline constexpr std::array<WordEntry, 36> kWords = {{
     {ShareSentence, "I have visited $ countries out of {0} ({1}%)"},
     {Share, "Share"},
     {DefaultColours, "Default colours"},
+    {PrivacyPolicy, "Privacy Policy"},
+    {TermsOfUse, "Terms of Use"},
+    {NoInternetTitle, "No internet connection"},
+    {NoInternetMessage, "Check your connection and try again."},
     {OfferPhotosTitle, "Keep your memories"},
     {OfferPhotosText, "Add photos to every country you have visited and find them again on the map."},
     {OfferShareTitle, "Show where you have been"},

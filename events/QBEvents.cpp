@@ -6,13 +6,17 @@
 #include <optional>
 
 #include "core/CustomResourcesManager.h"
+#include "core/QBNetwork.h"
 #include "core/QBParseJsonConfig.h"
+#include "engine/base/Random.h"
 #include "engine/base/Statics.h"
 #include "engine/format/JsonCodec.h"
 #include "engine/format/JsonNode.h"
+#include "engine/storage/Prefs.h"
 #include "engine/time/Time.h"
 #include "events/Ad.h"
 #include "events/Internet.h"
+#include "events/LocalClock.h"
 #include "events/NativeBridge.h"
 #include "events/PauseController.h"
 #include "events/Policy.h"
@@ -20,6 +24,10 @@
 #include "events/WholeNumber.h"
 
 namespace QBEvents {
+
+namespace detail {
+std::unique_ptr<UI::Menu> MakeTestMenu();  // QBEventsMenu.cpp
+}
 
 bool QBEvents::customCodeEnable = false;
 std::shared_ptr<QBEvents::AutoInterstitialScene::List> QBEvents::ccAutoInterstitialScenes;
@@ -35,6 +43,17 @@ int QBEvents::ccInterstitialDelay = 60;
 bool QBEvents::isInit = false;
 std::string QBEvents::currentSceneObjectName;
 std::vector<std::string> QBEvents::PERMISSION_PAYMENT{"_ALL"};
+std::vector<std::string> QBEvents::statuses;
+int QBEvents::indexStatus = 0;
+bool QBEvents::isProcessStatus = false;
+bool QBEvents::fastChange = false;
+bool QBEvents::adsLoaded = false;
+bool QBEvents::shown = false;
+bool QBEvents::firstShow = false;
+bool QBEvents::ListenerReady = false;
+float QBEvents::acum = 0;
+float QBEvents::deltaInterval = 0.5f;
+bool QBEvents::TokenCancel = false;
 
 namespace {
 
@@ -46,6 +65,9 @@ struct State {
   engine::Ref<QBEvents> instance;
   engine::Event<> newScene, pause, resume, applicationInactive, orientationChange;
   engine::Event<> interstitialLoaded, interstitialFailed, endInit;
+  engine::Event<> endShowStatus;
+  engine::Event<const std::string&, float> changeStatus;
+  std::unique_ptr<UI::Menu> menu;
   bool wired = false;
 };
 State& S() {
@@ -63,6 +85,13 @@ GL_STATIC_RESET([] {
   QBEvents::isInit = false;
   QBEvents::currentSceneObjectName.clear();
   QBEvents::PERMISSION_PAYMENT = {"_ALL"};
+  QBEvents::statuses.clear();
+  QBEvents::indexStatus = 0;
+  QBEvents::isProcessStatus = QBEvents::fastChange = QBEvents::adsLoaded = false;
+  QBEvents::shown = QBEvents::firstShow = QBEvents::ListenerReady = false;
+  QBEvents::acum = 0;
+  QBEvents::deltaInterval = 0.5f;
+  QBEvents::TokenCancel = false;
 });
 
 void RaiseIfHeard(engine::Event<>& event) {
@@ -156,6 +185,8 @@ engine::Event<>& QBEvents::OrientationChangeEvent() { return S().orientationChan
 engine::Event<>& QBEvents::InterstitialLoadedEvent() { return S().interstitialLoaded; }
 engine::Event<>& QBEvents::InterstitialFailedEvent() { return S().interstitialFailed; }
 engine::Event<>& QBEvents::EndInit() { return S().endInit; }
+engine::Event<>& QBEvents::EndShowStatus() { return S().endShowStatus; }
+engine::Event<const std::string&, float>& QBEvents::ChangeStatus() { return S().changeStatus; }
 
 void QBEvents::isInitPlugin(std::function<void()> callback) {
   if (!callback) return;
@@ -191,9 +222,92 @@ void QBEvents::Unwire() {
   S().orientationChange.Remove(&NativeBridge::OrientationChangeEvent);
 }
 
-// The status sequencer fills these in; they are subscribed at every start already.
-void QBEvents::InterstitialLoadedHandler() {}
+// ------------------------------------------------------------------- status sequencer
+
+void QBEvents::InterstitialLoadedHandler() {
+  qbLogger.Log("interstitialLoadedEvent");
+  adsLoaded = true;
+  TokenCancel = true;
+}
+
 void QBEvents::InterstitialFailedHandler() {}
+
+void QBEvents::SetStatusInside(const std::vector<std::string>& _statuses, bool isProcess) {
+  // One sequence at a time shares the counters: a wait still running would step on the
+  // same acum, and a loaded notice from before the sequence would end its first status.
+  StopRoutine(statusWait_);
+  acum = 0;
+  TokenCancel = false;
+  statuses = _statuses;
+  isProcessStatus = isProcess;
+  indexStatus = -1;
+  adsLoaded = false;
+  NextStatus();
+}
+
+void QBEvents::NextStatus() {
+  const int count = static_cast<int>(statuses.size());
+  if (adsLoaded) {
+    if (isProcessStatus) fastChange = true;
+    else indexStatus = count;
+  }
+  ++indexStatus;
+  if (indexStatus >= count) {
+    EndStatuses();
+    return;
+  }
+  const float a = static_cast<float>(ALL_TIME) / static_cast<float>(count);
+  const float interval = fastChange ? static_cast<float>(engine::Random::Range(2, 4))
+                                    : engine::Random::RangeInclusive(a / 2, a);
+  if (indexStatus != 0 && S().changeStatus.HasSubscribers())
+    S().changeStatus.Raise(statuses[static_cast<size_t>(indexStatus)], (a - a / 4) / interval);
+  statusWait_ = StartRoutine(WaitStatus(interval));
+}
+
+engine::Routine QBEvents::WaitStatus(float interval) {
+  while (true) {
+    if (acum >= interval || TokenCancel) {
+      acum = 0;
+      TokenCancel = false;
+      NextStatus();
+      co_return;
+    }
+    acum += deltaInterval;
+    co_await engine::WaitScaled(deltaInterval);
+  }
+}
+
+void QBEvents::EndStatuses() {
+  InterstitialLoadedEvent().Remove(&QBEvents::InterstitialLoadedHandler);
+  InterstitialFailedEvent().Remove(&QBEvents::InterstitialFailedHandler);
+  NativeBridge::RemoveInterstitialListener();
+  RaiseIfHeard(S().endShowStatus);
+  if (adsLoaded) {
+    engine::Prefs::SetInt(NAME_LAST_STARTUP_DAY, LocalClock::Now().DayOfYear());
+    engine::Prefs::Save();
+    shown = true;
+  }
+  firstShow = true;
+}
+
+bool QBEvents::isShowStartPopup() {
+  try {
+    if (!Instance()) return false;
+    if (firstShow) return false;
+    ListenerReady = NativeBridge::SetInterstitialListener(currentSceneObjectName);
+    if (shown || !QBUtils::QBNetwork::IsConnected() || !ListenerReady) return false;
+    if (engine::Prefs::GetInt(NAME_LAST_STARTUP_DAY, -1) != LocalClock::Now().DayOfYear()) return true;
+    shown = true;
+    return false;
+  } catch (const std::exception& e) {
+    qbLogger.LogError(std::string("isShowStartPopup Error. Message: ") + e.what());
+  } catch (...) {
+    qbLogger.LogError("isShowStartPopup Error. Message: unknown failure");
+  }
+  return false;
+}
+
+bool QBEvents::isShowExitPopup() { return ListenerReady; }
 
 // ------------------------------------------------------------------------- start
 
@@ -325,12 +439,23 @@ void QBEvents::CheckOrientation() {
   RaiseIfHeard(S().orientationChange);
 }
 
-// The test menu draws itself here while DebugMenu is on and customCodeEnable is off.
-void QBEvents::OnGuiPass() {}
+// ------------------------------------------------------------------------ test menu
 
-void QBEvents::DrawDebugMenu() {}
+void QBEvents::OnGuiPass() {
+  if (DebugMenu && !customCodeEnable) DrawDebugMenu();
+}
 
-void QBEvents::CloseDebugMenu() { DebugMenu = false; }
+UI::Menu* QBEvents::newMenu() { return S().menu.get(); }
+
+void QBEvents::DrawDebugMenu() {
+  if (!S().menu) S().menu = detail::MakeTestMenu();
+  S().menu->Show();
+}
+
+void QBEvents::CloseDebugMenu() {
+  if (QBEvents* started = Instance()) started->DebugMenu = false;
+  if (S().menu) S().menu->Reset();
+}
 
 // ------------------------------------------------------------------------ messages
 
@@ -454,12 +579,9 @@ CustomCode::PluginBinding QBEvents::Binding() {
     if (ccAutoPause != m.qbEventsAutoPause) ccAutoPause = m.qbEventsAutoPause;
   };
   b.openDebugMenu = [] { ccDebugMenu = true; };
-  b.drawDebugMenu = [] {
-    if (QBEvents* events = Instance()) events->DrawDebugMenu();
-  };
-  b.closeDebugMenu = [] {
-    if (QBEvents* events = Instance()) events->CloseDebugMenu();
-  };
+  // The page works before the start too: its calls then pass an empty listener name.
+  b.drawDebugMenu = [] { DrawDebugMenu(); };
+  b.closeDebugMenu = [] { CloseDebugMenu(); };
   b.applicationInactive = [] { OnApplicationInactive(); };
   return b;
 }

@@ -18,6 +18,23 @@
 //      once on leaving it) and the orientation check.
 //   4. The plug-in's seven messages arrive by name on the object and become the facades'
 //      events (Ad.h, Policy.h, Internet.h, Sharing.h).
+//
+// The status sequencer (nothing in the app starts it; no screen shows it): SetStatusInside
+// announces its status texts one after another (ChangeStatus; the first is not announced),
+// each for a random share of ALL_TIME seconds of scaled time, counted in steps of
+// deltaInterval by one wait routine on this component. An interstitial-loaded notice
+// (subscribed at every start) ends the running wait at its next step and, unless the
+// sequence was started "in process" (the rest then run at 2 or 3 s each), the sequence too.
+// At its end: the loaded and failed handlers are unsubscribed, the plug-in's interstitial
+// listener removed, EndShowStatus raised; after a loaded notice the local day of the year
+// is stored under "LastStartupDay" (saved at once) and `shown` set; then `firstShow`.
+// isShowStartPopup answers whether a start popup may show: not before the start, not after
+// a sequence, not when already settled, offline or without the plug-in's listener, and at
+// most once a calendar day (the day of the year only: the same day of another year counts).
+//
+// The test menu (Menu "QB Events", QBEventsMenu.cpp): DrawDebugMenu and CloseDebugMenu need
+// no started component. The component draws it itself in its GUI pass while DebugMenu is on
+// and customCodeEnable off; otherwise the bootstrapper's debug page draws and closes it.
 // The wiring is idempotent: each engine-state event reaches its native call at most once
 // per raise, however often the switch is applied.
 //
@@ -30,6 +47,7 @@
 #include <vector>
 
 #include "core/AutoInterstitialScene.h"
+#include "core/DebugMenu.h"
 #include "core/QBLogger.h"
 #include "engine/base/Event.h"
 #include "engine/device/Device.h"
@@ -41,6 +59,13 @@ struct PluginBinding;
 }
 
 namespace QBEvents {
+
+namespace UI {
+// The events names of the shared test-menu framework.
+using Menu = CustomCode::UI::Menu;
+using MenuFolder = CustomCode::UI::MenuFolder;
+using GUIButton = CustomCode::UI::GUIButton;
+}  // namespace UI
 
 class QBEvents : public engine::Component {
  public:
@@ -84,6 +109,26 @@ class QBEvents : public engine::Component {
   static std::string currentSceneObjectName;  // "QBEvents" once started
   static std::vector<std::string> PERMISSION_PAYMENT;  // payment channels that start; "_ALL": all
 
+  // ---- The status sequencer's state
+  static constexpr const char* NAME_LAST_STARTUP_DAY = "LastStartupDay";  // int, day of the year; -1 absent
+  static constexpr int ALL_TIME = 30;           // seconds a whole sequence is spread over
+  static std::vector<std::string> statuses;     // the texts of the running sequence
+  static int indexStatus;                       // the current status; -1 before the first
+  static bool isProcessStatus;                  // a loaded notice speeds the rest up instead of ending
+  static bool fastChange;                       // the rest last 2 or 3 s each (stays set for the run)
+  static bool adsLoaded;                        // a loaded notice came during the sequence
+  static bool shown;                            // the start popup is settled for this run
+  static bool firstShow;                        // a sequence has ended in this run
+  static bool ListenerReady;                    // the plug-in took the interstitial listener
+  static float acum;                            // seconds counted by the running wait
+  static float deltaInterval;                   // the wait's step, scaled seconds
+  static bool TokenCancel;                      // ends the running wait at its next step
+  static engine::Event<>& EndShowStatus();
+  static engine::Event<const std::string&, float>& ChangeStatus();  // the status, 0.75 a / interval
+
+  // ---- The test menu
+  static UI::Menu* newMenu();  // none until the first DrawDebugMenu
+
   // ---- Events (no arguments)
   static engine::Event<>& NewSceneEvent();
   static engine::Event<>& PauseEvent();
@@ -113,9 +158,17 @@ class QBEvents : public engine::Component {
   void onInterstitialLoaded(const std::string& text);
   void onInterstitialFailed(const std::string& text);
 
-  // ---- The test menu's seams (the bootstrapper's debug page draws and closes it)
-  void DrawDebugMenu();
-  void CloseDebugMenu();
+  // ---- The status sequencer
+  // Starts a sequence of these texts (a running wait is stopped first).
+  void SetStatusInside(const std::vector<std::string>& _statuses, bool isProcess);
+  static bool isShowStartPopup();
+  static bool isShowExitPopup();  // ListenerReady
+
+  // ---- The test menu (for one GUI pass; no started component needed)
+  // Makes the menu at the first call (laid out for the screen of that moment), then draws it.
+  static void DrawDebugMenu();
+  // Clears the started component's DebugMenu and puts "Main" on screen again.
+  static void CloseDebugMenu();
 
   // What the bootstrapper needs of this type (bound in the app's scene set-up).
   static CustomCode::PluginBinding Binding();
@@ -135,11 +188,15 @@ class QBEvents : public engine::Component {
   void AfterSceneLoad(engine::Scene scene);
   static void Wire();
   static void Unwire();
-  // The status sequencer's notices of a loaded or failed interstitial (its seams).
+  // The status sequencer's notices of a loaded or failed interstitial.
   static void InterstitialLoadedHandler();
   static void InterstitialFailedHandler();
+  void NextStatus();
+  engine::Routine WaitStatus(float interval);
+  void EndStatuses();
 
   bool loaded_ = false;
+  engine::RoutineHandle statusWait_;
 };
 
 }  // namespace QBEvents

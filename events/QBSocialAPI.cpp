@@ -3,11 +3,10 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <ctime>
 #include <vector>
 
-#include "engine/base/Statics.h"
 #include "engine/format/JsonCodec.h"
+#include "events/LocalClock.h"
 #include "events/NativeBridge.h"
 #include "events/QBEvents.h"
 #include "events/WholeNumber.h"
@@ -15,28 +14,6 @@
 namespace QBEvents {
 
 namespace {
-
-std::function<QBSocialAPI::LocalTime()>& Clock() {
-  static std::function<QBSocialAPI::LocalTime()> clock;
-  return clock;
-}
-GL_STATIC_RESET([] { Clock() = nullptr; });
-
-QBSocialAPI::LocalTime Now() {
-  if (Clock()) return Clock()();
-  const std::time_t t = std::time(nullptr);
-  std::tm local{};
-  localtime_r(&t, &local);
-  return {local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour, local.tm_min,
-          static_cast<double>(local.tm_sec)};
-}
-
-bool IsLeap(int year) { return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0; }
-
-int DaysInMonth(int year, int month) {
-  static const int days[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-  return month == 2 && IsLeap(year) ? 29 : days[month - 1];
-}
 
 // Days from 1970-01-01 to a civil date (proleptic Gregorian).
 long long DaysFromCivil(long long y, unsigned m, unsigned d) {
@@ -66,7 +43,7 @@ std::vector<std::string> Pieces(const std::string& text, char separator) {
 
 }  // namespace
 
-void QBSocialAPI::SetClockForTests(std::function<LocalTime()> clock) { Clock() = std::move(clock); }
+void QBSocialAPI::SetClockForTests(std::function<LocalTime()> clock) { LocalClock::SetForTests(std::move(clock)); }
 
 bool QBSocialAPI::SetDateFrom(const std::vector<std::string>& pieces, int yearAt, int monthAt, int dayAt) {
   if (static_cast<int>(pieces.size()) <= std::max({yearAt, monthAt, dayAt})) return false;
@@ -83,7 +60,7 @@ void QBSocialAPI::SetDate(std::optional<int> year, int month, int day) {
   // Without a year, a leap year: 29 February is a birthday like any other.
   const int checkedYear = year.value_or(2000);
   if (checkedYear < 1 || checkedYear > 9999 || month < 1 || month > 12 || day < 1 ||
-      day > DaysInMonth(checkedYear, month)) {
+      day > LocalClock::DaysInMonth(checkedYear, month)) {
     birthday = "";
     age = "";
     return;
@@ -95,7 +72,7 @@ void QBSocialAPI::SetDate(std::optional<int> year, int month, int day) {
     age = "";
     return;
   }
-  const LocalTime now = Now();
+  const LocalTime now = LocalClock::Now();
   const double days = static_cast<double>(DaysFromCivil(now.year, static_cast<unsigned>(now.month),
                                                         static_cast<unsigned>(now.day)) -
                                           DaysFromCivil(*year, static_cast<unsigned>(month), static_cast<unsigned>(day))) +

@@ -19,6 +19,8 @@
 #include <string>
 #include <vector>
 
+#include "events/LocalClock.h"
+
 namespace QBEvents {
 
 class QBSocialAPI {
@@ -29,11 +31,7 @@ class QBSocialAPI {
   std::optional<std::string> age;
 
   // The local date and time the ages are counted to.
-  struct LocalTime {
-    int year = 1, month = 1, day = 1;
-    int hour = 0, minute = 0;
-    double second = 0;
-  };
+  using LocalTime = ::QBEvents::LocalTime;
   // Tests only: the clock to read (null: the machine's local time).
   static void SetClockForTests(std::function<LocalTime()> clock);
 

@@ -1,5 +1,7 @@
 #include "engine/base/Random.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <random>
 
 #include "engine/base/Statics.h"
@@ -20,6 +22,15 @@ int Random::Range(int minInclusive, int maxExclusive) {
   if (maxExclusive <= minInclusive) return minInclusive;
   std::uniform_int_distribution<long long> pick(minInclusive, static_cast<long long>(maxExclusive) - 1);
   return static_cast<int>(pick(Generator()));
+}
+
+float Random::RangeInclusive(float minInclusive, float maxInclusive) {
+  if (!(maxInclusive > minInclusive)) return minInclusive;
+  constexpr std::uint32_t kSteps = 1u << 24;
+  std::uniform_int_distribution<std::uint32_t> pick(0, kSteps);
+  const double fraction = static_cast<double>(pick(Generator())) / kSteps;
+  const double value = minInclusive + (static_cast<double>(maxInclusive) - minInclusive) * fraction;
+  return static_cast<float>(std::min(value, static_cast<double>(maxInclusive)));
 }
 
 }  // namespace engine

@@ -13,6 +13,9 @@ class Random {
   // A whole number from minInclusive up to, not including, maxExclusive; minInclusive
   // when the range is empty (maxExclusive <= minInclusive).
   static int Range(int minInclusive, int maxExclusive);
+  // A number from minInclusive to maxInclusive, both ends among the answers (drawn in
+  // 2^24 even steps); minInclusive when the range is empty.
+  static float RangeInclusive(float minInclusive, float maxInclusive);
 };
 
 }  // namespace engine

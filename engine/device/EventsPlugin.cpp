@@ -227,6 +227,8 @@ struct State {
   double checkInterval = 0, nextCheck = 0;
   bool policyWaiting = false;
   std::string policyWaitingType;
+  long consentScreenFrom = 0;   // the frame the screen comes up
+  bool consentScreenUp = false;
   std::vector<EventsPlugin::RecordEntry> record;
 };
 
@@ -369,15 +371,54 @@ void PostPolicy(const std::string& event, const std::string& type) {
   PostToChannel("policy", "onPolicyHandler", m.dump());
 }
 
+// The consent types accepted on this device, from the plug-in's own file.
+std::vector<std::string> StoredConsent() {
+  if (!S().run.readFile) return {};
+  const std::optional<std::string> bytes = S().run.readFile(EventsPlugin::kConsentFile);
+  if (!bytes) return {};
+  const nlohmann::json file = nlohmann::json::parse(*bytes, nullptr, false);
+  const nlohmann::json* accepted = file.is_object() && file.contains("accepted") ? &file["accepted"] : nullptr;
+  std::vector<std::string> types;
+  bool readable = accepted && accepted->is_array();
+  if (readable)
+    for (const auto& t : *accepted) {
+      if (!t.is_string()) readable = false;
+      else types.push_back(t.get<std::string>());
+    }
+  if (!readable) {
+    Debug::LogWarning(std::string("EventsPlugin: the consent file ") + EventsPlugin::kConsentFile +
+                      " cannot be read; the consent is asked for again");
+    return {};
+  }
+  return types;
+}
+
+bool IsStored(const std::string& type) {
+  const std::vector<std::string> types = StoredConsent();
+  return std::find(types.begin(), types.end(), type) != types.end();
+}
+
 void ShowPolicy(const std::string& type) {
-  PostPolicy("shown", "");
   const std::string& answer = Config().policyAnswer;
   if (answer == "user") {
+    if (IsStored(type)) {
+      PostPolicy("accepted", type);
+      return;
+    }
     S().policyWaiting = true;
     S().policyWaitingType = type;
-  } else if (answer != "none") {
-    PostPolicy(answer, type);
+    if (!S().consentScreenUp) S().consentScreenFrom = Frame() + 1;
+    return;
   }
+  PostPolicy("shown", "");
+  if (answer != "none") PostPolicy(answer, type);
+}
+
+// The screen comes up at the tick of the frame after its show.
+void TickConsentScreen() {
+  if (!S().policyWaiting || S().consentScreenUp || Frame() < S().consentScreenFrom) return;
+  S().consentScreenUp = true;
+  PostPolicy("shown", "");
 }
 
 bool IsReachable() {
@@ -580,6 +621,7 @@ void EventsPlugin::Register(Run run) {
 }
 
 void EventsPlugin::Tick() {
+  TickConsentScreen();
   TickAd(kInterstitial);
   TickAd(kRewarded);
   if (S().checking && IsDue(S().nextCheck)) {
@@ -593,11 +635,31 @@ void EventsPlugin::ClickCross() { Post(S().crossObject, S().crossMethod, ""); }
 bool EventsPlugin::AnswerPolicy(const std::string& event) {
   if (!S().policyWaiting || (event != "accepted" && event != "revoked" && event != "error")) return false;
   S().policyWaiting = false;
+  S().consentScreenUp = false;
   PostPolicy(event, S().policyWaitingType);
   return true;
 }
 
 bool EventsPlugin::IsPolicyAwaitingPerson() { return S().policyWaiting; }
+
+bool EventsPlugin::IsConsentScreenShowing() { return S().consentScreenUp; }
+
+bool EventsPlugin::AcceptOnScreen() {
+  if (!S().consentScreenUp) return false;
+  const std::string type = S().policyWaitingType;
+  std::vector<std::string> types = StoredConsent();
+  if (std::find(types.begin(), types.end(), type) == types.end()) types.push_back(type);
+  ordered_json file;
+  file["accepted"] = types;
+  // Stored before the app hears of it: an app that acts on "accepted" finds it kept.
+  if (!S().run.writeFile || !S().run.writeFile(kConsentFile, file.dump() + "\n"))
+    Debug::LogError(std::string("EventsPlugin: the consent could not be stored in ") + kConsentFile +
+                    "; it is asked for again at the next run");
+  return AnswerPolicy("accepted");
+}
+
+std::string EventsPlugin::PrivacyUrl() { return Config().privacyUrl; }
+std::string EventsPlugin::TosUrl() { return Config().tosUrl; }
 
 std::optional<EventsPlugin::AdOnScreen> EventsPlugin::AdShowing() {
   for (const AdKind* kind : {&kInterstitial, &kRewarded}) {

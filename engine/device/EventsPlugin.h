@@ -27,7 +27,14 @@
 //   Real time: a time scale of 0 holds no ad on screen.
 // - Consent: the "policy" channel gets "ready" on registration while "ready" is on; a show
 //   sends "shown", then the answer with the type "base" (showPolicyContent) or "register"
-//   (showRegisterPolicyContent). The answer "user" waits for a person (AnswerPolicy).
+//   (showRegisterPolicyContent). The answer "user" leaves it to a person: when the show's
+//   type was accepted on this device before, "accepted" is sent at once and nothing shows;
+//   otherwise the consent screen is up from the next frame ("shown" is sent then) until it
+//   is answered. Its Accept (AcceptOnScreen) first writes the type to the plug-in's own
+//   file "events-consent.json" of the data folder (atomically; never the app's
+//   preferences), then hides the screen and sends "accepted". Only that press stores:
+//   AnswerPolicy answers for a person without storing. A file that cannot be read counts
+//   as no consent, with one warning.
 // - Internet: "true" or "false" once per checkInternetAccess and, while checking, at once
 //   and then every timeInterval real seconds.
 // - Sharing: one "onShareHandler" per share, with the network and the result.
@@ -93,7 +100,12 @@ class EventsPlugin {
     std::function<long()> frame;                       // frames begun so far
     std::function<double()> realSeconds;               // real time since start-up
     std::function<void(const std::string&)> record;    // one JSON line of the record
+    // The plug-in's own files in the data folder: a file's bytes (none when missing), and
+    // an atomic write (false when it failed).
+    std::function<std::optional<std::string>(const std::string& name)> readFile;
+    std::function<bool(const std::string& name, const std::string& bytes)> writeFile;
   };
+  static constexpr const char* kConsentFile = "events-consent.json";
   // Registers the Java class with the registry (NativePlugins.h) for this run; with
   // "absent" the class is taken away instead. Forgets earlier state.
   static void Register(Run run);
@@ -107,6 +119,13 @@ class EventsPlugin {
   // "revoked" or "error" with the waiting show's type. False when none waits.
   static bool AnswerPolicy(const std::string& event);
   static bool IsPolicyAwaitingPerson();
+  // The consent screen is up (from the frame after the show until its answer).
+  static bool IsConsentScreenShowing();
+  // The screen's Accept: stores the waiting show's type, hides the screen, sends
+  // "accepted". False when no screen is up.
+  static bool AcceptOnScreen();
+  static std::string PrivacyUrl();  // the addresses the screen links to (the settings')
+  static std::string TosUrl();
 
   // ---- State, for the ad panel and tests
   struct AdOnScreen {

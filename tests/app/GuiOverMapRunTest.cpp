@@ -31,6 +31,7 @@
 #include "engine/ui/EventSystem.h"
 #include "events/Ad.h"
 #include "map/CountryDataHolderAndHandler.h"
+#include "support/ConsentGiven.h"
 #include "support/EngineFixture.h"
 #include "support/LogCapture.h"
 #include "support/ScratchDir.h"
@@ -85,6 +86,7 @@ class GuiOverMapRunTest : public testsupport::EngineTest {
     EngineTest::TearDown();
   }
   void Start(const std::string& assets, const std::string& script, int width, int height) {
+    testsupport::AnswerConsentAtOnce();
     engine::Device::SetScreenSize(width, height);
     engine::DataFolder::SetRoot(dir / "data");
     engine::Resources::SetRoot(assets + "/Resources");

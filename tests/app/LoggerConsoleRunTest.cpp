@@ -21,6 +21,7 @@
 #include "engine/storage/Prefs.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/time/Time.h"
+#include "support/ConsentGiven.h"
 #include "support/EngineFixture.h"
 #include "support/ScratchDir.h"
 
@@ -46,6 +47,7 @@ class LoggerConsoleRunTest : public testsupport::EngineTest {
   void SetUp() override {
     EngineTest::SetUp();
     engine::Prefs::Open(dir / "prefs.sqlite");
+    testsupport::AnswerConsentAtOnce();
     engine::Device::SetScreenSize(1080, 1920);
     engine::HostOptions o;
     o.width = 1080;

@@ -21,6 +21,7 @@
 #include "MapRunFrames.h"
 #include "MapSceneSupport.h"
 #include "app/MapTemplate.h"
+#include "support/ConsentGiven.h"
 #include "support/ImageFiles.h"
 #include "support/RunApp.h"
 #include "engine/host/EventsNatives.h"
@@ -76,10 +77,12 @@ TEST_F(MapRunTest, AFreshHeadlessRunFirstDrawsTheMapInItsPinnedFrame) {
   EXPECT_NE(At(image, kFranceX, kFranceYUp), kFirstRunCountry);
 }
 
-// Runs an example script in this process as the app binary runs it (app/main.cpp), for
-// `frames` frames, and answers the keys of the country panels it opened; the host stays
-// open for the caller to look at, which ends the run with EndInProcessRun.
+// Runs an example script in this process as the app binary runs it (app/main.cpp) with the
+// README's --settings examples/consented.json, for `frames` frames, and answers the keys of
+// the country panels it opened; the host stays open for the caller to look at, which ends
+// the run with EndInProcessRun.
 std::vector<std::string> RunScriptInProcess(const testsupport::ScratchDir& dir, const std::string& file, int frames) {
+  EXPECT_EQ(engine::Device::LoadSettings(testsupport::kConsentAcceptedFile), "");
   engine::Resources::SetRoot(std::string(GL_ASSETS_DIR) + "/Resources");
   engine::StreamingAssets::SetRoot(std::string(GL_ASSETS_DIR) + "/StreamingAssets");
   engine::DataFolder::SetRoot(dir / "data");
@@ -123,7 +126,8 @@ TEST_F(MapRunTest, TheScriptedTapOnFranceAnnouncesItAndFliesTheCameraThere) {
 
   // The README's command: the screenshot shows France in the middle at three quarters up.
   const std::string shot = dir / "france.png";
-  ASSERT_EQ(RunApp({"--headless", "--frames", "150", "--input", kExamples + "/tap-france.txt", "--screenshot", shot}), 0);
+  ASSERT_EQ(RunApp({"--headless", "--frames", "150", "--settings", testsupport::kConsentAcceptedFile, "--input",
+                   kExamples + "/tap-france.txt", "--screenshot", shot}), 0);
   engine::DecodedImage image = DecodeImageFile(shot);
   ASSERT_TRUE(image.ok()) << image.error;
   EXPECT_EQ(At(image, 640, 540), kFirstRunCountry);
@@ -161,7 +165,8 @@ TEST_F(MapRunTest, ThePhotoExampleStoresThePortraitPhonePhotoUpright) {
 TEST_F(MapRunTest, TheAppOpensAWindowOnTheWholeMapWhereADisplayExists) {
   if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) GTEST_SKIP() << "no display";
   const std::string shot = dir / "window.png";
-  ASSERT_EQ(RunApp({"--frames", "90", "--input", kExamples + "/pan-and-zoom.txt", "--screenshot", shot}), 0);
+  ASSERT_EQ(RunApp({"--frames", "90", "--settings", testsupport::kConsentAcceptedFile, "--input",
+                   kExamples + "/pan-and-zoom.txt", "--screenshot", shot}), 0);
   engine::DecodedImage image = DecodeImageFile(shot);
   ASSERT_TRUE(image.ok()) << image.error;
   EXPECT_GT(image.width, 0);

@@ -27,6 +27,7 @@
 #include "map/CountryDataHolderAndHandler.h"
 #include "map/DataBase.h"
 #include "map/SearchResultCountryItem.h"
+#include "support/ConsentGiven.h"
 #include "support/EngineFixture.h"
 #include "support/ScratchDir.h"
 
@@ -38,6 +39,7 @@ class SearchRunTest : public testsupport::EngineTest {
  protected:
   void SetUp() override { EngineTest::SetUp(); }
   void Start(const std::string& script) {
+    testsupport::AnswerConsentAtOnce();
     engine::Resources::SetRoot(std::string(GL_ASSETS_DIR) + "/Resources");
     engine::StreamingAssets::SetRoot(std::string(GL_ASSETS_DIR) + "/StreamingAssets");
     engine::Prefs::Open(dir / "prefs.sqlite");

@@ -225,4 +225,84 @@ TEST_F(EventsPluginTest, AnAdOnScreenCoversTheWholeScreenWithItsKindAndTimeLeft)
   EXPECT_FALSE(engine::Gui::Covers({540, 960}));
 }
 
+TEST_F(EventsPluginTest, AConsentLeftToAPersonShowsItsScreenFromTheNextFrameUntilAccepted) {
+  testsupport::ScratchDir dir;
+  ASSERT_TRUE(engine::DataFolder::SetRoot(dir / "data"));
+  engine::GuiRecorder rec({1280, 720});
+  engine::Gui::Install(rec);
+  Use(R"({"events": {"policy": {"privacyUrl": "https://example.org/privacy", "tosUrl": "https://example.org/terms"}}})");
+  plugin.CallStaticBool("addAdListener", "QBEvents", "policy");
+  Pending();
+  plugin.CallStatic("showPolicyContent");
+  EXPECT_TRUE(Pending().empty()) << "\"shown\" comes when the screen does";
+  EXPECT_FALSE(EventsPlugin::IsConsentScreenShowing());
+  Frames(1);
+  EXPECT_TRUE(EventsPlugin::IsConsentScreenShowing());
+  EXPECT_EQ(Pending(), std::vector<std::string>{R"(QBEvents.onPolicyHandler {"event":"shown"})"});
+  ASSERT_TRUE(rec.FindFirst(engine::GuiControlKind::Window));
+  EXPECT_EQ(rec.FindFirst(engine::GuiControlKind::Window)->rect, engine::Rect(0, 0, 1280, 720));
+  EXPECT_TRUE(engine::Gui::Covers({10, 10})) << "the whole screen, corners too";
+
+  rec.Press("Privacy Policy");
+  Frames(1);
+  rec.Press("Terms of Use");
+  Frames(1);
+  EXPECT_EQ(engine::Application::OpenedUrls(),
+            (std::vector<std::string>{"https://example.org/privacy", "https://example.org/terms"}));
+  EXPECT_TRUE(Pending().empty()) << "a link answers nothing";
+  EXPECT_FALSE(engine::DataFolder::Exists(EventsPlugin::kConsentFile));
+
+  rec.Press("Accept");
+  Frames(1);
+  EXPECT_FALSE(EventsPlugin::IsConsentScreenShowing());
+  EXPECT_EQ(Pending(), std::vector<std::string>{R"(QBEvents.onPolicyHandler {"event":"accepted","type":"base"})"});
+  const auto stored = engine::DataFolder::Read(EventsPlugin::kConsentFile);
+  ASSERT_TRUE(stored);
+  EXPECT_EQ(std::string(stored->begin(), stored->end()), "{\"accepted\":[\"base\"]}\n");
+  Frames(1);
+  EXPECT_FALSE(rec.FindFirst(engine::GuiControlKind::Window)) << "gone";
+
+  // The next run of the plug-in over the same folder: no screen, "accepted" at once.
+  engine::RegisterEventsNatives();
+  plugin.CallStaticBool("addAdListener", "QBEvents", "policy");
+  Pending();
+  plugin.CallStatic("showPolicyContent");
+  EXPECT_EQ(Pending(), std::vector<std::string>{R"(QBEvents.onPolicyHandler {"event":"accepted","type":"base"})"});
+  Frames(2);
+  EXPECT_FALSE(EventsPlugin::IsConsentScreenShowing());
+  plugin.CallStatic("showRegisterPolicyContent");
+  Frames(1);
+  EXPECT_TRUE(EventsPlugin::IsConsentScreenShowing()) << "another type was never accepted";
+}
+
+TEST_F(EventsPluginTest, OnlyTheScreensAcceptStoresAndAnUnreadableFileIsNoConsent) {
+  testsupport::ScratchDir dir;
+  ASSERT_TRUE(engine::DataFolder::SetRoot(dir / "data"));
+  plugin.CallStaticBool("addAdListener", "QBEvents", "policy");
+  plugin.CallStatic("showPolicyContent");
+  Frames(1);
+  EXPECT_TRUE(EventsPlugin::AnswerPolicy("accepted"));
+  EXPECT_FALSE(EventsPlugin::IsConsentScreenShowing());
+  EXPECT_FALSE(engine::DataFolder::Exists(EventsPlugin::kConsentFile)) << "an answer for a person stores nothing";
+  EXPECT_FALSE(EventsPlugin::AcceptOnScreen()) << "no screen up";
+
+  for (const char* unreadable : {"not json", R"({"accepted": "base"})", R"({"accepted": [1]})", "[]"}) {
+    SCOPED_TRACE(unreadable);
+    ASSERT_TRUE(engine::DataFolder::Write(EventsPlugin::kConsentFile, std::string_view(unreadable)));
+    engine::RegisterEventsNatives();
+    plugin.CallStaticBool("addAdListener", "QBEvents", "policy");
+    Pending();
+    log.Clear();
+    plugin.CallStatic("showPolicyContent");
+    Frames(1);
+    EXPECT_TRUE(EventsPlugin::IsConsentScreenShowing());
+    EXPECT_EQ(Pending(), std::vector<std::string>{R"(QBEvents.onPolicyHandler {"event":"shown"})"});
+    EXPECT_EQ(log.warnings.size(), 1u);
+  }
+  EXPECT_TRUE(EventsPlugin::AcceptOnScreen());
+  const auto stored = engine::DataFolder::Read(EventsPlugin::kConsentFile);
+  ASSERT_TRUE(stored);
+  EXPECT_EQ(std::string(stored->begin(), stored->end()), "{\"accepted\":[\"base\"]}\n") << "written anew";
+}
+
 }  // namespace

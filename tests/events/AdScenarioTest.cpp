@@ -158,7 +158,8 @@ TEST_F(AdScenarioTest, AConsentLeftToThePersonWaitsForTheirAnswer) {
   Take();
   Policy::ShowRegisterPolicyContent();
   Frames(5);
-  EXPECT_EQ(Take(), std::vector<std::string>{"3 Policy.Shown"}) << "nothing follows until the person answers";
+  // "shown" when the screen comes up, the frame after the show.
+  EXPECT_EQ(Take(), std::vector<std::string>{"4 Policy.Shown"}) << "nothing follows until the person answers";
   EXPECT_TRUE(engine::EventsPlugin::IsPolicyAwaitingPerson());
   EXPECT_TRUE(engine::EventsPlugin::AnswerPolicy("revoked"));
   EXPECT_FALSE(engine::EventsPlugin::AnswerPolicy("accepted")) << "one answer per show";
