@@ -8,6 +8,8 @@
 
 #include "AdsTestSupport.h"
 #include "ads/BlockManager.h"
+#include "ads/InterstitialButtons.h"
+#include "ads/TimerManager.h"
 #include "ads/InterstitialWindowController.h"
 #include "ads/Mark.h"
 #include "engine/storage/Resources.h"
@@ -102,6 +104,44 @@ TEST_F(ControllerTest, AWindowIsCurrentBeforeItsScriptsAreEnabledAndAnEmptyOrder
   EXPECT_EQ(log.errors, std::vector<std::string>{"Вызов пустого окна"});
   EXPECT_EQ(Current(), "");
   window.reset();  // the template's capture of it
+}
+
+TEST_F(ControllerTest, TheButtonViewsOpenAndCloseTheirWindowStartTheCooldownAndResetTheCycle) {
+  StartScheduler({Cycle(0, {Data("A"), Data("B")})}, {StartOf(0, Data("S"))});
+  auto button = [](auto* view) {
+    return view->gameObject().template GetComponent<engine::Button>();
+  };
+  auto make = [](const char* name) {
+    engine::Object* o = engine::Object::Create(name);
+    o->AddComponent<engine::Button>();
+    return o;
+  };
+  const auto promo = Counted("promo");
+  auto* open = make("Open")->AddComponent<IM::InterstitialButton>();
+  open->interstitialWindow = promo;
+  auto* close = make("Close")->AddComponent<IM::InterstitialButton>();
+  close->interstitialWindow = promo;
+  close->interstitialAction = IM::InterstitialAction::Close;
+  auto* none = make("None")->AddComponent<IM::InterstitialButton>();
+  auto* time = make("Time")->AddComponent<IM::TimeButton>();
+  time->interstitialData = Data("promo", true, 20);
+  auto* reset = make("Reset")->AddComponent<IM::ResetButton>();
+
+  button(none)->onClick.Raise();
+  button(open)->onClick.Raise();
+  EXPECT_EQ(Current(), "promo");
+  button(close)->onClick.Raise();
+  EXPECT_EQ(Current(), "");
+  EXPECT_TRUE(IM::InterstitialTimerManager::TimeIsOver()) << "a close alone starts no cooldown";
+  button(time)->onClick.Raise();
+  EXPECT_NEAR(IM::InterstitialTimerManager::currentInterstitialCoolDown().RestOfTime(), 20, 1e-3);
+  EXPECT_EQ(orders, (std::vector<std::string>{"open promo", "close promo"}));
+
+  IM::InterstitialEventManager::ShowTestInterstitial();  // S
+  IM::InterstitialEventManager::ShowTestInterstitial();  // A
+  button(reset)->onClick.Raise();
+  IM::InterstitialEventManager::ShowTestInterstitial();
+  EXPECT_EQ(opened.back(), "A") << "the cycle from its first element again";
 }
 
 // ---- Marks and the block ------------------------------------------------------------------

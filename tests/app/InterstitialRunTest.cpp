@@ -15,6 +15,9 @@
 
 #include "ads/InterstitialEventManager.h"
 #include "ads/InterstitialManager.h"
+#include "ads/KfgInfoManager.h"
+#include "ads/OfferButtonText.h"
+#include "core/HVBconfigsHandler.h"
 #include "app/InterstitialWindows.h"
 #include "app/Scenes.h"
 #include "engine/device/Device.h"
@@ -29,6 +32,7 @@
 #include "engine/time/Time.h"
 #include "map/CountryDataHolderAndHandler.h"
 #include "support/EngineFixture.h"
+#include "support/LogCapture.h"
 #include "support/OffersService.h"
 #include "support/ScratchDir.h"
 
@@ -147,6 +151,34 @@ TEST_F(InterstitialRunTest, EachRunOpensItsStartThenItsCycleBehindTheCooldownAnd
     EXPECT_EQ(Between(seen, 800, 803).size(), 2u) << "the open, 60 frames after the list's";
   }
   EXPECT_EQ(offers.Requests(), 3u) << "one fetch a run";
+}
+
+TEST(ShippedOffersTest, TheShippedConfigurationNamesOnlyTheAppsWindowsAndKeys) {
+  engine::World::Reset();
+  testsupport::LogCapture log;
+  app::RegisterInterstitialAssets();
+  engine::Prefs::SetString(HVBconfigsHandler::STORAGE_KEY, testsupport::OffersService::Shipped());
+  HVBStaticData::one_call = true;  // as after the run's fetch
+  auto* provider = engine::Object::Create("Provider")->AddComponent<IM::KfgInfoManager>();
+  provider->interstitialData = app::InterstitialCatalogue();
+  const auto cycles = provider->GetInterstitialCycles();
+  const auto starts = provider->GetStartInterstitialDatas();
+  EXPECT_TRUE(log.warnings.empty()) << log.warnings.front();
+  EXPECT_TRUE(log.errors.empty()) << log.errors.front();
+  ASSERT_EQ(cycles.size(), 2u);
+  ASSERT_EQ(starts.size(), 2u);
+  for (const auto& cycle : cycles) EXPECT_EQ(cycle.interstitialData.size(), 3u);
+  EXPECT_EQ(starts[0].interstitialData->Id(), app::kOfferShareId) << "the first run's";
+  for (const auto& key : IM::KfgInfoManager::markData()->InterstitialKeys) EXPECT_TRUE(key.isShowing) << key.key;
+  // Every offer window's button has a label in each of the app's languages.
+  using L = engine::SystemLanguage;
+  for (const char* id : {app::kOfferPhotosId, app::kOfferShareId})
+    for (L language : {L::English, L::German, L::Spanish, L::French, L::Russian})
+      EXPECT_NE(IM::OfferButtonTextParser::CurrentButtonText(
+                    *engine::Resources::LoadData<IM::InterstitialData>(app::InterstitialDataPath(id)), language),
+                "")
+          << id;
+  engine::World::Reset();
 }
 
 }  // namespace
