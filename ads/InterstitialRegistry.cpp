@@ -38,21 +38,8 @@ void InterstitialContainer::OnCreated() {
 void InterstitialPlaceButton::OnCreated() {
   GameDev::Extensions::AbstractButtonView::OnCreated();
   const std::string keeps = "остаётся окно сцены";
-  std::string path = PROVIDER;
-  JsonNode node = OffersValues::StoredConfiguration()[PROVIDER];
-  for (const char* name : {CONFIG, INTERSTITIAL_PLACES}) {
-    if (!node.IsObject()) {
-      if (!node.IsNull()) OffersValues::Warn(path, node, "не объект", keeps);
-      return;
-    }
-    node = node[name];
-    path += std::string("/") + name;
-  }
-  if (!node.IsObject()) {
-    if (!node.IsNull()) OffersValues::Warn(path, node, "не объект", keeps);
-    return;
-  }
-  const JsonNode place = node[interstitialPlaceId];
+  std::string path;
+  const JsonNode place = OffersValues::StoredSection(INTERSTITIAL_PLACES, keeps, path)[interstitialPlaceId];
   if (place.IsNull()) return;
   const std::string id = place.Value();
   const engine::Ref<InterstitialContainer>& registry = InterstitialContainer::Instance();

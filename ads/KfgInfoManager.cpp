@@ -104,11 +104,7 @@ void KfgInfoManager::StoreShippedCopy() {
 }
 
 void KfgInfoManager::InitOffers(const JsonNode& currentJson) {
-  if (currentJson.IsNull()) return;
-  if (!currentJson.IsObject()) {
-    OffersValues::Warn(PROVIDER, currentJson, "не объект", "предложения не настроены");
-    return;
-  }
+  if (!OffersValues::Present(currentJson, JsonKind::Object, PROVIDER, "предложения не настроены")) return;
   const JsonNode version = currentJson[VERSION];
   if (!version.IsNull()) S().offersVersion = version.IsArray() || version.IsObject() ? version.ToString() : version.Value();
   const JsonNode config =

@@ -11,6 +11,7 @@ namespace GameDev::InterstitialManager {
 namespace {
 
 using engine::JsonNode;
+using engine::JsonKind;
 using OffersValues::Warn;
 
 const std::string kConfigPath = "offers/config/";
@@ -44,11 +45,7 @@ void KfgCycleParser::InitCycles(const InterstitialDataPtr& defaultInterstitial, 
                                 const JsonNode& currentJson, std::vector<InterstitialCyclesData>& interstitialCyclesInfo) {
   interstitialCyclesInfo.clear();
   const std::string path = kConfigPath + CYCLE_VERSIONS;
-  if (currentJson.IsNull()) return;
-  if (!currentJson.IsArray()) {
-    Warn(path, currentJson, "не массив", "циклов нет");
-    return;
-  }
+  if (!OffersValues::Present(currentJson, JsonKind::Array, path, "циклов нет")) return;
   for (std::size_t k = 0; k < currentJson.Count(); ++k) {
     const JsonNode element = currentJson.At(k);
     const std::string elementPath = path + "/" + std::to_string(k);
@@ -73,11 +70,7 @@ void KfgCycleParser::InitStartInterstitial(const InterstitialDataPtr& defaultInt
                                            std::vector<StartInterstitialData>& startInterstitialInfo) {
   startInterstitialInfo.clear();
   const std::string path = kConfigPath + STARTINTERSTITIAL_VERSIONS;
-  if (currentJson.IsNull()) return;
-  if (!currentJson.IsArray()) {
-    Warn(path, currentJson, "не массив", "стартовых нет");
-    return;
-  }
+  if (!OffersValues::Present(currentJson, JsonKind::Array, path, "стартовых нет")) return;
   for (std::size_t k = 0; k < currentJson.Count(); ++k) {
     StartInterstitialData start;
     start.NumberOfVersion = static_cast<int>(k);
@@ -92,16 +85,12 @@ void KfgCycleParser::InitCurrentVersionOnSession(const JsonNode& currentJson, st
   numberOfCycleTemp.clear();
   numberOfStartInterstitialTemp.clear();
   const std::string path = kConfigPath + "InterstitialOnSessions";
-  if (currentJson.IsNull()) return;
-  if (!currentJson.IsArray()) {
-    Warn(path, currentJson, "не массив", "слотов нет");
-    return;
-  }
+  if (!OffersValues::Present(currentJson, JsonKind::Array, path, "слотов нет")) return;
   for (std::size_t s = 0; s < currentJson.Count(); ++s) {
     const JsonNode entry = currentJson.At(s);
     const std::string entryPath = path + "/" + std::to_string(s);
     if (!entry.IsObject()) {
-      Warn(entryPath, entry, "не объект", "слот пропущен");
+      Warn(entryPath, entry, "не объект", "слот пропущен");  // null too: a slot is no member
       continue;
     }
     auto take = [&](const char* name, std::vector<int>& into) {
@@ -116,11 +105,7 @@ void KfgCycleParser::InitCurrentVersionOnSession(const JsonNode& currentJson, st
 }
 
 void KfgInterstitialParser::InitInterstitials(const std::vector<InterstitialDataPtr>& interstitialDatas, const JsonNode& offersJsonNode) {
-  if (offersJsonNode.IsNull()) return;
-  if (!offersJsonNode.IsObject()) {
-    Warn(kConfigPath + "Interstitial", offersJsonNode, "не объект", "интервалы остаются свои");
-    return;
-  }
+  if (!OffersValues::Present(offersJsonNode, JsonKind::Object, kConfigPath + "Interstitial", "интервалы остаются свои")) return;
   for (const InterstitialDataPtr& data : interstitialDatas)
     if (data && offersJsonNode.HasMember(data->Id())) InitInterstitial(*data, offersJsonNode[data->Id()]);
 }
@@ -128,11 +113,7 @@ void KfgInterstitialParser::InitInterstitials(const std::vector<InterstitialData
 void KfgInterstitialParser::InitInterstitial(InterstitialData& interstitialData, const JsonNode& currentJson) {
   const std::string path = kConfigPath + "Interstitial/" + interstitialData.Id();
   const std::string keeps = "остаётся " + std::to_string(interstitialData.Interval());
-  if (currentJson.IsNull()) return;
-  if (!currentJson.IsObject()) {
-    Warn(path, currentJson, "не объект", keeps);
-    return;
-  }
+  if (!OffersValues::Present(currentJson, JsonKind::Object, path, keeps)) return;
   const JsonNode interval = currentJson[INTERVAL];
   if (interval.IsNull()) return;
   const std::optional<double> seconds = OffersValues::NumberOf(interval);
@@ -145,11 +126,7 @@ void KfgInterstitialParser::InitInterstitial(InterstitialData& interstitialData,
 
 void KfgMarkParser::InitMark(MarkData* mark, const JsonNode& currentJson) {
   const std::string path = kConfigPath + "InterstitialKeys";
-  if (currentJson.IsNull() || !mark) return;
-  if (!currentJson.IsObject()) {
-    Warn(path, currentJson, "не объект", "ключи остаются свои");
-    return;
-  }
+  if (!mark || !OffersValues::Present(currentJson, JsonKind::Object, path, "ключи остаются свои")) return;
   for (InterstitialKey& key : mark->InterstitialKeys) {
     const JsonNode value = currentJson[key.key];
     if (value.IsNull()) continue;

@@ -15,22 +15,10 @@ const std::map<engine::SystemLanguage, std::string>& OfferButtonTextParser::lang
 
 std::string OfferButtonTextParser::CurrentButtonText(const InterstitialData& interstitialData, engine::SystemLanguage systemLanguage) {
   const std::string noText = "у кнопки нет текста";
-  std::string path = PROVIDER;
-  JsonNode node = OffersValues::StoredConfiguration()[PROVIDER];
-  for (const char* name : {CONFIG_NAME, INTERSTITIAL_NAME}) {
-    if (!node.IsObject()) {
-      if (!node.IsNull()) OffersValues::Warn(path, node, "не объект", noText);
-      return "";
-    }
-    node = node[name];
-    path += std::string("/") + name;
-  }
-  if (!node.IsObject()) {
-    if (!node.IsNull()) OffersValues::Warn(path, node, "не объект", noText);
-    return "";
-  }
+  std::string path;
+  const JsonNode section = OffersValues::StoredSection(INTERSTITIAL_NAME, noText, path);
   path += "/" + interstitialData.Id();
-  const JsonNode entry = OffersValues::Member(node, interstitialData.Id(), JsonKind::Object, path, noText);
+  const JsonNode entry = OffersValues::Member(section, interstitialData.Id(), JsonKind::Object, path, noText);
   const JsonNode texts = OffersValues::Member(entry, BUTTON_TEXT_NAME, JsonKind::Object, path + "/" + BUTTON_TEXT_NAME, noText);
   if (texts.IsMissing()) return "";
   return CurrentButtonText(ParseJsonToDictionary(texts), systemLanguage);

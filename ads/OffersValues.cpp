@@ -31,13 +31,26 @@ void Warn(const std::string& path, const engine::JsonNode& value, const std::str
                             instead);
 }
 
+bool Present(const engine::JsonNode& node, engine::JsonKind kind, const std::string& path, const std::string& instead) {
+  if (node.IsNull()) return false;
+  if (node.Kind() == kind) return true;
+  Warn(path, node, KindWord(kind), instead);
+  return false;
+}
+
 engine::JsonNode Member(const engine::JsonNode& parent, const std::string& name, engine::JsonKind kind,
                         const std::string& path, const std::string& instead) {
   const engine::JsonNode node = parent[name];
-  if (node.IsNull()) return {};
-  if (node.Kind() != kind) {
-    Warn(path, node, KindWord(kind), instead);
-    return {};
+  return Present(node, kind, path, instead) ? node : engine::JsonNode();
+}
+
+engine::JsonNode StoredSection(const std::string& section, const std::string& instead, std::string& path) {
+  engine::JsonNode node = StoredConfiguration();
+  path.clear();
+  for (const std::string& name : {std::string("offers"), std::string("config"), section}) {
+    path += (path.empty() ? "" : "/") + name;
+    node = Member(node, name, engine::JsonKind::Object, path, instead);
+    if (node.IsMissing()) return {};
   }
   return node;
 }

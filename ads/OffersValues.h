@@ -18,10 +18,15 @@ namespace GameDev::InterstitialManager::OffersValues {
 // "<path> = <value>: <problem>; <instead>" at warning level.
 void Warn(const std::string& path, const engine::JsonNode& value, const std::string& problem, const std::string& instead);
 
-// The node when it is present (neither missing nor null) and of `kind`; else the missing
-// node, with a warning when it is present but of another kind.
+// Whether the node is present (neither missing nor null) and of `kind`; a present node of
+// another kind warns.
+bool Present(const engine::JsonNode& node, engine::JsonKind kind, const std::string& path, const std::string& instead);
+// The member when Present, else the missing node.
 engine::JsonNode Member(const engine::JsonNode& parent, const std::string& name, engine::JsonKind kind,
                         const std::string& path, const std::string& instead);
+// The object offers/config/<section> of the stored configuration, each level Present as an
+// object; else the missing node. `path` gets the section's path.
+engine::JsonNode StoredSection(const std::string& section, const std::string& instead, std::string& path);
 
 std::optional<double> NumberOf(const engine::JsonNode& node);
 std::optional<bool> SwitchOf(const engine::JsonNode& node);
