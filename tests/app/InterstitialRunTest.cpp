@@ -93,7 +93,7 @@ class InterstitialRunTest : public testsupport::EngineTest {
             this, this, [note](const IM::InterstitialWindowPtr& w, bool status) { note((status ? "open " : "close ") + w->Id()); });
         GLD::CountryDataHolderAndHandler::CountryToShow().Add(this, this, [note](const std::string& key) { note("country " + key); });
       }
-      if (engine::Time::frameCount() == 770) blockedAt770 = engine::Object::Find(app::kBlockName) != nullptr;
+      if (engine::Time::frameCount() == 460) blockedAt460 = engine::Object::Find(app::kBlockName) != nullptr;
     }
     return seen;
   }
@@ -116,7 +116,7 @@ class InterstitialRunTest : public testsupport::EngineTest {
   testsupport::ScratchDir dir;
   testsupport::OffersService offers{ReadFile(kExamples + "offers-config.json")};
   bool open = false;
-  bool blockedAt770 = false;
+  bool blockedAt460 = false;
 };
 
 TEST_F(InterstitialRunTest, EachRunOpensItsStartThenItsCycleBehindTheCooldownAndTheListsBlock) {
@@ -131,24 +131,24 @@ TEST_F(InterstitialRunTest, EachRunOpensItsStartThenItsCycleBehindTheCooldownAnd
   for (int run = 1; run <= 3; ++run) {
     SCOPED_TRACE("run " + std::to_string(run));
     const Expected& e = runs[run - 1];
-    const std::vector<Seen> seen = Run(840);
+    const std::vector<Seen> seen = Run(520);
     EXPECT_EQ(engine::Prefs::GetInt(IM::InterstitialManager::sessionKey), run);
     // Each request is noted after the scheduler has answered it: "open <id>", "request".
     auto opens = [](const char* id) { return std::vector<std::string>{std::string("open ") + id, "request", std::string("close ") + id}; };
     // The panel's first close: the start interstitial, closed by its button (an offer) or
     // by the end of its ad (network); the cooldown starts then.
-    EXPECT_EQ(Between(seen, 100, 210), opens(e.start));
+    EXPECT_EQ(Between(seen, 35, 130), opens(e.start));
     // The close inside the cooldown asks and gets nothing.
-    EXPECT_EQ(Between(seen, 210, 400), (std::vector<std::string>{"country FR", "request"}));
+    EXPECT_EQ(Between(seen, 130, 230), (std::vector<std::string>{"country FR", "request"}));
     // After it, the cycle's first element.
     std::vector<std::string> first = opens(e.first);
     first.insert(first.begin(), "country FR");
-    EXPECT_EQ(Between(seen, 400, 740), first);
+    EXPECT_EQ(Between(seen, 230, 430), first);
     // "My countries": the tap on France during the block reaches nothing; the second
     // element opens as the block lifts, a second after the list.
-    EXPECT_TRUE(blockedAt770);
-    EXPECT_EQ(Between(seen, 740, 840), (std::vector<std::string>{std::string("open ") + e.second, "request"}));
-    EXPECT_EQ(Between(seen, 800, 803).size(), 2u) << "the open, 60 frames after the list's";
+    EXPECT_TRUE(blockedAt460);
+    EXPECT_EQ(Between(seen, 430, 520), (std::vector<std::string>{std::string("open ") + e.second, "request"}));
+    EXPECT_EQ(Between(seen, 490, 493).size(), 2u) << "the open, 60 frames after the list's";
   }
   EXPECT_EQ(offers.Requests(), 3u) << "one fetch a run";
 }
