@@ -77,6 +77,9 @@ class InterstitialRunTest : public testsupport::EngineTest {
     o.height = 720;
     EXPECT_TRUE(engine::Host::Open(o));
     EXPECT_EQ(engine::HostServices::Install(kExamples + "offers-run.txt"), "");
+    // Nothing watched here needs the picture (the README's runs draw it): frames go undrawn,
+    // which keeps three runs short under the sanitizers.
+    engine::World::RemoveSystem("host.render");
     open = true;
     app::RegisterScenes();
     engine::SceneManager::LoadScene(0);
