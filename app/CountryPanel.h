@@ -1,9 +1,12 @@
 // CountryPanel: the country panel's template, built into the map scene's screen canvas.
 //
-// How the map scene composes it: after making its screen canvas (an overlay canvas that
-// scales a 1920 x 1080 layout) it calls BuildCountryPanel(screenCanvas) before
-// BuildWindowKit, so pop-ups lie over the panel. The panel fills the lower part of the
-// screen and takes the pointer on its own rectangle only; the map above stays tappable.
+// How the map scene composes it: after making its screen canvas (app/ScreenLayout.h) it
+// calls BuildCountryPanel(screenCanvas) before BuildWindowKit, so pop-ups lie over the
+// panel. The panel fills the lower part of the screen and takes the pointer on its own
+// rectangle only; the map above stays tappable. On a landscape screen it is one band:
+// flag and name, the marks in a column with the notes beside them, the photos below, the
+// colour area on the right; on a portrait one each of those is a row of its own, the
+// marks side by side. The notes area's input and delete field follow the area's width.
 //
 // Scene data wired here: "Been there" -> WasHereStatus, "Want to go" ->
 // WhantToVisitStatus, the notes button -> ChangeNotesState(true), the delete field ->

@@ -10,8 +10,9 @@
 
 namespace app {
 
-// The no-internet screen: a full-screen dim layer that takes every pointer, a box with the
-// title, the message and one "OK" button (NoInternetButton). NoInternetScreen on the root.
+// The no-internet screen: a full-screen dim layer that takes every pointer, a box
+// (app/UiParts.h WindowBox) with the title, the message and one "OK" button
+// (NoInternetButton). NoInternetScreen on the root.
 engine::Template NoInternetWindowTemplate();
 
 // Root objects of the map scene: "GPDRHandler" (the consent trigger, which asks at its first

@@ -4,6 +4,9 @@
 #include <string>
 
 #include "app/MapTemplate.h"
+#include "app/Palette.h"
+#include "app/ScreenLayout.h"
+#include "app/UiParts.h"
 #include "engine/ui/Camera.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Graphic.h"
@@ -19,7 +22,6 @@
 namespace app {
 
 using engine::Object;
-using engine::RectFrame;
 using engine::Vector2;
 
 namespace {
@@ -43,15 +45,10 @@ class MapSceneBinder : public engine::Component {
   }
 };
 
+// A child anchored at one point of its parent.
 Object* MakeRect(Object* parent, const std::string& name, Vector2 anchor, Vector2 pivot, Vector2 position,
                  Vector2 size) {
-  Object* o = Object::Create(name, parent);
-  RectFrame& rt = RectFrame::Of(*o);
-  rt.SetAnchors(anchor, anchor);
-  rt.SetPivot(pivot);
-  rt.SetExtraSize(size);
-  rt.SetOffset(position);
-  return o;
+  return ui::Rect(parent, name, anchor, anchor, pivot, position, size);
 }
 
 engine::Color ReadColour(const engine::JsonNode& n) {
@@ -104,7 +101,7 @@ void BuildSchemeBar(MapScene& scene) {
   Object* bar = MakeRect(&scene.screenCanvas->gameObject(), "SchemeBar", {1, 0}, {1, 0}, {-12, 12},
                          {width, kSwitch + kPad * 2});
   // Opaque: a blended image is drawn by the slow general path of the software renderer.
-  bar->AddComponent<engine::Image>()->SetColor(engine::Color(0.97f, 0.97f, 0.97f, 1));
+  ui::Box(bar, palette::kBox);
   auto* group = bar->AddComponent<engine::ToggleGroup>();
   auto* controller = bar->AddComponent<GLD::UI::MapBackGroundController>();
   auto frame = Frame();
@@ -142,10 +139,8 @@ void BuildMapScene(const std::vector<MapScenePart>& parts) {
   Object* canvasObject = Object::Create("Canvas");
   auto* canvas = canvasObject->AddComponent<engine::Canvas>();
   canvas->renderMode = engine::RenderMode::ScreenSpaceOverlay;
-  auto* scaler = canvasObject->AddComponent<engine::CanvasScale>();
-  scaler->uiScaleMode = engine::CanvasScale::ScaleMode::ScaleWithScreenSize;
-  scaler->referenceResolution = {1280, 720};
-  scaler->matchWidthOrHeight = 0.5f;
+  // The rules of the app's own canvas at two thirds of its units, so the two keep in step.
+  layout::FitScreen(*canvasObject->AddComponent<engine::CanvasScale>(), {1280, 720}, {720, 1280});
 
   MapScene scene;
   scene.screenCanvas = canvas;

@@ -4,8 +4,8 @@
 //   "MapGenerator"            MapGenerator with the map template (map/MapGenerator.h):
 //                             the map, once per run
 //   "StaticObjectController"  its clone "Static Objects" holds the map camera, once per run
-//   "Canvas"                  the screen canvas (overlay, scaled against 1280 x 720), where
-//                             every part of the scene puts its controls and windows
+//   "Canvas"                  the screen canvas (overlay, fitting 1280 x 720, or 720 x 1280
+//                             on a portrait screen), where the parts may put controls
 //   then each scene part, in the order given, with the scene's handles
 //   "EventSystem"
 //   "MapSceneBinder"          when the build's objects have woken (after the map and the

@@ -80,6 +80,8 @@ void BuildMap(Object& root) {
 
   Object* background = Object::Create("Background", &root);
   CentredRect(*background, {kBackgroundSide, kBackgroundSide});
+  // Countries and markers never move on the map: a tap tests only those whose boxes hold it.
+  background->AddComponent<engine::HitGrid>();
   auto* backImage = background->AddComponent<engine::Image>();
   backImage->takesPointer = true;
   auto* changer = background->AddComponent<GLD::BackgroundChanger>();

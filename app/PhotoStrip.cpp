@@ -18,9 +18,6 @@ using engine::Color;
 using engine::Object;
 using engine::TextAnchor;
 
-using palette::kInk;
-using palette::kSoft;
-using palette::kDelete;
 
 }  // namespace
 
@@ -32,10 +29,10 @@ engine::Template PhotoThumbnailTemplate() {
             auto* image = ui::AddImage(picture, Color::white);
             image->preserveAspect = true;
             view->photo = image;
-            Object* del = ui::Rect(&root, "DeleteButton", {1, 1}, {1, 1}, {1, 1}, {0, 0}, {28, 28});
-            ui::AddImage(del, kDelete);
+            Object* del = ui::Rect(&root, "DeleteButton", {1, 1}, {1, 1}, {1, 1}, {0, 0}, {32, 32});
+            ui::Box(del, palette::kDelete);
             auto* button = del->AddComponent<engine::Button>();
-            ui::Label(del, "Text", "×", 22, TextAnchor::MiddleCenter, Color::white);
+            ui::Label(del, "Text", "×", 24, TextAnchor::MiddleCenter, palette::kOnColour);
             view->deleteButton = button;
             button->onClick.Add(view, view, [view] { view->DeleteClick(); });
           }};
@@ -55,7 +52,7 @@ GLD::UI::PhotoController* BuildPhotoStrip(Object& place) {
   row->childAlignment = 3;  // middle-left
   Object* none = ui::Rect(&place, "zeroPhotoesPanel", {0, 0}, {1, 1}, {0, 0.5f}, {kThumbnailSize + 16, 0},
                           {-(kThumbnailSize + 16), 0});
-  ui::WordLabel(none, "Text", Localization::NoPhotos, 28, TextAnchor::MiddleLeft, kInk);
+  ui::WordLabel(none, "Text", Localization::NoPhotos, layout::kSmallSize, TextAnchor::MiddleLeft, palette::kInk);
 
   auto* controller = place.AddComponent<GLD::UI::PhotoController>();
   controller->transformToPlace = &engine::RectFrame::Of(*content);
@@ -66,8 +63,8 @@ GLD::UI::PhotoController* BuildPhotoStrip(Object& place) {
 
   Object* add = ui::Rect(&place, "AddPhotoButton", {0, 0.5f}, {0, 0.5f}, {0, 0.5f}, {0, 0},
                          {kThumbnailSize, kThumbnailSize});
-  ui::AddImage(add, kSoft);
-  ui::Label(add, "Text", "+", 44, TextAnchor::MiddleCenter, kInk);
+  ui::Box(add, palette::kSoft);
+  ui::Label(add, "Text", "+", 44, TextAnchor::MiddleCenter, palette::kInk);
   auto* addButton = add->AddComponent<GLD::UI::AddPhotoButton>();
   addButton->photoButton = add->AddComponent<engine::Button>();
   addButton->photoController = controller;

@@ -7,6 +7,7 @@
 #include "app/InterstitialWindows.h"
 #include "app/MapScene.h"
 #include "app/SearchTemplates.h"
+#include "app/ScreenLayout.h"
 #include "app/SettingsShare.h"
 #include "app/WindowKit.h"
 #include "analytics/EventManager.h"
@@ -32,24 +33,24 @@ void BuildSceneCustomCode() {
   bootstrapper->qbEventsAutoPause = true;
 }
 
-// The app's own controls and windows: search, the visited and wanted overview, the
-// country panel, the window kit with its pop-ups, settings, sound, theme and share, and
-// the log console's hot spot. They are laid out against 1920 x 1080 on a canvas of their
-// own, drawn over the map scene's canvas (the scheme bar), so pop-ups lie over everything.
+// The app's own controls and windows: settings, sound, theme and share, search, the
+// visited and wanted overview, the log console's hot spot, the country panel, the window
+// kit with its pop-ups, and the no-connection notice. They lie on a canvas of their own,
+// drawn over the map scene's canvas (the scheme bar), laid out by the rules of
+// app/ScreenLayout.h (a 1920 x 1080 or 1080 x 1920 reference by the screen's orientation),
+// so pop-ups lie over everything.
 void BuildAppControls(MapScene&) {
   engine::Object* canvasObject = engine::Object::Create("AppCanvas");
   auto* canvas = canvasObject->AddComponent<engine::Canvas>();
   canvas->renderMode = engine::RenderMode::ScreenSpaceOverlay;
-  auto* scaler = canvasObject->AddComponent<engine::CanvasScale>();
-  scaler->uiScaleMode = engine::CanvasScale::ScaleMode::ScaleWithScreenSize;
-  scaler->referenceResolution = {1920, 1080};
-  scaler->matchWidthOrHeight = 0.5f;
+  layout::FitScreen(*canvasObject->AddComponent<engine::CanvasScale>());
 
+  // First: the corner column holds the theme switch, which every template built after it
+  // follows. The share camera frames the whole map (1280 x 651.6 map units about the
+  // origin) in a 16:9 picture.
+  SettingsShareParts parts = BuildSettingsAndShare(*canvasObject, ShareView{{0, 0, 0}, 362.0f});
   BuildSearchBar(*canvasObject);
   Overview overview = BuildUserDataOverview(*canvasObject);
-  // Before the panel, so the open panel lies over the corner buttons; the share camera
-  // frames the whole map (1280 x 651.6 map units about the origin) in a 16:9 picture.
-  SettingsShareParts parts = BuildSettingsAndShare(*canvasObject, ShareView{{0, 0, 0}, 362.0f});
   // The console's hot spot in the one free corner, under the panel, which covers it (and
   // its photo button there) only while it is open.
   BuildButtonLoggerHotSpot(*canvasObject, ScreenCorner::BottomLeft);
@@ -58,8 +59,10 @@ void BuildAppControls(MapScene&) {
   if (panel && parts.themeSwitcher) FollowTheme(*panel, *parts.themeSwitcher);
   // Where the app may show one of its own interstitial windows: the panel's close, the lists.
   if (panel && overview.panel) PlaceInterstitialMarks(panel->gameObject(), *overview.panel);
-  // The no-connection notice, on a root object above the pop-ups.
-  AlertView::Build();
+  // The no-connection notice, on a root object above the pop-ups. The first of the run
+  // stays; a later scene load's copy removes itself when created, so it gets no look.
+  AlertView* notice = AlertView::Build();
+  if (notice && (!AlertView::instance || AlertView::instance.get() == notice)) BuildNoConnectionNotice(*notice);
 }
 
 }  // namespace
@@ -84,8 +87,9 @@ void RegisterScenes() {
       {app::kMapSceneName, [] {
          // The parts of the map scene, in order; each subsystem that shows something on
          // the map joins here.
-         // The app's own interstitial windows lie over everything of the app's controls.
-         app::BuildMapScene({app::BuildSchemeBar, BuildAppControls, app::BuildEventsParts, BuildInterstitialWindows});
+         // The app's controls first: the scheme bar's box follows the theme they bring. The app's
+         // own interstitial windows lie over everything.
+         app::BuildMapScene({BuildAppControls, app::BuildSchemeBar, app::BuildEventsParts, BuildInterstitialWindows});
        }},
   });
 }

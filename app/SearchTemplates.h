@@ -1,6 +1,6 @@
 // SearchTemplates: the scene data of the search and of the visited and wanted overview,
-// as builders the map scene calls with its screen canvas (an overlay canvas that scales a
-// 1920 x 1080 layout; positions below are in those reference pixels, y up).
+// as builders the map scene calls with its screen canvas (app/ScreenLayout.h: positions
+// below are in its reference units, y up).
 //
 // How the map scene composes them: after its screen canvas exists (and before the pop-up
 // root, so windows lie over both), BuildSearchBar(screenCanvas) then
@@ -9,15 +9,22 @@
 // (core/WordId.h), so they follow a language change.
 //
 // Scene data wired here:
-// - Search bar (top left): the magnifier button -> SearchAnimate::Animate (the bar slides
-//   open to ActiveRightPositionX, closed to InactiveRightPositionX); the field's every
-//   change -> CountrySearchResultFormer::Search; InputFeildListener shows the results
-//   panel on every change and hides it on a country choice; the results background
-//   (SearchPannelResizeBackground) fits 0..4 rows, more scroll.
-// - Overview (top right): the "My countries" button shows or hides the list panel, which
-//   fills on each showing; the two list toggles (visited, wanted) stand in one group with
-//   the visited list first; the counts read "Countries listed" and "Countries in total".
-// - Rows (both lists): flag, name, the whole row a button that chooses the country.
+// - Search bar (top left; on a portrait screen it spans the width up to the overview's
+//   button): the magnifier button -> SearchAnimate::Animate, whose target is the drawer
+//   right of the button (its right anchor slides from kSearchClosedRight to
+//   kSearchOpenRight of its track); a drawer folded shut is inactive, so closed only the
+//   button shows and takes taps. A tap on the button of an open bar also empties the field
+//   and hides the results (CountrySearchResultFormer::HideAll, InputFeildListener::Hide).
+//   The field's every change -> CountrySearchResultFormer::Search; InputFeildListener
+//   shows the results panel (under the bar, as wide as the open bar) on every change and
+//   hides it on a country choice; the results background (SearchPannelResizeBackground)
+//   fits 0..4 rows, more scroll.
+// - Overview (top right; on a portrait screen its list spans the width): the "My
+//   countries" button shows or hides the list panel, which fills on each showing; the two
+//   list toggles (visited, wanted) stand in one group with the visited list first; the
+//   counts read "Countries listed" and "Countries in total".
+// - Rows (both lists): flag, name (two lines, smaller down to the floor when long), the
+//   whole row a button that chooses the country.
 #pragma once
 
 #include "engine/ui/InputField.h"
@@ -38,18 +45,22 @@ inline constexpr const char* kSearchResultsName = "SearchResults";
 inline constexpr const char* kOverviewName = "UserDataOverview";
 inline constexpr const char* kOverviewButtonName = "MyCountriesButton";
 
-// Layout constants shared with the tests (reference pixels).
+// Layout constants shared with the tests (reference units).
 inline constexpr float kSearchRowHeight = 70;
-// The bar's right edge is its right anchor plus 124: closed (anchor 0) it holds just the
-// magnifier button, open it reaches 40 % of the canvas's width further.
-inline constexpr float kSearchClosedRight = 0;     // the bar's right anchor when closed
-inline constexpr float kSearchOpenRight = 0.40f;  // ... and when open
+inline constexpr float kSearchBarHeight = 100;
+inline constexpr float kSearchBarWidth = 900;           // landscape: the button and the open drawer
+inline constexpr float kSearchBarPortraitRight = 348;  // portrait: up to the overview's button
+// The drawer's right anchor along its track (right of the button): folded away when
+// closed, the whole track when open.
+inline constexpr float kSearchClosedRight = 0;
+inline constexpr float kSearchOpenRight = 1;
 
 // One row of either list: a SearchResultCountryItem on a button filling the row.
 engine::Template SearchRowTemplate();
 
 struct SearchBar {
   engine::Object* root = nullptr;
+  engine::Object* drawer = nullptr;  // slides open right of the button; inactive while folded
   engine::Button* openButton = nullptr;
   engine::InputField* field = nullptr;
   engine::Object* resultsPanel = nullptr;  // shown while typing, hidden by a choice

@@ -2,7 +2,9 @@
 
 #include <string>
 
+#include "app/ClearDataWindow.h"
 #include "app/Palette.h"
+#include "app/ScreenLayout.h"
 #include "app/UiParts.h"
 #include "core/WordId.h"
 #include "engine/ui/Animator.h"
@@ -28,15 +30,6 @@ using engine::Object;
 using engine::TextAnchor;
 using engine::Vector2;
 
-using palette::kDim;
-const Color kBoxDay{1, 1, 1, 1};
-const Color kBoxNight{0.12f, 0.13f, 0.16f, 1};
-using palette::kInk;
-using palette::kSoft;
-using palette::kAccent;
-const Color kOn{0.22f, 0.62f, 0.35f, 1};
-const Color kOff{0.6f, 0.62f, 0.66f, 1};
-
 // The animator of a window (states only name what the triggers lead to).
 void AddWindowAnimator(Object& root) {
   auto* animator = root.AddComponent<engine::Animator>();
@@ -46,42 +39,22 @@ void AddWindowAnimator(Object& root) {
   animator->AddTransition("", "Hide", "Hidden");
 }
 
-// The box of a window, coloured by the theme when the map scene has a switch.
-Object* WindowBox(Object& root, Vector2 size) {
-  Object* box = ui::Rect(&root, "Box", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, size);
-  auto* image = ui::AddImage(box, kBoxDay);
-  if (auto* switcher = Object::FindFirst<GLD::UI::ThemeSwitcher>()) {
-    auto* themed = box->AddComponent<GLD::UI::UIWiewController>();
-    themed->currentGraphic = image;
-    themed->defaultColor = kBoxDay;
-    themed->nightColor = kBoxNight;
-    themed->themeSwitcher = switcher;
-  }
-  return box;
-}
-
-template <class CloseButton>
-void CloseCorner(Object* box) {
-  Object* close = ui::Rect(box, "CloseButton", {1, 1}, {1, 1}, {1, 1}, {-20, -20}, {76, 76});
-  ui::AddImage(close, kSoft);
-  close->AddComponent<CloseButton>();
-  ui::Label(close, "Text", "×", 44, TextAnchor::MiddleCenter, kInk);
-}
-
-// One group's on-off switch: the area shows ON or OFF; the knob over it is the button.
-void SoundSwitch(Object* box, const std::string& name, float y, Localization::WordId label, Sound::SoundGroupType type) {
-  Object* row = ui::Rect(box, name, {0, 1}, {1, 1}, {0.5f, 1}, {0, -y}, {-80, 90});
-  ui::WordLabel(row, "Label", label, 34, TextAnchor::MiddleLeft, kInk);
+// One group's on-off switch in a row of the window: the word, then the area showing ON or
+// OFF; the knob over it is the button.
+void SoundSwitch(Object* box, const std::string& name, Localization::WordId label, Sound::SoundGroupType type) {
+  Object* row = ui::WindowRow(box, name, 90);
+  ui::WordLabel(ui::Fill(row, "Words", {}, {220, 0}), "Label", label, layout::kBodySize, TextAnchor::MiddleLeft,
+                palette::kInk);
   Object* area = ui::Rect(row, "Switch", {1, 0.5f}, {1, 0.5f}, {1, 0.5f}, {0, 0}, {200, 80});
-  ui::AddImage(area, kSoft);
+  ui::Box(area, palette::kSoft);
   auto* controller = area->AddComponent<Sound::SoundSliderController>();
   controller->groupType = type;
   Object* on = ui::Fill(area, "IconON");
-  ui::AddImage(on, kOn, false);
-  ui::Label(on, "Text", "ON", 30, TextAnchor::MiddleCenter, Color::white);
+  ui::Box(on, palette::kOn, false);
+  ui::Label(on, "Text", "ON", layout::kButtonTextSize, TextAnchor::MiddleCenter, palette::kOnColour);
   Object* off = ui::Fill(area, "IconOFF");
-  ui::AddImage(off, kOff, false);
-  ui::Label(off, "Text", "OFF", 30, TextAnchor::MiddleCenter, Color::white);
+  ui::Box(off, palette::kOff, false);
+  ui::Label(off, "Text", "OFF", layout::kButtonTextSize, TextAnchor::MiddleCenter, palette::kOnColour);
   controller->IconON = on;
   controller->IconOFF = off;
   Object* knob = ui::Fill(area, "Knob");
@@ -97,27 +70,26 @@ void SoundSwitch(Object* box, const std::string& name, float y, Localization::Wo
   controller->switcher = button;
 }
 
-// The legal buttons along the bottom of the settings box: the privacy policy and the terms
-// of use, at the addresses of the events plug-in (neither plays the click sound).
+// The legal buttons, a row of the settings box: the privacy policy and the terms of use,
+// at the addresses of the events plug-in (neither plays the click sound).
 void LegalButtons(Object* box) {
-  Object* privacy = ui::Rect(box, "PrivacyButton", {0, 0}, {0.5f, 0}, {0, 0}, {40, 40}, {-50, 84});
-  ui::AddImage(privacy, kSoft);
+  auto [left, right] = ui::SplitRow(ui::WindowRow(box, "Legal", layout::kButtonHeight));
+  Object* privacy = ui::WindowButton(left, "PrivacyButton", Localization::PrivacyPolicy, palette::kSoft, palette::kInk);
   privacy->AddComponent<engine::Button>();
   privacy->AddComponent<PrivacyButton>();
-  ui::WordLabel(privacy, "Text", Localization::PrivacyPolicy, 26, TextAnchor::MiddleCenter, kInk, 8);
-  Object* terms = ui::Rect(box, "TermsButton", {0.5f, 0}, {1, 0}, {1, 0}, {-40, 40}, {-50, 84});
-  ui::AddImage(terms, kSoft);
+  Object* terms = ui::WindowButton(right, "TermsButton", Localization::TermsOfUse, palette::kSoft, palette::kInk);
   terms->AddComponent<engine::Button>();
   terms->AddComponent<TermsButton>()->term = TermsButton::Terms::TermsOfUse;
-  ui::WordLabel(terms, "Text", Localization::TermsOfUse, 26, TextAnchor::MiddleCenter, kInk, 8);
 }
 
 // A text button of the column in the bottom-right corner, `index` places up from the
 // scheme bar below it (the top edge holds the search and the overview).
 Object* BarButton(Object& canvas, const char* name, int index, Localization::WordId word) {
-  Object* o = ui::Rect(&canvas, name, {1, 0}, {1, 0}, {1, 0}, {-24, 124 + 92.0f * static_cast<float>(index)}, {220, 76});
-  ui::AddImage(o, kSoft);
-  ui::WordLabel(o, "Text", word, 28, TextAnchor::MiddleCenter, kInk);
+  Object* o = ui::Rect(&canvas, name, {1, 0}, {1, 0}, {1, 0},
+                       {-layout::kMargin, 124 + (layout::kButtonHeight + 16) * static_cast<float>(index)},
+                       {220, layout::kButtonHeight});
+  ui::Box(o, palette::kSoft);
+  ui::WordLabel(o, "Text", word, layout::kSmallSize, TextAnchor::MiddleCenter, palette::kInk, 10);
   return o;
 }
 
@@ -140,34 +112,37 @@ std::shared_ptr<engine::AudioMixer> MainMixer() {
 engine::Template SettingsWindowTemplate() {
   return {"SettingsPanel", [](Object& root) {
             engine::RectFrame::Of(root).Stretch();
-            ui::AddImage(&root, kDim);  // modal
+            ui::AddImage(&root, palette::kDim);  // modal
             AddWindowAnimator(root);
             root.AddComponent<SettingsPanel>();
-            Object* box = WindowBox(root, {900, 560});
-            Object* title = ui::Rect(box, "Title", {0, 1}, {1, 1}, {0.5f, 1}, {0, -30}, {-200, 80});
-            ui::WordLabel(title, "Text", Localization::Settings, 44, TextAnchor::MiddleLeft, kInk);
-            SoundSwitch(box, "GeneralSound", 160, Localization::Sounds, Sound::SoundGroupType::General);
-            SoundSwitch(box, "Music", 290, Localization::Music, Sound::SoundGroupType::Music);
+            Object* box = ui::WindowBox(root);
+            ui::WindowTitle(box, Localization::Settings);
+            SoundSwitch(box, "GeneralSound", Localization::Sounds, Sound::SoundGroupType::General);
+            SoundSwitch(box, "Music", Localization::Music, Sound::SoundGroupType::Music);
+            // Erasing everything asks first (ClearDataWindow).
+            Object* clear = ui::WindowButton(ui::WindowRow(box, "ClearData", layout::kButtonHeight), kClearDataButtonName,
+                                             Localization::ClearAllData, palette::kSoft, palette::kInk);
+            clear->AddComponent<ClearDataOpenButton>();
             LegalButtons(box);
-            CloseCorner<SettingsCloseButton>(box);
+            ui::WindowClose(box)->AddComponent<SettingsCloseButton>();
           }};
 }
 
 engine::Template ShareWindowTemplate() {
   return {"SharePanel", [](Object& root) {
             engine::RectFrame::Of(root).Stretch();
-            ui::AddImage(&root, kDim);  // modal
+            ui::AddImage(&root, palette::kDim);  // modal
             AddWindowAnimator(root);
             root.AddComponent<SharePanel>();
-            Object* box = WindowBox(root, {900, 420});
-            Object* line = ui::Rect(box, "Title", {0, 1}, {1, 1}, {0.5f, 1}, {-40, -40}, {-200, 160});
-            ui::WordLabel(line, "Text", Localization::SharePicture, 40, TextAnchor::MiddleLeft, kInk);
-            Object* share = ui::Rect(box, "ShareButton", {0.5f, 0}, {0.5f, 0}, {0.5f, 0}, {0, 50}, {360, 96});
-            ui::AddImage(share, kAccent);
+            Object* box = ui::WindowBox(root);
+            ui::WindowTitle(box, Localization::SharePicture);
+            Object* row = ui::WindowRow(box, "ShareRow", 96);
+            Object* share = ui::Rect(row, "ShareButton", {0.5f, 0}, {0.5f, 1}, {0.5f, 0.5f}, {0, 0}, {360, 0});
+            ui::Box(share, palette::kAccent);
             auto* shareButton = share->AddComponent<GLD::UI::ShareButton>();
             shareButton->button = share->AddComponent<engine::Button>();
-            ui::WordLabel(share, "Text", Localization::Share, 36, TextAnchor::MiddleCenter, Color::white);
-            CloseCorner<ShareCloseButton>(box);
+            ui::WordLabel(share, "Text", Localization::Share, 36, TextAnchor::MiddleCenter, palette::kOnColour, 12);
+            ui::WindowClose(box)->AddComponent<ShareCloseButton>();
           }};
 }
 
@@ -188,20 +163,25 @@ SettingsShareParts BuildSettingsAndShare(Object& screenCanvas, const ShareView& 
   }
   player->AddComponent<Sound::SoundPlayer>();
 
-  // The top-right bar: share, settings, and the night theme's toggle.
-  Object* share = BarButton(screenCanvas, kShareButtonName, 0, Localization::Share);
-  share->AddComponent<ShareButton>();
-  Object* settings = BarButton(screenCanvas, kSettingsButtonName, 1, Localization::Settings);
-  settings->AddComponent<SettingsButton>();
+  // The corner column (bottom right): the night theme's toggle first, so everything the
+  // app's templates build after it follows the theme; then share and settings.
   Object* theme = BarButton(screenCanvas, kThemeToggleName, 2, Localization::NightTheme);
   // Enabled only once its toggle is set, whether or not a scene build defers the hooks.
   theme->SetActive(false);
   auto* toggle = theme->AddComponent<engine::Toggle>();
   Object* mark = ui::Rect(theme, "Checkmark", {0, 0}, {1, 0}, {0.5f, 0}, {0, 4}, {-24, 6});
-  toggle->graphic = ui::AddImage(mark, kAccent, false);
+  toggle->graphic = ui::AddImage(mark, palette::kAccent.day, false);
   parts.themeSwitcher = theme->AddComponent<GLD::UI::ThemeSwitcher>();
   parts.themeSwitcher->themeToggle = toggle;
   theme->SetActive(true);
+  // The toggle's own look was built before its switch existed.
+  ui::FollowTone(*theme->GetComponent<engine::Image>(), palette::kSoft);
+  ui::FollowTone(*theme->GetComponentInChildren<engine::Text>(), palette::kInk);
+  ui::FollowTone(*toggle->graphic, palette::kAccent);
+  Object* share = BarButton(screenCanvas, kShareButtonName, 0, Localization::Share);
+  share->AddComponent<ShareButton>();
+  Object* settings = BarButton(screenCanvas, kSettingsButtonName, 1, Localization::Settings);
+  settings->AddComponent<SettingsButton>();
 
   // Sharing: the camera over the whole map and the canvas only it draws.
   Object* root = Object::Create("ShareController");
@@ -228,8 +208,11 @@ SettingsShareParts BuildSettingsAndShare(Object& screenCanvas, const ShareView& 
   auto* controller = root->AddComponent<ShareController>();
   engine::Text* texts[3];
   for (int i = 0; i < 3; ++i) {
-    texts[i] = ui::Label(band, "text" + std::to_string(i + 1), "", 52, TextAnchor::MiddleCenter, i == 1 ? kAccent : kInk);
+    // The picture is the same whatever the theme on screen.
+    texts[i] = ui::FixedLabel(band, "text" + std::to_string(i + 1), "", 52, TextAnchor::MiddleCenter,
+                              i == 1 ? palette::kAccent.day : palette::kInk.day);
     texts[i]->horizontalOverflow = engine::HorizontalWrapMode::Overflow;
+    texts[i]->minFontSize = 0;  // the line's layout gives each part its whole width
     if (i == 1) texts[i]->fontStyle = engine::FontStyle::Bold;
   }
   controller->shareCamera = camera;
@@ -247,13 +230,11 @@ void FollowTheme(GLD::CountryDisplay::CountryInfoPanelController& panel, GLD::UI
   if (!view) return;
   if (view->Visited) view->Visited->themeSwitcher = &switcher;
   if (view->WhantHere) view->WhantHere->themeSwitcher = &switcher;
-  if (auto* back = view->gameObject().GetComponent<engine::Image>()) {
-    auto* themed = view->gameObject().AddComponent<GLD::UI::UIWiewController>();
-    themed->currentGraphic = back;
-    themed->defaultColor = back->color();
-    themed->nightColor = kBoxNight;
-    themed->themeSwitcher = &switcher;
-  }
+  // The mark buttons take their look when the panel updates them: a change of theme while
+  // the panel is open updates them too.
+  switcher.ThemeSwithed.Add(&panel, &panel, [p = engine::Ref<GLD::CountryDisplay::CountryInfoPanelController>(&panel)](bool) {
+    if (p && p->IsShown() && p->currentCountryData && p->layoutSetter) p->layoutSetter->UpdateButtons(*p->currentCountryData);
+  });
 }
 
 }  // namespace app

@@ -5,9 +5,11 @@
 
 #include "app/EventsScreens.h"
 #include "app/Palette.h"
+#include "app/ScreenLayout.h"
 #include "app/SettingsShare.h"
 #include "app/UiParts.h"
 #include "engine/media/Audio.h"
+#include "engine/ui/Canvas.h"
 #include "engine/base/Log.h"
 #include "engine/storage/Resources.h"
 #include "engine/render/VectorShape.h"
@@ -27,10 +29,6 @@ using engine::Object;
 using engine::TextAnchor;
 using engine::Vector2;
 
-using palette::kDim;
-using palette::kBox;
-using palette::kInk;
-using palette::kAccent;
 
 // Three quarters of a ring, in the unit square: the spinner's look.
 std::shared_ptr<engine::VectorShape> SpinnerShape() {
@@ -53,28 +51,24 @@ std::shared_ptr<engine::VectorShape> SpinnerShape() {
 engine::Template ErrorWindowTemplate() {
   return {"ErrorScreen", [](Object& root) {
             engine::RectFrame::Of(root).Stretch();
-            ui::AddImage(&root, kDim);  // modal: the dim layer takes every pointer
+            ui::AddImage(&root, palette::kDim);  // modal: the dim layer takes every pointer
             root.AddComponent<ErrorScreen>();
-            Object* box = ui::Rect(&root, "Box", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {640, 320});
-            ui::AddImage(box, kBox);
-            Object* message = ui::Rect(box, "Message", {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 50}, {-60, -140});
-            ui::WordLabel(message, "Text", Localization::PhotoError, 30, TextAnchor::MiddleCenter, kInk);
-            Object* ok = ui::Rect(box, "OkButton", {0.5f, 0}, {0.5f, 0}, {0.5f, 0}, {0, 30}, {240, 80});
-            ui::AddImage(ok, kAccent);
-            ok->AddComponent<ErrorButton>();
-            ui::WordLabel(ok, "Text", Localization::Ok, 32, TextAnchor::MiddleCenter, Color::white);
+            ui::MessageBox(root, Localization::ErrorTitle, Localization::PhotoError, "OkButton")->AddComponent<ErrorButton>();
           }};
 }
 
 engine::Template LoaderTemplate() {
   return {"InappLoader", [](Object& root) {
             engine::RectFrame::Of(root).Stretch();
-            ui::AddImage(&root, kDim);  // blocks the pointer while busy
+            ui::AddImage(&root, palette::kDim);  // blocks the pointer while busy
             auto* overlay = root.AddComponent<InappLoader>();
-            Object* spinner = ui::Rect(&root, "loader", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {120, 120});
-            auto* look = ui::AddImage(spinner, Color::white, false);
-            look->shape = SpinnerShape();
+            Object* box = ui::Rect(&root, "Box", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {360, 260});
+            ui::Box(box, palette::kBox, false);
+            Object* spinner = ui::Rect(box, "loader", {0.5f, 1}, {0.5f, 1}, {0.5f, 0.5f}, {0, -90}, {110, 110});
+            ui::Themed(ui::AddImage(spinner, palette::kAccent.day, false), palette::kAccent)->shape = SpinnerShape();
             overlay->loader = &engine::Transform::Of(*spinner);
+            ui::WordLabel(ui::Rect(box, "Words", {0, 0}, {1, 0}, {0.5f, 0}, {0, 24}, {-40, 60}), "Text",
+                          Localization::PleaseWait, layout::kBodySize, TextAnchor::MiddleCenter, palette::kInk);
           }};
 }
 
@@ -91,6 +85,25 @@ std::shared_ptr<WindowData> LoadWindowData() {
     });
   }
   return engine::Resources::LoadData<WindowData>(kWindowDataPath);
+}
+
+void BuildNoConnectionNotice(AlertView& notice) {
+  Object& root = notice.gameObject();
+  // A canvas of its own over every other, which takes no pointer: taps reach what lies
+  // beneath, and it outlives the scene as the notice does.
+  auto* canvas = root.AddComponent<engine::Canvas>();
+  canvas->renderMode = engine::RenderMode::ScreenSpaceOverlay;
+  canvas->drawOrder = kNoticeDrawOrder;
+  layout::FitScreen(*root.AddComponent<engine::CanvasScale>());
+  Object* window = notice.WindowNoConnection.get();
+  if (!window) return;
+  // The band along the top covers the search and the overview buttons whole for its two
+  // seconds, rather than cutting their words.
+  layout::Place band{{0, 1}, {1, 1}, {0.5f, 1}, {0, 0}, {0, 150}};
+  band.ApplyTo(engine::RectFrame::Of(*window));
+  ui::Box(window, palette::kBanner, false);
+  ui::WordLabel(window, "Text", Localization::NoInternetTitle, layout::kBodySize, TextAnchor::MiddleCenter,
+                palette::kOnColour, 24);
 }
 
 void BuildWindowKit(engine::Object& screenCanvas) {

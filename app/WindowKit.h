@@ -8,6 +8,7 @@
 
 #include <memory>
 
+#include "core/AlertView.h"
 #include "engine/scene/Object.h"
 #include "map/WindowData.h"
 
@@ -17,11 +18,18 @@ inline constexpr const char* kWindowDataPath = "DataAssets/WindowData";
 inline constexpr const char* kClickSoundPath = "Sounds/click";  // Resources/Sounds/click.wav
 
 // The modal error window: a full-screen dim layer that takes every pointer, a box with
-// the message and an "OK" button (ErrorButton). ErrorScreen on the root.
+// the title, the message and an "OK" button (ErrorButton). ErrorScreen on the root.
 engine::Template ErrorWindowTemplate();
 // The busy overlay: a full-screen dim layer that takes every pointer (InappLoader on
-// the root) with its spinning "loader".
+// the root), a box with its spinning "loader" and "Please wait".
 engine::Template LoaderTemplate();
+
+// The look of the no-connection notice: its root (the AlertView's object) becomes an
+// overlay canvas over every other (kNoticeDrawOrder) and its WindowNoConnection a band
+// along the top of the screen with "No internet connection", readable day and night.
+// Nothing of it takes the pointer.
+inline constexpr int kNoticeDrawOrder = 100;
+void BuildNoConnectionNotice(AlertView& notice);
 
 // The table of the app's window templates (no-internet, error, loader, settings and share; the others
 // empty until their windows exist), the shared data asset at kWindowDataPath.

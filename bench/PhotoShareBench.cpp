@@ -11,10 +11,12 @@
 //     the second case picks the same picture tagged EXIF orientation 6, turned upright;
 //   - one share picture of the real world map (every country shape of the shipped map
 //     data in a world canvas, the sentence on the share canvas): the off-screen render,
-//     the read-back and the PNG encoding.
+//     the read-back and the PNG encoding, beside its anchor: libpng with its defaults on
+//     the same picture (BM_LibpngDefaults).
 //
 //   ./build/bench/PhotoShareBench --benchmark_repetitions=5 --benchmark_report_aggregates_only=true
 #include <benchmark/benchmark.h>
+#include <png.h>
 #include <fcntl.h>
 #include <malloc.h>
 #include <spawn.h>
@@ -284,6 +286,52 @@ void BM_ShareRenderAndPng(benchmark::State& state) {
   engine::World::Reset();
 }
 BENCHMARK(BM_ShareRenderAndPng)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The anchor of the figure above: libpng with its defaults (zlib level 6, adaptive
+// filters) on the same picture, opaque RGB, into memory.
+void BM_LibpngDefaults(benchmark::State& state) {
+  ShareController* controller = BuildShareScene(true);
+  if (!controller) return state.SkipWithError("no map data (assets/Resources/map/shapes.json)");
+  controller->SetSharingImage();
+  const engine::Texture2D& picture = *controller->sharingImage;
+  const int w = picture.width(), h = picture.height();
+  std::vector<std::uint8_t> rgb(static_cast<size_t>(w) * static_cast<size_t>(h) * 3);
+  for (int y = 0; y < h; ++y)  // image files keep the top row first
+    for (int x = 0; x < w; ++x) {
+      const engine::Color32 c = picture.GetPixel32(x, h - 1 - y);
+      std::uint8_t* p = &rgb[(static_cast<size_t>(y) * static_cast<size_t>(w) + static_cast<size_t>(x)) * 3];
+      p[0] = c.r, p[1] = c.g, p[2] = c.b;
+    }
+  std::vector<png_bytep> rows(static_cast<size_t>(h));
+  for (int y = 0; y < h; ++y) rows[static_cast<size_t>(y)] = &rgb[static_cast<size_t>(y) * static_cast<size_t>(w) * 3];
+  std::vector<std::uint8_t> out;
+  for (auto _ : state) {
+    out.clear();
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png_create_info_struct(png);
+    if (setjmp(png_jmpbuf(png))) {
+      png_destroy_write_struct(&png, &info);
+      return state.SkipWithError("libpng failed");
+    }
+    png_set_write_fn(
+        png, &out,
+        [](png_structp p, png_bytep data, png_size_t n) {
+          auto* v = static_cast<std::vector<std::uint8_t>*>(png_get_io_ptr(p));
+          v->insert(v->end(), data, data + n);
+        },
+        [](png_structp) {});
+    png_set_IHDR(png, info, static_cast<png_uint_32>(w), static_cast<png_uint_32>(h), 8, PNG_COLOR_TYPE_RGB,
+                 PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    png_write_info(png, info);
+    png_write_image(png, rows.data());
+    png_write_end(png, nullptr);
+    png_destroy_write_struct(&png, &info);
+    benchmark::DoNotOptimize(out.data());
+  }
+  state.counters["png_kB"] = static_cast<double>(out.size()) / 1024;
+  engine::World::Reset();
+}
+BENCHMARK(BM_LibpngDefaults)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The two halves of the figure above.
 void BM_ShareRenderOnly(benchmark::State& state) {

@@ -1,16 +1,22 @@
 // The world map's figures, over the app's own data (run by hand, not in CI):
 //   (a) BM_MapFrame            one frame of the whole map at 1920 x 1080 in the software
 //                              renderer (the scene as the app shows it: map and scheme bar)
+//       BM_FirstFrameAtNewZoom the first frame at each new zoom before the levels of detail
+//                              are built (a fast wheel zoom at 60 frames a second)
 //       BM_WindowPanAndZoom    10 s of scripted pan and zoom in a window at 60 frames a
 //                              second: frames whose interval exceeds 1.5 periods count as
 //                              dropped (skipped without a display)
 //   (b) BM_TapHitTest          what a tap costs the event system: the raycast over every
 //                              country (box prefilter, then point in shape), at places on
-//                              land, in holes and at open sea
+//                              land, in holes and at open sea (the map's hit grid asks
+//                              only the shapes whose boxes hold the point)
 //   (c) BM_StartToFirstMapFrame  the app as a child process, headless, fresh data folder,
 //                              `--frames kFirstMapFrame` (the frame that first draws the
 //                              map, pinned by tests/app/MapRunTest.cpp): wall time and
-//                              maximum resident size (wait4)
+//                              maximum resident size (wait4); run first
+//       BM_SdlHelloStart       its anchor: bench/anchors/SdlHello.cpp the same way
+//   anchors in the same run: BM_MemsetFrame (a memset of the 8 MB frame) for (a), the
+//   60 Hz period (16.7 ms) for BM_FirstFrameAtNewZoom
 //
 //   ./build/bench/map_bench --benchmark_repetitions=5 --benchmark_report_aggregates_only=true
 #include <benchmark/benchmark.h>
@@ -21,8 +27,12 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <thread>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <cstdint>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -30,6 +40,8 @@
 #include "../tests/app/MapRunFrames.h"
 #include "app/MapScene.h"
 #include "app/Scenes.h"
+#include "map/CountryDetailPreloader.h"
+#include "map/MapShapes.h"
 #include "engine/ui/Camera.h"
 #include "engine/storage/DataFolder.h"
 #include "engine/ui/EventSystem.h"
@@ -92,6 +104,60 @@ void StopMap() {
   World::Reset();
 }
 
+// ---- (c) ---------------------------------------------------------------------------
+// The binaries of this build: build/globeledger and build/bench/sdl_hello.
+fs::path BuildDir() { return fs::canonical("/proc/self/exe").parent_path().parent_path(); }
+
+// Runs a program to its end (output thrown away) per iteration: wall time, and the peak
+// resident size of the child (wait4). A child made by posix_spawn starts its peak from
+// this process's size, so these run first, while this process is small.
+void RunProcess(benchmark::State& state, const std::vector<std::string>& fixedArgs, bool freshDataFolder) {
+  double rssMb = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    const fs::path dir = Scratch("start");
+    std::vector<std::string> args = fixedArgs;
+    if (freshDataFolder) args.insert(args.end(), {"--data", (dir / "data").string()});
+    std::vector<char*> argv;
+    for (auto& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+    state.ResumeTiming();
+    pid_t pid = 0;
+    if (posix_spawn(&pid, args[0].c_str(), &actions, nullptr, argv.data(), environ) != 0) {
+      state.SkipWithError("cannot start the program");
+      break;
+    }
+    int status = 0;
+    rusage usage{};
+    ::wait4(pid, &status, 0, &usage);
+    state.PauseTiming();
+    posix_spawn_file_actions_destroy(&actions);
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) state.SkipWithError("the program failed");
+    rssMb = std::max(rssMb, static_cast<double>(usage.ru_maxrss) / 1024.0);
+    fs::remove_all(dir);
+    state.ResumeTiming();
+  }
+  state.counters["max_rss_MB"] = rssMb;
+}
+
+void BM_StartToFirstMapFrame(benchmark::State& state) {
+  RunProcess(state, {(BuildDir() / "globeledger").string(), "--headless", "--frames", std::to_string(maprun::kFirstMapFrame)},
+             true);
+}
+BENCHMARK(BM_StartToFirstMapFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The anchor: an SDL hello window, headless the same way, the same number of frames.
+void BM_SdlHelloStart(benchmark::State& state) {
+  RunProcess(state, {(BuildDir() / "bench" / "sdl_hello").string(), "--headless", "--frames",
+                     std::to_string(maprun::kFirstMapFrame)},
+             false);
+}
+BENCHMARK(BM_SdlHelloStart)->Unit(benchmark::kMillisecond)->UseRealTime();
+
 // ---- (a) ---------------------------------------------------------------------------
 void BM_MapFrame(benchmark::State& state) {
   const fs::path dir = Scratch("frame");
@@ -111,6 +177,17 @@ void BM_MapFrame(benchmark::State& state) {
   fs::remove_all(dir);
 }
 BENCHMARK(BM_MapFrame)->Unit(benchmark::kMillisecond);
+
+// The anchor of the frame: one memset of a 1920 x 1080 RGBA picture (8 MB).
+void BM_MemsetFrame(benchmark::State& state) {
+  std::vector<std::uint8_t> frame(1920u * 1080u * 4u, 0);
+  int value = 0;
+  for (auto _ : state) {
+    std::memset(frame.data(), ++value & 0xFF, frame.size());
+    benchmark::ClobberMemory();
+  }
+}
+BENCHMARK(BM_MemsetFrame)->Unit(benchmark::kMillisecond);
 
 void BM_WindowPanAndZoom(benchmark::State& state) {
   if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) {
@@ -165,6 +242,54 @@ void BM_WindowPanAndZoom(benchmark::State& state) {
 }
 BENCHMARK(BM_WindowPanAndZoom)->Unit(benchmark::kSecond)->Iterations(1);
 
+// The first frame at each new zoom, before the detail preloader has had time to build
+// it: the map at 1920 x 1080, right after its first frames, the camera set to sizes a
+// quarter step of a power of two apart from the farthest (370) to the closest (12), over
+// Europe, one frame each, at 60 frames a second (a wheel zooming that fast: x2 every
+// four frames, the whole range in a third of a second). One iteration is the whole sweep (the
+// levels are then built; the next iteration reads the shapes anew, so nothing is built
+// before it). Counters: the worst and mean frame, and the frames over a 60 Hz period.
+// Arg 1 is the app as it runs; Arg 0 switches the preloader off, so each level is built
+// in the frame that first needs it (the way the map drew before the worker).
+void BM_FirstFrameAtNewZoom(benchmark::State& state) {
+  double worst = 0, total = 0;
+  long frames = 0, late = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    const fs::path dir = Scratch("zoom");
+    GLD::MapShapes::ForgetLoads();  // new shapes, with no level built
+    if (!StartMap(HostBackend::Headless, 1920, 1080, dir)) {
+      state.SkipWithError("the headless host did not start");
+      return;
+    }
+    Camera* cam = MapCamera();
+    cam->transform().SetLocalPosition({30, 120, 0});
+    if (state.range(0) == 0)
+      for (auto* p : Object::FindAll<GLD::CountryDetailPreloader>()) p->SetEnabled(false);
+    state.ResumeTiming();
+    for (float size = 370; size >= 12; size /= std::exp2(0.25f)) {
+      cam->orthographicSize = size;
+      const auto t0 = std::chrono::steady_clock::now();
+      Host::Frame();
+      const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+      worst = std::max(worst, ms);
+      total += ms;
+      ++frames;
+      if (ms > 1000.0 / 60) ++late;
+      if (std::getenv("MAP_BENCH_VERBOSE")) std::fprintf(stderr, "size %.1f: %.1f ms\n", size, ms);
+      std::this_thread::sleep_until(t0 + std::chrono::microseconds(16667));
+    }
+    state.PauseTiming();
+    StopMap();
+    fs::remove_all(dir);
+    state.ResumeTiming();
+  }
+  state.counters["worst_ms"] = worst;
+  state.counters["mean_ms"] = frames ? total / static_cast<double>(frames) : 0;
+  state.counters["over_period"] = static_cast<double>(late);
+}
+BENCHMARK(BM_FirstFrameAtNewZoom)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->Iterations(3);
+
 // ---- (b) ---------------------------------------------------------------------------
 void BM_TapHitTest(benchmark::State& state) {
   const fs::path dir = Scratch("hit");
@@ -190,44 +315,6 @@ void BM_TapHitTest(benchmark::State& state) {
   fs::remove_all(dir);
 }
 BENCHMARK(BM_TapHitTest)->Unit(benchmark::kMicrosecond);
-
-// ---- (c) ---------------------------------------------------------------------------
-// The app binary of this build: build/globeledger, beside this binary's folder.
-std::string AppBinary() { return (fs::canonical("/proc/self/exe").parent_path().parent_path() / "globeledger").string(); }
-
-void BM_StartToFirstMapFrame(benchmark::State& state) {
-  double rssMb = 0;
-  for (auto _ : state) {
-    state.PauseTiming();
-    const fs::path dir = Scratch("start");
-    std::vector<std::string> args = {AppBinary(), "--headless", "--frames", std::to_string(maprun::kFirstMapFrame),
-                                     "--data", (dir / "data").string()};
-    std::vector<char*> argv;
-    for (auto& a : args) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-    state.ResumeTiming();
-    pid_t pid = 0;
-    if (posix_spawn(&pid, args[0].c_str(), &actions, nullptr, argv.data(), environ) != 0) {
-      state.SkipWithError("cannot start the app");
-      break;
-    }
-    int status = 0;
-    rusage usage{};
-    ::wait4(pid, &status, 0, &usage);
-    state.PauseTiming();
-    posix_spawn_file_actions_destroy(&actions);
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) state.SkipWithError("the app failed");
-    rssMb = std::max(rssMb, static_cast<double>(usage.ru_maxrss) / 1024.0);
-    fs::remove_all(dir);
-    state.ResumeTiming();
-  }
-  state.counters["max_rss_MB"] = rssMb;
-}
-BENCHMARK(BM_StartToFirstMapFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 

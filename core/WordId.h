@@ -59,11 +59,16 @@ enum WordId : int {
   TermsOfUse = 33,
   NoInternetTitle = 34,
   NoInternetMessage = 35,
+  // ---- Clear-all's confirmation
+  ClearAllQuestion = 36,
+  ClearAllWarning = 37,
+  Cancel = 38,
+  Clear = 39,
   // ---- The app's own offer windows
-  OfferPhotosTitle = 36,
-  OfferPhotosText = 37,
-  OfferShareTitle = 38,
-  OfferShareText = 39,
+  OfferPhotosTitle = 40,
+  OfferPhotosText = 41,
+  OfferShareTitle = 42,
+  OfferShareText = 43,
 };
 
 struct WordEntry {
@@ -72,7 +77,7 @@ struct WordEntry {
 };
 
 // Every word, in line order.
-inline constexpr std::array<WordEntry, 40> kWords = {{
+inline constexpr std::array<WordEntry, 44> kWords = {{
     {Countdown, "{0}"},
     {SearchPlaceholder, "Search for a country"},
     {VisitedList, "Visited"},
@@ -109,6 +114,10 @@ inline constexpr std::array<WordEntry, 40> kWords = {{
     {TermsOfUse, "Terms of Use"},
     {NoInternetTitle, "No internet connection"},
     {NoInternetMessage, "Check your connection and try again."},
+    {ClearAllQuestion, "Clear all data?"},
+    {ClearAllWarning, "The marks, notes, colours and photos of every country will be erased for good."},
+    {Cancel, "Cancel"},
+    {Clear, "Clear"},
     {OfferPhotosTitle, "Keep your memories"},
     {OfferPhotosText, "Add photos to every country you have visited and find them again on the map."},
     {OfferShareTitle, "Show where you have been"},

@@ -60,20 +60,108 @@ std::uint64_t PointKey(Vector2 p) {
   return (std::uint64_t{hundredths(p.x)} << 32) | hundredths(p.y);
 }
 
-// One edge of one country's ring, by its end points (either direction).
-struct Edge {
-  std::uint64_t a, b;  // a <= b
-  int country;
-  std::uint32_t id;    // position in the walk over every ring
+// Every distinct edge of the map (its end points in either direction) with the lowest and
+// the highest country that has it, in an open-addressing table: an edge is shared when the
+// two differ, and then drawn by the highest (the one drawn last).
+// Owner: the integer type of country numbers (16 bits for any real map: the table is the
+// largest allocation of start-up).
+template <class Owner>
+class EdgeTable {
+ public:
+  // Room for `edges` at three quarters full, the slots in two arrays.
+  explicit EdgeTable(size_t edges) : capacity_(std::max<size_t>(16, edges + edges / 3)) {
+    keys_.resize(capacity_);
+    owners_.assign(capacity_, Owners{});
+  }
+  // The slot of the edge a-b (a <= b), after noting that `country` has it.
+  std::uint32_t Add(std::uint64_t a, std::uint64_t b, int country) {
+    std::uint64_t h = a * 0x9E3779B97F4A7C15ull ^ (b + 0x632BE59BD9B4E019ull + (a << 6) + (a >> 2));
+    h ^= h >> 29;
+    h *= 0xBF58476D1CE4E5B9ull;
+    h ^= h >> 32;
+    // The hash's high bits scaled onto the capacity (no power of two needed).
+    size_t i = static_cast<size_t>((static_cast<unsigned __int128>(h) * capacity_) >> 64);
+    for (;; i = i + 1 == capacity_ ? 0 : i + 1) {
+      Owners& o = owners_[i];
+      if (o.lo < 0) {
+        keys_[i] = {a, b};
+        o = {static_cast<Owner>(country), static_cast<Owner>(country)};
+        return static_cast<std::uint32_t>(i);
+      }
+      if (keys_[i].a == a && keys_[i].b == b) {
+        o.lo = std::min(o.lo, static_cast<Owner>(country));
+        o.hi = std::max(o.hi, static_cast<Owner>(country));
+        return static_cast<std::uint32_t>(i);
+      }
+    }
+  }
+  // The country that draws the edge in that slot, or -1 (coastline: one country only).
+  int Drawer(std::uint32_t slot) const {
+    const Owners& o = owners_[slot];
+    return o.lo != o.hi ? o.hi : -1;
+  }
+
+ private:
+  struct Key {
+    std::uint64_t a, b;
+  };
+  struct Owners {
+    Owner lo = -1, hi = -1;  // the lowest and highest country; lo < 0: empty
+  };
+  size_t capacity_;
+  std::vector<Key> keys_;
+  std::vector<Owners> owners_;
 };
 
 }  // namespace
 
+int BorderLines::LevelOf(float tolerance) {
+  return tolerance < kFinestTolerance ? INT_MIN : static_cast<int>(std::floor(std::log2(tolerance)));
+}
+
+size_t BorderLines::pointCount() const {
+  size_t n = 0;
+  for (const auto& line : lines_) n += line.size();
+  return n;
+}
+
+const engine::ShapeMesh* BorderLines::BuiltMesh(float width, float tolerance) const {
+  auto it = meshes_.find(std::make_pair(width, LevelOf(tolerance)));
+  return it != meshes_.end() ? &it->second : nullptr;
+}
+
+const engine::ShapeMesh* BorderLines::NearestBuiltMesh(float width, float tolerance, int maxCoarser) const {
+  const int level = LevelOf(tolerance);
+  const engine::ShapeMesh* best = nullptr;
+  double bestDistance = 0;
+  for (const auto& [key, mesh] : meshes_) {
+    const double widthSteps = std::fabs(std::log2(key.first / width));
+    if (widthSteps > 1.01) continue;
+    // The unsimplified lines count as the finest level.
+    const double built = key.second == INT_MIN ? -1e9 : key.second, wanted = level == INT_MIN ? -1e9 : level;
+    if (built - wanted > maxCoarser) continue;
+    // A width off by a power of two weighs as much as many levels: the border's look
+    // matters more than its detail.
+    const double distance = 64.0 * widthSteps + std::min(64.0, std::fabs(built - wanted));
+    if (!best || distance < bestDistance) best = &mesh, bestDistance = distance;
+  }
+  return best;
+}
+
 const engine::ShapeMesh& BorderLines::Mesh(float width, float tolerance) const {
-  const int level = tolerance < kFinestTolerance ? INT_MIN : static_cast<int>(std::floor(std::log2(tolerance)));
-  const auto key = std::make_pair(width, level);
+  const auto key = std::make_pair(width, LevelOf(tolerance));
   if (auto it = meshes_.find(key); it != meshes_.end()) return it->second;
-  engine::ShapeMesh& mesh = meshes_[key];
+  AdoptMesh(width, tolerance, MakeMesh(width, tolerance));
+  return meshes_.at(key);
+}
+
+void BorderLines::AdoptMesh(float width, float tolerance, engine::ShapeMesh mesh) const {
+  meshes_.try_emplace(std::make_pair(width, LevelOf(tolerance)), std::move(mesh));
+}
+
+engine::ShapeMesh BorderLines::MakeMesh(float width, float tolerance) const {
+  const int level = LevelOf(tolerance);
+  engine::ShapeMesh mesh;
   const float half = width * 0.5f;
   for (const auto& original : lines_) {
     const std::vector<Vector2> line = level == INT_MIN ? original : Simplify(original, std::exp2(static_cast<float>(level)));
@@ -91,29 +179,23 @@ const engine::ShapeMesh& BorderLines::Mesh(float width, float tolerance) const {
   return mesh;
 }
 
-std::vector<std::shared_ptr<const BorderLines>> BuildBorderLines(const std::vector<BorderInput>& countries) {
-  // Every edge once per ring it is in, sorted so the uses of one edge lie together; an
-  // edge is drawn by the last country that has it, when another country has it too.
-  std::vector<Edge> edges;
+namespace {
+
+template <class Owner>
+std::vector<std::shared_ptr<const BorderLines>> BuildWith(const std::vector<BorderInput>& countries) {
+  size_t edgeCount = 0;
+  for (const BorderInput& country : countries)
+    for (const auto& ring : country.rings) edgeCount += ring.size();
+  EdgeTable<Owner> table(edgeCount);
+  std::vector<std::uint32_t> slotOf;  // by position in the walk over every ring
+  slotOf.reserve(edgeCount);
   for (int c = 0; c < static_cast<int>(countries.size()); ++c)
     for (const auto& ring : countries[static_cast<size_t>(c)].rings)
       for (size_t i = 0; i < ring.size(); ++i) {
         std::uint64_t a = PointKey(ring[i]), b = PointKey(ring[(i + 1) % ring.size()]);
         if (b < a) std::swap(a, b);
-        edges.push_back({a, b, c, static_cast<std::uint32_t>(edges.size())});
+        slotOf.push_back(table.Add(a, b, c));
       }
-  std::vector<Edge> sorted = edges;
-  std::sort(sorted.begin(), sorted.end(), [](const Edge& x, const Edge& y) {
-    return x.a != y.a ? x.a < y.a : x.b != y.b ? x.b < y.b : x.country < y.country;
-  });
-  std::vector<int> drawer(edges.size(), -1);  // by id: the country that draws the edge, or -1
-  for (size_t i = 0; i < sorted.size();) {
-    size_t j = i + 1;
-    while (j < sorted.size() && sorted[j].a == sorted[i].a && sorted[j].b == sorted[i].b) ++j;
-    if (sorted[j - 1].country != sorted[i].country)  // shared by two countries or more
-      for (size_t k = i; k < j; ++k) drawer[sorted[k].id] = sorted[j - 1].country;
-    i = j;
-  }
   std::vector<std::shared_ptr<const BorderLines>> out;
   out.reserve(countries.size());
   std::uint32_t id = 0;
@@ -125,7 +207,7 @@ std::vector<std::shared_ptr<const BorderLines>> BuildBorderLines(const std::vect
       std::vector<bool> drawn(n);
       size_t count = 0;
       for (size_t i = 0; i < n; ++i, ++id) {
-        drawn[i] = country.drawsWholeOutline || drawer[id] == c;
+        drawn[i] = country.drawsWholeOutline || table.Drawer(slotOf[id]) == c;
         count += drawn[i] ? 1 : 0;
       }
       if (n < 2 || count == 0) continue;
@@ -154,6 +236,13 @@ std::vector<std::shared_ptr<const BorderLines>> BuildBorderLines(const std::vect
     out.push_back(std::make_shared<const BorderLines>(std::move(lines)));
   }
   return out;
+}
+
+}  // namespace
+
+std::vector<std::shared_ptr<const BorderLines>> BuildBorderLines(const std::vector<BorderInput>& countries) {
+  if (countries.size() < 32768) return BuildWith<std::int16_t>(countries);
+  return BuildWith<int>(countries);
 }
 
 }  // namespace GLD

@@ -11,7 +11,7 @@
 // ends so segments meet without notches. For a picture where one map unit is small on
 // screen the polylines are first simplified (Douglas-Peucker, end points kept) to a
 // tolerance in map units, rounded down to a power of two; meshes are built on first use
-// per width and tolerance step and kept. Main thread only.
+// per width and tolerance step and kept. Main thread only, but for MakeMesh.
 #pragma once
 
 #include <map>
@@ -33,8 +33,22 @@ class BorderLines {
 
   // The strips of every line, `width` wide, simplified to `tolerance` (see banner).
   const engine::ShapeMesh& Mesh(float width, float tolerance) const;
+  // The mesh Mesh would give, when it is built already; else null.
+  const engine::ShapeMesh* BuiltMesh(float width, float tolerance) const;
+  // The built mesh nearest to it among those at most one power of two off in width and
+  // at most `maxCoarser` levels coarser (any finer); null when there is none. For drawing
+  // while that mesh is still to be made.
+  const engine::ShapeMesh* NearestBuiltMesh(float width, float tolerance, int maxCoarser) const;
+  size_t pointCount() const;  // of all lines: what building a mesh works through
+
+  // What Mesh(width, tolerance) builds, from the lines alone (which never change), so
+  // any thread may call it; AdoptMesh (main thread, like every other call) keeps it
+  // unless that mesh was built meanwhile.
+  engine::ShapeMesh MakeMesh(float width, float tolerance) const;
+  void AdoptMesh(float width, float tolerance, engine::ShapeMesh mesh) const;
 
  private:
+  static int LevelOf(float tolerance);
   std::vector<std::vector<engine::Vector2>> lines_;
   mutable std::map<std::pair<float, int>, engine::ShapeMesh> meshes_;
 };

@@ -25,7 +25,7 @@ class CountryData {
 
   // ---- Fields
   std::string key;                          // the country key (catalogue, name table, saved list)
-  std::shared_ptr<engine::Sprite> sprite;   // the flag; none when the catalogue has no image
+  std::string flagFile;                     // the flag's image under the resources root ("flags/AF.png"); "" none
   engine::Color color = engine::Color::white;  // the map colour; white until the store sets it
   bool Visited = false;                     // the user has been there
   bool WhantToVisit = false;                // the user wants to go there
@@ -48,6 +48,12 @@ class CountryData {
   bool IsColorDefault() const;
   void SetIsColorDefault(bool isDefault);
 
+  // ---- Flag
+  // The flag, decoded from `flagFile` on the first call and kept for the run (198 flags are
+  // ~10 MB of pixels, and most runs show a few). None when there is no file or it is not
+  // an image: one warning line (prefix "CountryDictionary: ") on that first call.
+  const std::shared_ptr<engine::Sprite>& sprite() const;
+
   // ---- Marks
   void SaveVisitedAndWishData();  // writes both marks as 1 or 0, then an explicit save
   void LoadVisitedAndWishData();  // both marks from the preferences; only a stored 1 sets one
@@ -56,6 +62,10 @@ class CountryData {
   // ---- Events
   void SendMoveEvent();   // raises MoveToCountry
   void SendColorEvent();  // raises ColorChanged
+
+ private:
+  mutable std::shared_ptr<engine::Sprite> sprite_;
+  mutable bool flagRead_ = false;
 };
 
 }  // namespace GLD

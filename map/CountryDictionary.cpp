@@ -2,45 +2,15 @@
 
 #include <unordered_set>
 
-#include "engine/render/ImageCodec.h"
 #include "engine/format/JsonNode.h"
 #include "engine/base/Log.h"
 #include "engine/storage/Resources.h"
-#include "engine/render/Texture.h"
 
 namespace GLD {
 
 namespace {
 
 const char* kLogPrefix = "CountryDictionary: ";
-
-// A Resources path names an asset without its extension ("flags/AF.png" is "flags/AF").
-std::string AssetPathOf(const std::string& file) {
-  const auto slash = file.rfind('/');
-  const auto dot = file.rfind('.');
-  if (dot != std::string::npos && (slash == std::string::npos || dot > slash)) return file.substr(0, dot);
-  return file;
-}
-
-std::shared_ptr<engine::Sprite> LoadFlag(const std::string& key, const std::string& file) {
-  auto asset = engine::Resources::LoadText(AssetPathOf(file));
-  if (!asset) {
-    engine::Debug::LogWarning(std::string(kLogPrefix) + "no flag \"" + file + "\" for " + key);
-    return nullptr;
-  }
-  engine::DecodedImage image = engine::ImageCodec::Decode(asset->Bytes());
-  if (!image.ok()) {
-    engine::Debug::LogWarning(std::string(kLogPrefix) + "the flag \"" + file + "\" of " + key + " cannot be read: " +
-                              image.error);
-    return nullptr;
-  }
-  auto texture = std::make_shared<engine::Texture2D>(image.width, image.height);
-  texture->SetPixels32(image.pixels);
-  texture->Apply();
-  const auto w = static_cast<float>(texture->width());
-  const auto h = static_cast<float>(texture->height());
-  return engine::Sprite::Create(texture, engine::Rect(0, 0, w, h), engine::Vector2(0.5f, 0.5f));
-}
 
 }  // namespace
 
@@ -79,7 +49,7 @@ std::vector<CountryDictionary> CountryDictionary::LoadCatalogue(std::string_view
     }
     auto data = std::make_shared<CountryData>(key);
     if (const engine::JsonNode flag = entry["flag"]; flag.IsString() && !flag.Value().empty())
-      data->sprite = LoadFlag(key, flag.Value());
+      data->flagFile = flag.Value();  // decoded when first shown
     else
       engine::Debug::LogWarning(kLogPrefix + where + ": " + key + " has no flag");
     catalogue.push_back({std::move(key), std::move(data)});

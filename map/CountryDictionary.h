@@ -21,10 +21,11 @@ struct CountryDictionary {
   std::shared_ptr<CountryData> data;  // the country's record
 
   // The catalogue of the resource at `resourcePath`, in file order, each record new (white,
-  // no marks) with its flag decoded into a sprite. A missing or unreadable resource logs an
-  // error line and gives an empty catalogue; an entry without a usable key, or repeating an
-  // earlier key, logs a line and is left out; a flag that is missing or not an image logs a
-  // line and leaves the record without a sprite.
+  // no marks) with its flag's file (decoded when first shown: CountryData::sprite). A
+  // missing or unreadable resource logs an error line and gives an empty catalogue; an
+  // entry without a usable key, or repeating an earlier key, logs a line and is left out;
+  // an entry without a flag logs a line (a flag file that is missing or not an image logs
+  // its line when first shown, and leaves the record without a sprite).
   static std::vector<CountryDictionary> LoadCatalogue(std::string_view resourcePath = "countries");
 };
 

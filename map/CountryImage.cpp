@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "map/CountryDetailPreloader.h"
+
 namespace GLD {
 
 namespace {
@@ -13,6 +15,32 @@ engine::Affine2D ShapeToLocal(const engine::VectorShape& shape, const engine::Re
   const float sx = b.width > 0 ? r.width / b.width : 0;
   const float sy = b.height > 0 ? r.height / b.height : 0;
   return {sx, 0, 0, sy, r.x - b.x * sx, r.y - b.y * sy};
+}
+
+// A stand-in may be one level coarser (two pixels off where one was asked for) or finer;
+// a farther jump (a pinch across the whole range in one frame) builds what it needs.
+constexpr int kStandInCoarser = 1;
+
+// The fill at `tolerance`: the built one; else, while the preloader's worker runs, the
+// nearest stand-in, the level asked of the worker; else built now.
+const engine::ShapeMesh& FillFor(const std::shared_ptr<engine::VectorShape>& part, float tolerance) {
+  if (const engine::ShapeMesh* built = part->BuiltFillForTolerance(tolerance)) return *built;
+  if (CountryDetailPreloader::IsRunning())
+    if (const engine::ShapeMesh* standIn = part->NearestBuiltFill(tolerance, kStandInCoarser)) {
+      CountryDetailPreloader::Request(part, tolerance);
+      return *standIn;
+    }
+  return part->FillForTolerance(tolerance);
+}
+
+const engine::ShapeMesh& BorderFor(const std::shared_ptr<const BorderLines>& lines, float width, float tolerance) {
+  if (const engine::ShapeMesh* built = lines->BuiltMesh(width, tolerance)) return *built;
+  if (CountryDetailPreloader::IsRunning())
+    if (const engine::ShapeMesh* standIn = lines->NearestBuiltMesh(width, tolerance, kStandInCoarser)) {
+      CountryDetailPreloader::Request(lines, width, tolerance);
+      return *standIn;
+    }
+  return lines->Mesh(width, tolerance);
 }
 
 }  // namespace
@@ -26,17 +54,6 @@ float CountryImage::BorderWidthFor(float pixelsPerUnit) const {
   if (pixelsPerUnit <= 0 || borderPixels <= 0) return 0;
   const float wanted = borderPixels / pixelsPerUnit;
   return std::clamp(std::exp2(std::round(std::log2(wanted))), 1.0f / 256, 8.0f);
-}
-
-void CountryImage::PrepareDetail(float pixelsPerUnit) const {
-  if (pixelsPerUnit <= 0) return;
-  const float width = BorderWidthFor(pixelsPerUnit);
-  for (const engine::VectorShape* part : {shape.get(), decor.get()}) {
-    if (!part) continue;
-    part->FillForTolerance(fillTolerancePixels / pixelsPerUnit);
-    if (width > 0 && !borders) part->OutlineForTolerance(width, borderTolerancePixels / pixelsPerUnit);
-  }
-  if (width > 0 && borders) borders->Mesh(width, borderTolerancePixels / pixelsPerUnit);
 }
 
 void CountryImage::Draw(engine::DrawContext& ctx) {
@@ -59,12 +76,12 @@ void CountryImage::Draw(engine::DrawContext& ctx) {
     ctx.Draw(m.vertices.data(), static_cast<int>(m.vertices.size()), m.indices.data(), static_cast<int>(m.indices.size()),
              colour);
   };
-  for (const engine::VectorShape* part : {shape.get(), decor.get()}) {
-    if (!part) continue;
-    draw(part->FillForTolerance(fillTolerance), fill);
-    if (outlineWidth > 0 && !borders) draw(part->OutlineForTolerance(outlineWidth, borderTolerance), border);
+  for (const auto* part : {&shape, &decor}) {
+    if (!*part) continue;
+    draw(FillFor(*part, fillTolerance), fill);
+    if (outlineWidth > 0 && !borders) draw((*part)->OutlineForTolerance(outlineWidth, borderTolerance), border);
   }
-  if (outlineWidth > 0 && borders && !borders->empty()) draw(borders->Mesh(outlineWidth, borderTolerance), border);
+  if (outlineWidth > 0 && borders && !borders->empty()) draw(BorderFor(borders, outlineWidth, borderTolerance), border);
   ctx.localToScreen = saved;
 }
 

@@ -12,6 +12,11 @@
 //   is chosen per frame from the zoom, rounded to a power of two so only a few outline
 //   meshes are ever built. SetColor also sets the border colour (the fill's rgb times
 //   `borderShade`, opaque when the fill is).
+// - Levels of detail are built ahead by CountryDetailPreloader's worker. One still missing
+//   when drawn is, while that worker runs, stood in for by the nearest built level (one
+//   level coarser at most, or finer) and asked of the worker, so a zoom never waits for
+//   ~200 builds in one frame; without a running worker, or when no such stand-in exists
+//   (a jump across several levels), the image builds it at once.
 #pragma once
 
 #include <memory>
@@ -41,9 +46,6 @@ class CountryImage : public engine::Image {
 
   // The border width in map units for `pixelsPerUnit` (a power of two).
   float BorderWidthFor(float pixelsPerUnit) const;
-  // Builds now the meshes Draw will use at `pixelsPerUnit` screen pixels per map unit (a
-  // level of detail is otherwise built on first use, which costs a frame while zooming).
-  void PrepareDetail(float pixelsPerUnit) const;
 };
 
 }  // namespace GLD

@@ -78,7 +78,7 @@ void CountryInfoPanelController::Load(const std::string& country) {
   currentCountryData->LoadVisitedAndWishData();
   const std::string name = CountryName(store->Translation(), country, store->LanguageCode());
   if (CountryInfoLayoutSetter* view = layoutSetter.get())
-    view->SetInfo(currentCountryData->sprite, name, store->LoadCountrynotes(country));
+    view->SetInfo(currentCountryData->sprite(), name, store->LoadCountrynotes(country));
 }
 
 std::string CountryInfoPanelController::CountryName(const std::string& translates, const std::string& country,

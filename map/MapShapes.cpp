@@ -5,7 +5,8 @@
 #include <map>
 #include <utility>
 
-#include "engine/format/JsonNode.h"
+#include "engine/format/JsonCursor.h"
+#include "engine/format/JsonText.h"
 #include "engine/base/Log.h"
 #include "engine/storage/Resources.h"
 
@@ -15,43 +16,194 @@ namespace {
 
 const char* kPrefix = "MapShapes: ";
 
-bool ReadBox(const engine::JsonNode& node, engine::Rect& out) {
-  if (!node.IsArray() || node.Count() != 4) return false;
-  for (std::size_t i = 0; i < 4; ++i)
-    if (!node[i].IsNumber()) return false;
-  out = engine::Rect::MinMaxRect(node[0].AsFloat(), node[1].AsFloat(), node[2].AsFloat(), node[3].AsFloat());
+// The reading below follows the node reader's rules for the values it takes (a key written
+// twice keeps the last value; `micro` and the other flags read as JsonNode::AsBool does,
+// `key` as Value(), `format` as AsInt), walking the text once without building a tree.
+using engine::JsonCursor;
+using engine::JsonCursorKind;
+
+// A number list; false (the value skipped) when the value is not an array of numbers.
+bool ReadNumbers(JsonCursor& in, std::vector<float>& out) {
+  out.clear();
+  if (in.Peek() != JsonCursorKind::Array) {
+    in.Skip();
+    return false;
+  }
+  in.EnterArray();
+  bool ok = true;
+  double v = 0;
+  while (in.NextElement()) {
+    if (in.Peek() == JsonCursorKind::Number) {
+      if (!in.ReadNumber(v)) return false;
+      out.push_back(static_cast<float>(v));
+    } else {
+      ok = false;
+      if (!in.Skip()) return false;
+    }
+  }
+  return ok && !in.failed();
+}
+
+bool ReadBox(JsonCursor& in, engine::Rect& out) {
+  std::vector<float> n;
+  if (!ReadNumbers(in, n) || n.size() != 4) return false;
+  out = engine::Rect::MinMaxRect(n[0], n[1], n[2], n[3]);
   return out.width >= 0 && out.height >= 0;
 }
 
 // A ring is a flat list x0, y0, x1, y1, ... of at least three points.
-bool ReadRing(const engine::JsonNode& node, std::vector<engine::Vector2>& out) {
-  if (!node.IsArray() || node.Count() % 2 != 0 || node.Count() < 6) return false;
+bool ReadRing(JsonCursor& in, std::vector<engine::Vector2>& out, std::vector<float>& numbers) {
+  if (!ReadNumbers(in, numbers) || numbers.size() % 2 != 0 || numbers.size() < 6) return false;
   out.clear();
-  out.reserve(node.Count() / 2);
-  for (std::size_t i = 0; i < node.Count(); i += 2) {
-    const engine::JsonNode x = node[i], y = node[i + 1];
-    if (!x.IsNumber() || !y.IsNumber()) return false;
-    out.push_back({x.AsFloat(), y.AsFloat()});
-  }
+  out.reserve(numbers.size() / 2);
+  for (size_t i = 0; i < numbers.size(); i += 2) out.push_back({numbers[i], numbers[i + 1]});
   return true;
 }
 
-// A list of polygons, each a list of rings (outline first, then holes).
-bool ReadPolygons(const engine::JsonNode& node, std::vector<engine::ShapePolygon>& out) {
-  if (!node.IsArray()) return false;
-  for (std::size_t p = 0; p < node.Count(); ++p) {
-    const engine::JsonNode rings = node[p];
-    if (!rings.IsArray() || rings.Count() == 0) return false;
-    engine::ShapePolygon polygon;
-    if (!ReadRing(rings[0], polygon.outer)) return false;
-    for (std::size_t r = 1; r < rings.Count(); ++r) {
-      std::vector<engine::Vector2> hole;
-      if (!ReadRing(rings[r], hole)) return false;
-      polygon.holes.push_back(std::move(hole));
-    }
-    out.push_back(std::move(polygon));
+// A list of polygons, each a list of rings (outline first, then holes); false (the rest of
+// the value skipped) at the first part that is not.
+bool ReadPolygons(JsonCursor& in, std::vector<engine::ShapePolygon>& out) {
+  out.clear();
+  if (in.Peek() != JsonCursorKind::Array) {
+    in.Skip();
+    return false;
   }
-  return true;
+  in.EnterArray();
+  static std::vector<float> numbers;  // reused: one buffer for every ring
+  bool ok = true;
+  while (in.NextElement()) {
+    if (!ok || in.Peek() != JsonCursorKind::Array) {
+      ok = false;
+      if (!in.Skip()) return false;
+      continue;
+    }
+    in.EnterArray();
+    engine::ShapePolygon polygon;
+    size_t rings = 0;
+    while (in.NextElement()) {
+      if (!ok) {
+        if (!in.Skip()) return false;
+        continue;
+      }
+      if (rings++ == 0) {
+        ok = ReadRing(in, polygon.outer, numbers);
+      } else {
+        std::vector<engine::Vector2> hole;
+        ok = ReadRing(in, hole, numbers);
+        polygon.holes.push_back(std::move(hole));
+      }
+      if (in.failed()) return false;
+    }
+    if (in.failed()) return false;
+    if (rings == 0) ok = false;
+    if (ok) out.push_back(std::move(polygon));
+  }
+  return ok && !in.failed();
+}
+
+// A scalar as the node reader converts it; containers read as null.
+struct Scalar {
+  JsonCursorKind kind = JsonCursorKind::Null;
+  std::string text;  // a string's text
+  double number = 0;
+  bool flag = false;
+};
+
+bool ReadScalar(JsonCursor& in, Scalar& out) {
+  out = Scalar{};
+  switch (in.Peek()) {
+    case JsonCursorKind::String: out.kind = JsonCursorKind::String; return in.ReadString(out.text);
+    case JsonCursorKind::Number: out.kind = JsonCursorKind::Number; return in.ReadNumber(out.number);
+    case JsonCursorKind::Bool: out.kind = JsonCursorKind::Bool; return in.ReadBool(out.flag);
+    default: return in.Skip();
+  }
+}
+
+std::string ValueOf(const Scalar& s) {
+  switch (s.kind) {
+    case JsonCursorKind::String: return s.text;
+    case JsonCursorKind::Number: return engine::JsonText::Number(s.number);
+    case JsonCursorKind::Bool: return s.flag ? "true" : "false";
+    default: return {};
+  }
+}
+
+bool BoolOf(const Scalar& s) {
+  switch (s.kind) {
+    case JsonCursorKind::Bool: return s.flag;
+    case JsonCursorKind::Number: return s.number != 0;
+    case JsonCursorKind::String: {
+      std::string lower = s.text;
+      for (char& c : lower) c = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+      return lower == "true";
+    }
+    default: return false;
+  }
+}
+
+double NumberOf(const Scalar& s) {
+  switch (s.kind) {
+    case JsonCursorKind::Bool: return s.flag ? 1 : 0;
+    case JsonCursorKind::Number: return s.number;
+    case JsonCursorKind::String: return engine::JsonText::ParseNumber(s.text).value_or(0);
+    default: return 0;
+  }
+}
+
+// One entry of "countries", read whole; false when a part of it cannot be read (it is then
+// left out; the cursor stays on the text unless the text itself is broken).
+struct Entry {
+  CountryShape shape;
+  std::vector<engine::ShapePolygon> land, decor;
+  bool readable = false;
+};
+
+Entry ReadEntry(JsonCursor& in) {
+  Entry e;
+  if (in.Peek() != JsonCursorKind::Object) {
+    in.Skip();
+    return e;
+  }
+  in.EnterObject();
+  bool boxOk = false, landOk = false, decorOk = true, hasCoast = false, coast = false, hasCentre = false;
+  bool micro = false, enclave = false, drawLast = false;
+  engine::Vector2 centre;
+  std::string name;
+  Scalar s;
+  while (in.NextMember(name)) {
+    if (name == "key") {
+      ReadScalar(in, s);
+      e.shape.key = ValueOf(s);
+    } else if (name == "box") {
+      boxOk = ReadBox(in, e.shape.box);
+    } else if (name == "shapes") {
+      landOk = ReadPolygons(in, e.land);
+    } else if (name == "decor") {
+      decorOk = ReadPolygons(in, e.decor);
+    } else if (name == "centre") {
+      std::vector<float> n;
+      hasCentre = ReadNumbers(in, n) && n.size() == 2;
+      if (hasCentre) centre = {n[0], n[1]};
+    } else if (name == "micro" || name == "enclave" || name == "drawLast" || name == "coast") {
+      ReadScalar(in, s);
+      const bool v = BoolOf(s);
+      if (name == "micro") micro = v;
+      else if (name == "enclave") enclave = v;
+      else if (name == "drawLast") drawLast = v;
+      else hasCoast = true, coast = v;
+    } else {
+      in.Skip();
+    }
+    if (in.failed()) return e;
+  }
+  CountryShape& c = e.shape;
+  e.readable = !c.key.empty() && boxOk && landOk && !e.land.empty() && decorOk;
+  c.micro = micro;
+  c.centre = hasCentre ? centre : c.box.center();
+  c.coast = !hasCoast || coast;
+  c.enclave = enclave;
+  c.drawLast = drawLast || micro || enclave;
+  return e;
 }
 
 // The area of polygons with holes (rings in either direction).
@@ -78,73 +230,128 @@ const CountryShape* MapShapes::Find(std::string_view key) const {
   return nullptr;
 }
 
-std::shared_ptr<const MapShapes> MapShapes::Parse(std::string_view text, const std::string& where) {
-  // Kept for the process (see the header): the shapes are immutable data, keyed by content.
-  static std::map<std::size_t, std::pair<std::string, std::shared_ptr<const MapShapes>>> loaded;
-  const std::size_t hash = std::hash<std::string_view>{}(text);
-  if (auto it = loaded.find(hash); it != loaded.end() && it->second.first == text) return it->second.second;
+namespace {
 
-  std::string error;
-  const engine::JsonNode root = engine::JsonNode::Parse(text, &error);
-  if (root.IsMissing()) {
-    engine::Debug::LogError(kPrefix + where + " is not JSON: " + error);
+// Loads kept for the process (see the header): the shapes are immutable data, keyed by the
+// text's content. A resource's text is held by its asset (which the resources store keeps
+// anyway), any other text by a copy.
+struct Kept {
+  std::shared_ptr<engine::TextAsset> asset;
+  std::string copy;
+  std::shared_ptr<const MapShapes> shapes;
+  std::string_view Text() const { return asset ? std::string_view(asset->Text()) : std::string_view(copy); }
+};
+std::multimap<std::size_t, Kept>& KeptLoads() {
+  static std::multimap<std::size_t, Kept> loads;
+  return loads;
+}
+
+}  // namespace
+
+void MapShapes::ForgetLoads() { KeptLoads().clear(); }
+
+std::shared_ptr<const MapShapes> MapShapes::Parse(std::string_view text, const std::string& where) {
+  return ParseKept(text, where, nullptr);
+}
+
+std::shared_ptr<const MapShapes> MapShapes::ParseKept(std::string_view text, const std::string& where,
+                                                      std::shared_ptr<engine::TextAsset> asset) {
+  auto& loads = KeptLoads();
+  if (asset)
+    for (const auto& [hash, kept] : loads)
+      if (kept.asset == asset) return kept.shapes;
+  const std::size_t hash = std::hash<std::string_view>{}(text);
+  for (auto [it, end] = loads.equal_range(hash); it != end; ++it)
+    if (it->second.Text() == text) return it->second.shapes;
+
+  JsonCursor in(text);
+  auto shapes = std::make_shared<MapShapes>();
+  std::vector<Entry> entries;
+  bool formatOk = false, frameOk = false, boundsOk = false, listOk = false;
+  std::string name;
+  if (in.EnterObject()) {
+    while (in.NextMember(name)) {
+      if (name == "format") {
+        Scalar s;
+        ReadScalar(in, s);
+        formatOk = engine::JsonText::SaturateToInt(NumberOf(s)) == 1;
+      } else if (name == "frame") {
+        frameOk = ReadBox(in, shapes->frame);
+      } else if (name == "bounds") {
+        boundsOk = ReadBox(in, shapes->bounds);
+      } else if (name == "countries") {
+        entries.clear();
+        listOk = in.Peek() == JsonCursorKind::Array;
+        if (!listOk) {
+          in.Skip();
+          continue;
+        }
+        in.EnterArray();
+        while (in.NextElement()) entries.push_back(ReadEntry(in));
+      } else {
+        in.Skip();
+      }
+    }
+  }
+  if (!in.Finish()) {
+    engine::Debug::LogError(kPrefix + where + " is not JSON: " + in.error());
     return nullptr;
   }
-  auto shapes = std::make_shared<MapShapes>();
-  const engine::JsonNode list = root["countries"];
-  if (root["format"].AsInt() != 1 || !ReadBox(root["frame"], shapes->frame) || !list.IsArray()) {
+  if (!formatOk || !frameOk || !listOk) {
     engine::Debug::LogError(kPrefix + where + " is not the shapes format 1 (format, frame, countries)");
     return nullptr;
   }
-  if (!ReadBox(root["bounds"], shapes->bounds)) shapes->bounds = shapes->frame;
-  shapes->countries.reserve(list.Count());
-  for (std::size_t i = 0; i < list.Count(); ++i) {
-    const engine::JsonNode entry = list[i];
-    CountryShape c;
-    c.key = entry["key"].Value();
-    std::vector<engine::ShapePolygon> land, decor;
-    if (c.key.empty() || !ReadBox(entry["box"], c.box) || !ReadPolygons(entry["shapes"], land) || land.empty() ||
-        (entry.HasMember("decor") && !ReadPolygons(entry["decor"], decor))) {
-      engine::Debug::LogError(kPrefix + where + ": country entry " + std::to_string(i) + " (\"" + c.key +
-                              "\") cannot be read; left out");
+  if (!boundsOk) shapes->bounds = shapes->frame;
+  std::vector<Entry*> kept;  // the readable entries, in file order
+  for (std::size_t i = 0; i < entries.size(); ++i) {
+    if (entries[i].readable) {
+      kept.push_back(&entries[i]);
       continue;
     }
-    c.micro = entry["micro"].AsBool();
-    const engine::JsonNode centre = entry["centre"];
-    if (centre.IsArray() && centre.Count() == 2 && centre[0].IsNumber() && centre[1].IsNumber())
-      c.centre = {centre[0].AsFloat(), centre[1].AsFloat()};
-    else
-      c.centre = c.box.center();
-    c.landArea = AreaOf(land);
-    c.coast = !entry.HasMember("coast") || entry["coast"].AsBool();
-    c.enclave = entry["enclave"].AsBool();
-    c.drawLast = entry["drawLast"].AsBool() || c.micro || c.enclave;
-    c.shape = engine::VectorShape::Create(std::move(land));
-    if (!decor.empty()) c.decor = engine::VectorShape::Create(std::move(decor));
-    shapes->countries.push_back(std::move(c));
+    engine::Debug::LogError(kPrefix + where + ": country entry " + std::to_string(i) + " (\"" + entries[i].shape.key +
+                            "\") cannot be read; left out");
   }
-  // Borders, found over the whole map in drawing order.
+  // Borders, found over the whole map in drawing order. The rings are lent to the border
+  // step and handed back (moved, not copied: they are ~225 000 points).
   std::vector<size_t> order;
   for (int pass = 0; pass < 2; ++pass)
-    for (size_t i = 0; i < shapes->countries.size(); ++i)
-      if (shapes->countries[i].drawLast == (pass == 1)) order.push_back(i);
+    for (size_t i = 0; i < kept.size(); ++i)
+      if (kept[i]->shape.drawLast == (pass == 1)) order.push_back(i);
+  auto eachRing = [](Entry& e, auto&& f) {
+    for (auto* part : {&e.land, &e.decor})
+      for (engine::ShapePolygon& p : *part) {
+        f(p.outer);
+        for (auto& h : p.holes) f(h);
+      }
+  };
   std::vector<BorderInput> inputs;
   for (size_t i : order) {
-    const CountryShape& c = shapes->countries[i];
     BorderInput in;
-    in.drawsWholeOutline = c.drawLast;
-    for (const engine::VectorShape* part : {c.shape.get(), c.decor.get()}) {
-      if (!part) continue;
-      for (const engine::ShapePolygon& p : part->polygons()) {
-        in.rings.push_back(p.outer);
-        for (const auto& h : p.holes) in.rings.push_back(h);
-      }
-    }
+    in.drawsWholeOutline = kept[i]->shape.drawLast;
+    eachRing(*kept[i], [&](std::vector<engine::Vector2>& ring) { in.rings.push_back(std::move(ring)); });
     inputs.push_back(std::move(in));
   }
   const auto borders = BuildBorderLines(inputs);
-  for (size_t k = 0; k < order.size(); ++k) shapes->countries[order[k]].borders = borders[k];
-  loaded[hash] = {std::string(text), shapes};
+  for (size_t k = 0; k < order.size(); ++k) {
+    size_t r = 0;
+    eachRing(*kept[order[k]], [&](std::vector<engine::Vector2>& ring) { ring = std::move(inputs[k].rings[r++]); });
+    kept[order[k]]->shape.borders = borders[k];
+  }
+  shapes->countries.reserve(kept.size());
+  for (Entry* e : kept) {
+    CountryShape c = std::move(e->shape);
+    c.landArea = AreaOf(e->land);
+    c.shape = engine::VectorShape::Create(std::move(e->land));
+    if (!e->decor.empty()) c.decor = engine::VectorShape::Create(std::move(e->decor));
+    shapes->countries.push_back(std::move(c));
+  }
+  Kept load;
+  load.shapes = shapes;
+  if (asset)
+    load.asset = std::move(asset);
+  else
+    load.copy.assign(text);
+  loads.emplace(hash, std::move(load));
   return shapes;
 }
 
@@ -154,7 +361,8 @@ std::shared_ptr<const MapShapes> MapShapes::Load(std::string_view resourcePath) 
     engine::Debug::LogError(kPrefix + std::string("the resource \"") + std::string(resourcePath) + "\" is missing");
     return nullptr;
   }
-  return Parse(asset->Text(), "the resource \"" + std::string(resourcePath) + "\"");
+  const std::string_view text = asset->Text();
+  return ParseKept(text, "the resource \"" + std::string(resourcePath) + "\"", std::move(asset));
 }
 
 }  // namespace GLD

@@ -10,9 +10,10 @@
 // last in file order, then those that are, in file order. A micro-state also carries the
 // centre of its minimum target (CountryMarker.h) and the area of its land.
 //
-// Parsing and triangulating ~85 000 vertices takes a noticeable part of start-up, so a load
-// is kept for the rest of the process and shared: the same text gives the same shapes
-// (the shapes are immutable). A missing or unreadable resource, or a country entry that
+// Reading ~225 000 vertices and finding the borders takes a noticeable part of start-up, so
+// the text is walked once without a JSON tree (engine/format/JsonCursor.h), and a load is
+// kept for the rest of the process and shared: the same text gives the same shapes (the
+// shapes are immutable). A missing or unreadable resource, or a country entry that
 // cannot be read, logs one error line (prefix "MapShapes: ") and leaves that part out.
 // Main thread only.
 #pragma once
@@ -24,6 +25,7 @@
 
 #include "engine/base/Math.h"
 #include "engine/render/VectorShape.h"
+#include "engine/storage/Resources.h"
 #include "map/BorderLines.h"
 
 namespace GLD {
@@ -56,6 +58,12 @@ class MapShapes {
   static std::shared_ptr<const MapShapes> Load(std::string_view resourcePath = "map/shapes");
   // The same from a text (tests).
   static std::shared_ptr<const MapShapes> Parse(std::string_view text, const std::string& where = "text");
+  // Drops the kept loads: the next load reads its text again (benchmarks of a first use).
+  static void ForgetLoads();
+
+ private:
+  static std::shared_ptr<const MapShapes> ParseKept(std::string_view text, const std::string& where,
+                                                    std::shared_ptr<engine::TextAsset> asset);
 };
 
 }  // namespace GLD

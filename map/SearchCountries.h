@@ -22,7 +22,10 @@
 //   device language code, as stored, case-sensitive), or -1. The list is sorted by weight,
 //   ascending and stable: names starting with the query (-1, since names are stored with
 //   a capital) first, in table order, then hits inside a name by position.
-// Each call parses and splits the table again; nothing is cached. Main thread only.
+// The parse, the lower-casing, the split and each block's key and shown name depend only on
+// the table and the display code, so they are worked out on the first call for a pair and
+// kept until a call brings another table text or code; a keystroke is then a scan of the
+// lower-cased text and the rows' fill. Main thread only.
 #pragma once
 
 #include <string>

@@ -5,7 +5,7 @@ namespace GLD::Search {
 void SearchResultCountryItem::UpdateInfo(std::shared_ptr<CountryData> data, const std::string& countryname) {
   Data = std::move(data);
   if (countryName) countryName->SetText(countryname);
-  if (icon) icon->sprite = Data ? Data->sprite : nullptr;
+  if (icon) icon->sprite = Data ? Data->sprite() : nullptr;
 }
 
 void SearchResultCountryItem::SendDataEvent() {

@@ -113,15 +113,19 @@ void ShareController::SetSharingImage() {
     engine::Debug::LogWarning("ShareController: no share camera; nothing rendered");
     return;
   }
-  // The target serves this one render only.
-  auto target = std::make_shared<engine::RenderTexture>(kWidth, kHeight);
-  engine::RenderTexture::SetActive(target.get());
-  shareCamera->targetTexture = target;
+  // The target and the picture's pixels are kept from one share to the next (16 MB that
+  // would be made, filled and freed each time); a picture someone else still holds is
+  // left to them, and a new one is made.
+  if (!target_) target_ = std::make_shared<engine::RenderTexture>(kWidth, kHeight);
+  engine::RenderTexture::SetActive(target_.get());
+  shareCamera->targetTexture = target_;
   shareCamera->SetEnabled(true);
   shareCamera->Render();
   shareCamera->SetEnabled(false);
 
-  sharingImage = std::make_shared<engine::Texture2D>(target->width(), target->height());
+  if (!sharingImage || sharingImage.use_count() > 1 || sharingImage->width() != target_->width() ||
+      sharingImage->height() != target_->height())
+    sharingImage = std::make_shared<engine::Texture2D>(target_->width(), target_->height());
   engine::Debug::Log(std::to_string(sharingImage->width()) + " " + std::to_string(sharingImage->height()));
   engine::RenderTexture::ReadPixels(
       *sharingImage, engine::Rect(0, 0, static_cast<float>(sharingImage->width()), static_cast<float>(sharingImage->height())),
@@ -130,7 +134,6 @@ void ShareController::SetSharingImage() {
 
   engine::RenderTexture::SetActive(nullptr);
   shareCamera->targetTexture = nullptr;
-  target->Release();
 }
 
 void ShareController::Share() { StartRoutine(ShareRoutine()); }

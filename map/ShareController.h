@@ -15,9 +15,10 @@
 // SetText runs when the component is created and at the start of each share.
 //
 // Share (a routine): busy overlay on and SetText, then 1 s of game time (scaled), then
-// SetSharingImage: a 1920 x 1080 off-screen target is made for one render of
-// shareCamera, read back into a new sharingImage (its size logged as "1920 1080") and
-// freed; then the PNG (opaque RGB, top row first as every image file) goes to the gallery
+// SetSharingImage: one render of shareCamera into a 1920 x 1080 off-screen target, read
+// back into sharingImage (its size logged as "1920 1080"); the target and the picture's
+// pixels are kept for the next share, but a picture that someone else still holds is left
+// to them and the share makes a new one; then the PNG (opaque RGB, top row first as every image file) goes to the gallery
 // album "GlobeLedger" as "GlobeLedger.png", replacing the one before; inside the editor
 // the warning "Can't run in editor!" and the file "<streaming assets>/GlobeLedger.png"
 // instead. Then the overlay goes off; the gallery's answer is not awaited.
@@ -34,6 +35,7 @@
 #include "engine/time/Routine.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
+#include "engine/render/Renderer.h"
 #include "engine/render/Texture.h"
 
 class ShareController : public Singleton<ShareController> {
@@ -69,6 +71,7 @@ class ShareController : public Singleton<ShareController> {
 
  private:
   engine::Routine ShareRoutine();
+  std::shared_ptr<engine::RenderTexture> target_;  // kept across shares
 };
 
 namespace GLD::UI {

@@ -8,9 +8,9 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "engine/base/UnicodeText.h"
 #include "engine/gui/GuiFont.h"
 #include "engine/base/Log.h"
-#include "engine/base/UnicodeText.h"
 #include "engine/render/Texture.h"
 
 namespace engine {
@@ -56,6 +56,15 @@ bool GuiImGui::Init(SDL_Window* window, SDL_Renderer* renderer) {
   }
   window_ = window;
   renderer_ = renderer;
+  ready_ = true;
+  return true;
+}
+
+bool GuiImGui::MakeContext() {
+  if (context_) return true;
+  // The font atlas (the TTF read and rasterised) and its texture cost a noticeable part of
+  // start-up, and most runs never draw a GUI: they are made here, on the first pass that
+  // draws.
   ImFontAtlas* atlas = GuiFont::Default().atlas();
   context_ = ImGui::CreateContext(atlas);
   ImGui::SetCurrentContext(context_);
@@ -69,11 +78,12 @@ bool GuiImGui::Init(SDL_Window* window, SDL_Renderer* renderer) {
   unsigned char* pixels = nullptr;
   int w = 0, h = 0;
   atlas->GetTexDataAsRGBA32(&pixels, &w, &h);
-  fontTexture_ = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ABGR8888, SDL_TEXTUREACCESS_STATIC, w, h);
+  fontTexture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ABGR8888, SDL_TEXTUREACCESS_STATIC, w, h);
   if (!fontTexture_) {
     Debug::LogError(std::string("GuiImGui: cannot make the font texture: ") + SDL_GetError());
     ImGui::DestroyContext(context_);
     context_ = nullptr;
+    ready_ = false;  // no second try every frame
     return false;
   }
   SDL_UpdateTexture(fontTexture_, nullptr, pixels, 4 * w);
@@ -85,11 +95,18 @@ bool GuiImGui::Init(SDL_Window* window, SDL_Renderer* renderer) {
 }
 
 void GuiImGui::Shutdown() {
-  if (!context_) return;
+  if (!ready_ && !context_) return;
   if (Gui::Backend() == this && Gui::InPass()) Gui::Uninstall();
-  ImGui::SetCurrentContext(context_);
-  if (inFrame_) ImGui::EndFrame();
+  ready_ = false;
   inFrame_ = false;
+  if (!context_) {
+    window_ = nullptr;
+    renderer_ = nullptr;
+    return;
+  }
+  ImGui::SetCurrentContext(context_);
+  if (imguiFrame_) ImGui::EndFrame();
+  imguiFrame_ = false;
   if (window_) ImGui_ImplSDL2_Shutdown();
   for (auto& [key, entry] : textures_)
     if (entry.texture) SDL_DestroyTexture(entry.texture);
@@ -111,10 +128,18 @@ void GuiImGui::ProcessEvent(const SDL_Event& event) {
 }
 
 void GuiImGui::NewFrame() {
-  if (!context_) return;
+  if (!ready_) return;
+  if (!context_) {  // nothing drawn yet: the ImGui frame starts with the first pass that draws
+    inFrame_ = true;
+    return;
+  }
+  BeginImGuiFrame();
+}
+
+void GuiImGui::BeginImGuiFrame() {
   ImGui::SetCurrentContext(context_);
   ImGuiIO& io = ImGui::GetIO();
-  if (inFrame_) ImGui::EndFrame();
+  if (imguiFrame_) ImGui::EndFrame();
   // The shared atlas may have been bound to another context's texture meanwhile.
   GuiFont::Default().atlas()->SetTexID(static_cast<ImTextureID>(fontTexture_));
   if (window_) {
@@ -127,10 +152,11 @@ void GuiImGui::NewFrame() {
   }
   ImGui::NewFrame();
   inFrame_ = true;
+  imguiFrame_ = true;
 }
 
 Vector2 GuiImGui::ScreenSize() {
-  if (context_ && inFrame_) {
+  if (context_ && imguiFrame_) {
     ImGui::SetCurrentContext(context_);
     const ImVec2 s = ImGui::GetIO().DisplaySize;
     return {s.x, s.y};
@@ -144,7 +170,7 @@ Vector2 GuiImGui::ScreenSize() {
 }
 
 void GuiImGui::CollectInput(std::vector<GuiInputEvent>& events) {
-  if (!context_ || !window_ || !inFrame_) return;
+  if (!context_ || !window_ || !imguiFrame_) return;
   ImGui::SetCurrentContext(context_);
   ImGuiIO& io = ImGui::GetIO();
   using K = GuiInputEvent::Kind;
@@ -317,12 +343,17 @@ void GuiImGui::DrawItem(ImDrawList* list, const GuiDrawItem& item) {
 }
 
 void GuiImGui::Present(const std::vector<GuiDrawItem>& items) {
-  if (!context_) return;
+  if (!ready_) return;
   if (!inFrame_) {
     // The process ends here, so the message must reach standard error whatever the log says.
     Debug::SetEchoToStderr(true);
     Debug::LogAssertion("GuiImGui: NewFrame must be called before the GUI pass ends");
     std::abort();
+  }
+  if (!context_) {
+    if (items.empty()) return;
+    if (!MakeContext()) return;
+    BeginImGuiFrame();
   }
   ImGui::SetCurrentContext(context_);
   ImDrawList* list = ImGui::GetBackgroundDrawList();
@@ -341,10 +372,14 @@ void GuiImGui::PruneTextures() {
 }
 
 void GuiImGui::Render() {
-  if (!context_ || !inFrame_) return;
+  if (!context_ || !imguiFrame_) {
+    inFrame_ = false;
+    return;
+  }
   ImGui::SetCurrentContext(context_);
   ImGui::Render();
   inFrame_ = false;
+  imguiFrame_ = false;
   RenderDrawData();
   PruneTextures();
 }

@@ -45,11 +45,14 @@ class GuiImGui : public GuiBackend {
   GuiImGui(const GuiImGui&) = delete;
   GuiImGui& operator=(const GuiImGui&) = delete;
 
-  // Makes an ImGui context bound to the renderer (and to the window for input when one
-  // is given). False, logged, when the font texture cannot be made.
+  // Binds the backend to the renderer (and to the window for input when one is given).
+  // The ImGui context, its font atlas and font texture are made on the first pass that
+  // draws something, so a run that never shows a GUI never pays for them; until then
+  // SDL events are not handed to ImGui. False, logged, without a renderer; a font
+  // texture that cannot be made is logged then, and the backend draws nothing after it.
   bool Init(SDL_Window* window, SDL_Renderer* renderer);
   void Shutdown();
-  bool IsInitialized() const { return context_ != nullptr; }
+  bool IsInitialized() const { return ready_; }
 
   // Hands one SDL event to ImGui (no-op without a window).
   void ProcessEvent(const SDL_Event& event);
@@ -71,6 +74,8 @@ class GuiImGui : public GuiBackend {
     int width = 0, height = 0;
   };
   SDL_Texture* TextureFor(const std::shared_ptr<Texture2D>& texture);
+  bool MakeContext();
+  void BeginImGuiFrame();
   void DrawItem(ImDrawList* list, const GuiDrawItem& item);
   void RenderDrawData();
   void PruneTextures();
@@ -79,7 +84,9 @@ class GuiImGui : public GuiBackend {
   SDL_Renderer* renderer_ = nullptr;
   ImGuiContext* context_ = nullptr;
   SDL_Texture* fontTexture_ = nullptr;
-  bool inFrame_ = false;
+  bool ready_ = false;       // Init succeeded
+  bool inFrame_ = false;     // between NewFrame and Render
+  bool imguiFrame_ = false;  // ImGui's own frame is open (only once a context exists)
   Vector2 lastPointer_{-1e9f, -1e9f};
   std::unordered_map<const Texture2D*, CachedTexture> textures_;
 };

@@ -302,6 +302,18 @@ void Host::RequestQuit() { H().quit = true; }
 bool Host::quitRequested() { return H().quit; }
 long Host::framesRun() { return H().frames; }
 Renderer* Host::renderer() { return H().renderer.get(); }
+
+void Host::Resize(int width, int height) {
+  HostState& s = H();
+  if (!s.open || !s.renderer) return;
+  if (s.window) {
+    SDL_SetWindowSize(s.window, width, height);
+    s.renderer->SyncOutputSize();
+  } else {
+    s.renderer->Resize(width, height);
+  }
+  Screen::SetSize(s.renderer->width(), s.renderer->height());
+}
 void Host::SetCaptureFrames(bool on) { H().capture = on; }
 const std::vector<Color32>& Host::lastFrame() { return H().last; }
 int Host::lastFrameWidth() { return H().lastW; }

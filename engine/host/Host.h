@@ -73,6 +73,9 @@ class Host {
 
   // ---- The picture
   static Renderer* renderer();
+  // A new size of the picture (headless) or of the window, as when the user resizes it or
+  // turns the phone; the screen size follows at once. Sizes below 1 are misuse.
+  static void Resize(int width, int height);
   // Keep a copy of each frame before it is presented (Run turns it on for a screenshot).
   static void SetCaptureFrames(bool on);
   // The last captured frame, RGBA bottom row first (empty before the first capture).

@@ -313,7 +313,10 @@ float Advance(const std::vector<Item>& items, size_t i) {
   return a;
 }
 
-std::vector<Line> BreakLines(const std::vector<Item>& items, float maxWidthPx, bool wrap, const TextSettings& s) {
+// Lines of a text. A wrapped line breaks after a blank or a hyphen; only a word wider than
+// the whole line is broken inside, which sets `brokeWord`.
+std::vector<Line> BreakLines(const std::vector<Item>& items, float maxWidthPx, bool wrap, const TextSettings& s,
+                             bool& brokeWord) {
   std::vector<Line> lines;
   Line cur;
   float pen = 0;
@@ -349,10 +352,12 @@ std::vector<Line> BreakLines(const std::vector<Item>& items, float maxWidthPx, b
         for (size_t k = next; k < i; ++k) pen += Advance(items, k);
       } else {
         finish(i, i);
+        brokeWord = true;
       }
     }
     pen += a;
-    if (blank) lastBreak = i + 1;
+    // After a hyphen the line may break too ("Saint-Vincent-et-les-" / "Grenadines").
+    if (blank || cp == U'-' || cp == U'\u2010') lastBreak = i + 1;
   }
   finish(items.size(), items.size());
   // Heights.
@@ -378,16 +383,52 @@ std::vector<Line> BreakLines(const std::vector<Item>& items, float maxWidthPx, b
 
 }  // namespace
 
+namespace {
+
+TextLayout LayoutAtSize(std::string_view text, const TextSettings& settings, const Rect& rect);
+
+// Whether a layout shows the whole text inside the rectangle at its size.
+bool Fits(const TextLayout& l, const TextSettings& s, const Rect& rect) {
+  if (l.brokeWord || l.truncated) return false;
+  const float slack = 0.5f / s.pixelsPerUnit;
+  if (l.width > rect.width + slack) return false;
+  return s.verticalOverflow == VerticalWrapMode::Truncate || l.height <= rect.height + slack;
+}
+
+}  // namespace
+
 TextLayout TextGenerator::Layout(std::string_view text, const TextSettings& settings, const Rect& rect) {
-  TextLayout out;
   TextSettings s = settings;
   if (s.pixelsPerUnit <= 0) s.pixelsPerUnit = 1;
+  TextLayout full = LayoutAtSize(text, s, rect);
+  if (s.minFontSize <= 0 || s.minFontSize >= s.fontSize || Fits(full, s, rect)) return full;
+  // The largest whole size from fontSize down to minFontSize that fits, tried one by one
+  // (fitting is not monotonic: a smaller size may wrap worse); minFontSize when none does.
+  const int smallest = static_cast<int>(std::ceil(s.minFontSize));
+  for (int size = static_cast<int>(std::ceil(s.fontSize)) - 1; size > smallest; --size) {
+    TextSettings t = s;
+    t.fontSize = static_cast<float>(size);
+    TextLayout l = LayoutAtSize(text, t, rect);
+    if (Fits(l, t, rect)) return l;
+  }
+  TextSettings t = s;
+  t.fontSize = s.minFontSize;
+  return LayoutAtSize(text, t, rect);
+}
+
+namespace {
+
+TextLayout LayoutAtSize(std::string_view text, const TextSettings& settings, const Rect& rect) {
+  TextLayout out;
+  const TextSettings& s = settings;
+  out.fontSize = s.fontSize;
   Parser p{s, {}, {}, 0, {}};
   p.Run(text);
   const float ppu = s.pixelsPerUnit;
   const float widthPx = rect.width * ppu;
   const float heightPx = rect.height * ppu;
-  std::vector<Line> lines = BreakLines(p.items, widthPx, s.horizontalOverflow == HorizontalWrapMode::Wrap, s);
+  std::vector<Line> lines =
+      BreakLines(p.items, widthPx, s.horizontalOverflow == HorizontalWrapMode::Wrap, s, out.brokeWord);
   size_t visible = lines.size();
   if (s.verticalOverflow == VerticalWrapMode::Truncate) {
     float h = 0;
@@ -397,6 +438,8 @@ TextLayout TextGenerator::Layout(std::string_view text, const TextSettings& sett
       h += static_cast<float>(l.height);
       ++visible;
     }
+    for (size_t i = visible; i < lines.size(); ++i)
+      if (lines[i].end > lines[i].begin) out.truncated = true;
   }
   float total = 0;
   for (size_t i = 0; i < visible; ++i) {
@@ -448,10 +491,13 @@ TextLayout TextGenerator::Layout(std::string_view text, const TextSettings& sett
   return out;
 }
 
+}  // namespace
+
 Vector2 TextGenerator::PreferredSize(std::string_view text, const TextSettings& settings) {
   TextSettings s = settings;
   s.horizontalOverflow = HorizontalWrapMode::Overflow;
   s.verticalOverflow = VerticalWrapMode::Overflow;
+  s.minFontSize = 0;  // the size at the full font size
   const TextLayout l = Layout(text, s, Rect(0, 0, 0, 0));
   return {l.width, l.height};
 }
@@ -459,6 +505,7 @@ Vector2 TextGenerator::PreferredSize(std::string_view text, const TextSettings& 
 float TextGenerator::PreferredHeight(std::string_view text, const TextSettings& settings, float width) {
   TextSettings s = settings;
   s.verticalOverflow = VerticalWrapMode::Overflow;
+  s.minFontSize = 0;
   return Layout(text, s, Rect(0, 0, width, 0)).height;
 }
 

@@ -9,8 +9,9 @@
 //   missing glyph shows as '?'. A font file that cannot be opened logs one error and
 //   the text draws nothing.
 // - TextGenerator lays a text out in a rectangle: font size, alignment (upper, middle,
-//   lower x left, center, right), word wrapping or overflow, vertical truncation, line
-//   spacing and simple rich-text tags: <color=#RRGGBB>, <color=#RRGGBBAA>, named colours
+//   lower x left, center, right), word wrapping (at blanks and after hyphens; inside a
+//   word only when the word alone is wider than the line) or overflow, shrinking to fit
+//   (TextSettings::minFontSize), vertical truncation, line spacing and simple rich-text tags: <color=#RRGGBB>, <color=#RRGGBBAA>, named colours
 //   (<color=red>), </color>, <b>..</b>, <i>..</i> (drawn upright) and <size=N>..</size>.
 //   A tag it does not know stays in the text as typed.
 // Main thread only.
@@ -87,6 +88,10 @@ struct TextSettings {
   // Pixels per rectangle unit where the text is shown (glyphs are rendered at
   // fontSize x this, so text stays sharp when a canvas is scaled).
   float pixelsPerUnit = 1;
+  // Shrink to fit: above 0 (and below fontSize), a text that does not fit its rectangle
+  // at fontSize (a line too wide, a line dropped, a word broken) is laid out at the
+  // largest whole size down to this one at which it fits; at this size when none does.
+  float minFontSize = 0;
 };
 
 // One laid-out glyph: a quad in the rectangle's units and its atlas block.
@@ -105,6 +110,9 @@ struct TextLayout {
   // End of the last character (for a caret), rectangle units, and the line's height.
   Vector2 caret;
   float caretHeight = 0;
+  float fontSize = 0;      // the size it was laid out at (below the setting when shrunk)
+  bool brokeWord = false;  // a word wider than the line was broken inside
+  bool truncated = false;  // lines that did not fit the height were dropped
 };
 
 class TextGenerator {

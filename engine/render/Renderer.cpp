@@ -325,6 +325,89 @@ inline int CeilToInt(float v) {
 }
 }  // namespace
 
+namespace {
+
+// What the span fill works on: the batch's triangles and the picture's pixels.
+struct SpanBatch {
+  const float* xy;
+  const Color32* colors;
+  const int* indices;
+  size_t triangles;
+  std::uint8_t* base;
+  int pitch;
+  int x0Limit, x1Limit, y0Limit, y1Limit;
+};
+
+// The fill itself, over `ceilToInt` (exact either way, so both versions below write the
+// same pixels).
+template <class Ceil>
+inline void FillSpansWith(const SpanBatch& b, Ceil ceilToInt) {
+  const int x0Limit = b.x0Limit, x1Limit = b.x1Limit, y0Limit = b.y0Limit, y1Limit = b.y1Limit;
+  auto* base = b.base;
+  const int pitch = b.pitch;
+  const size_t tris = b.triangles;
+  struct P {
+    float x, y;
+  };
+  for (size_t t = 0; t < tris; ++t) {
+    P v[3];
+    for (int k = 0; k < 3; ++k) {
+      const size_t i = static_cast<size_t>(b.indices[3 * t + static_cast<size_t>(k)]);
+      v[k] = {b.xy[2 * i], b.xy[2 * i + 1]};
+    }
+    if (v[1].y < v[0].y) std::swap(v[0], v[1]);
+    if (v[2].y < v[1].y) std::swap(v[1], v[2]);
+    if (v[1].y < v[0].y) std::swap(v[0], v[1]);
+    if (!(v[2].y > v[0].y)) continue;  // flat (or not a number)
+    const int yStart = std::max(y0Limit, ceilToInt(v[0].y - 0.5f));
+    const int yEnd = std::min(y1Limit, ceilToInt(v[2].y - 0.5f));
+    // Most triangles of a whole-world map hold no pixel centre row at all: nothing to set up.
+    if (yStart >= yEnd) continue;
+    const Color32 c = b.colors[static_cast<size_t>(b.indices[3 * t])];
+    const Uint32 value = (Uint32{c.a} << 24) | (Uint32{c.r} << 16) | (Uint32{c.g} << 8) | Uint32{c.b};
+    // Edges are stepped from their upper end with a slope worked out once, so two
+    // triangles sharing an edge agree on every row and leave no gap between them.
+    const float sLong = (v[2].x - v[0].x) / (v[2].y - v[0].y);
+    const float sTop = v[1].y > v[0].y ? (v[1].x - v[0].x) / (v[1].y - v[0].y) : 0.0f;
+    const float sBottom = v[2].y > v[1].y ? (v[2].x - v[1].x) / (v[2].y - v[1].y) : 0.0f;
+    // Rows above v[1] take the top edge, the others the bottom one (yc < v[1].y exactly
+    // when y < ceil(v[1].y - 0.5)), so each row runs without the choice.
+    const int yMid = v[1].y > -1e9f && v[1].y < 1e9f ? std::clamp(ceilToInt(v[1].y - 0.5f), yStart, yEnd) : yStart;
+    auto span = [&](int y, float xa, float xb) {
+      const float xl = std::min(xa, xb), xr = std::max(xa, xb);
+      const int x0 = std::max(x0Limit, ceilToInt(xl - 0.5f));
+      const int x1 = std::min(x1Limit, ceilToInt(xr - 0.5f));
+      if (x0 >= x1) return;
+      Uint32* row = reinterpret_cast<Uint32*>(base + static_cast<size_t>(y) * static_cast<size_t>(pitch));
+      // Most runs of a map's coastline are a few pixels; long runs (sea, inland) go to
+      // glibc's vectorised 32-bit fill, which std::fill of a Uint32 run is not at -O2.
+      if (x1 - x0 <= 16) {
+        for (int x = x0; x < x1; ++x) row[x] = value;
+      } else {
+        std::wmemset(reinterpret_cast<wchar_t*>(row + x0), static_cast<wchar_t>(value), static_cast<size_t>(x1 - x0));
+      }
+    };
+    for (int y = yStart; y < yMid; ++y) {
+      const float yc = static_cast<float>(y) + 0.5f;
+      span(y, v[0].x + (yc - v[0].y) * sLong, v[0].x + (yc - v[0].y) * sTop);
+    }
+    for (int y = yMid; y < yEnd; ++y) {
+      const float yc = static_cast<float>(y) + 0.5f;
+      span(y, v[0].x + (yc - v[0].y) * sLong, v[1].x + (yc - v[1].y) * sBottom);
+    }
+  }
+}
+
+// std::ceil is one instruction with SSE4.1 (a library call without it): where the processor
+// has it, the fill is compiled for it; rows and triangle set-ups are where a map's frame
+// spends its time.
+[[gnu::target("sse4.1")]] void FillSpansSse41(const SpanBatch& b) {
+  FillSpansWith(b, [](float v) { return static_cast<int>(std::ceil(v)); });
+}
+void FillSpansPlain(const SpanBatch& b) { FillSpansWith(b, CeilToInt); }
+
+}  // namespace
+
 bool Renderer::FillOpaqueSpans() {
   const size_t tris = indices_.size() / 3;
   for (size_t t = 0; t < tris; ++t) {
@@ -338,48 +421,13 @@ bool Renderer::FillOpaqueSpans() {
   const int y0Limit = clipOn_ ? std::max(0, clipY0_) : 0;
   const int y1Limit = clipOn_ ? std::min(height_, clipY1_) : height_;
   if (x0Limit >= x1Limit || y0Limit >= y1Limit) return true;
-  auto* base = static_cast<std::uint8_t*>(surface_->pixels);
-  const int pitch = surface_->pitch;
-  struct P {
-    float x, y;
-  };
-  for (size_t t = 0; t < tris; ++t) {
-    P v[3];
-    for (int k = 0; k < 3; ++k) {
-      const size_t i = static_cast<size_t>(indices_[3 * t + static_cast<size_t>(k)]);
-      v[k] = {xy_[2 * i], xy_[2 * i + 1]};
-    }
-    if (v[1].y < v[0].y) std::swap(v[0], v[1]);
-    if (v[2].y < v[1].y) std::swap(v[1], v[2]);
-    if (v[1].y < v[0].y) std::swap(v[0], v[1]);
-    if (!(v[2].y > v[0].y)) continue;  // flat (or not a number)
-    const Color32 c = colors_[static_cast<size_t>(indices_[3 * t])];
-    const Uint32 value = (Uint32{c.a} << 24) | (Uint32{c.r} << 16) | (Uint32{c.g} << 8) | Uint32{c.b};
-    const int yStart = std::max(y0Limit, CeilToInt(v[0].y - 0.5f));
-    const int yEnd = std::min(y1Limit, CeilToInt(v[2].y - 0.5f));
-    // Edges are stepped from their upper end with a slope worked out once, so two
-    // triangles sharing an edge agree on every row and leave no gap between them.
-    const float sLong = (v[2].x - v[0].x) / (v[2].y - v[0].y);
-    const float sTop = v[1].y > v[0].y ? (v[1].x - v[0].x) / (v[1].y - v[0].y) : 0.0f;
-    const float sBottom = v[2].y > v[1].y ? (v[2].x - v[1].x) / (v[2].y - v[1].y) : 0.0f;
-    for (int y = yStart; y < yEnd; ++y) {
-      const float yc = static_cast<float>(y) + 0.5f;
-      const float xa = v[0].x + (yc - v[0].y) * sLong;
-      const float xb = (yc < v[1].y) ? v[0].x + (yc - v[0].y) * sTop : v[1].x + (yc - v[1].y) * sBottom;
-      const float xl = std::min(xa, xb), xr = std::max(xa, xb);
-      const int x0 = std::max(x0Limit, CeilToInt(xl - 0.5f));
-      const int x1 = std::min(x1Limit, CeilToInt(xr - 0.5f));
-      if (x0 >= x1) continue;
-      Uint32* row = reinterpret_cast<Uint32*>(base + static_cast<size_t>(y) * static_cast<size_t>(pitch));
-      // Most runs of a map's coastline are a few pixels; long runs (sea, inland) go to
-      // glibc's vectorised 32-bit fill, which std::fill of a Uint32 run is not at -O2.
-      if (x1 - x0 <= 16) {
-        for (int x = x0; x < x1; ++x) row[x] = value;
-      } else {
-        std::wmemset(reinterpret_cast<wchar_t*>(row + x0), static_cast<wchar_t>(value), static_cast<size_t>(x1 - x0));
-      }
-    }
-  }
+  const SpanBatch batch{xy_.data(), colors_.data(), indices_.data(), tris, static_cast<std::uint8_t*>(surface_->pixels),
+                        surface_->pitch, x0Limit, x1Limit, y0Limit, y1Limit};
+  static const bool sse41 = __builtin_cpu_supports("sse4.1");
+  if (sse41)
+    FillSpansSse41(batch);
+  else
+    FillSpansPlain(batch);
   return true;
 }
 
@@ -424,20 +472,49 @@ void Renderer::EvictDeadTextures() {
 
 // ---- Results -----------------------------------------------------------------------
 std::vector<Color32> Renderer::ReadPixels() {
+  std::vector<Color32> out(static_cast<size_t>(width_) * static_cast<size_t>(height_));
+  ReadBlock(out.data(), width_, 0, 0, width_, height_);
+  return out;
+}
+
+void Renderer::ReadBlock(Color32* dst, int dstWidth, int x, int y, int w, int h) {
+  if (x < 0 || y < 0 || w < 0 || h < 0 || x + w > width_ || y + h > height_ || (h > 0 && dstWidth < w))
+    Misuse("Renderer::ReadBlock: the block does not fit");
   Flush();
-  std::vector<Color32> top(static_cast<size_t>(width_) * height_);
-  if (SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, top.data(), width_ * 4) != 0) {
-    Debug::LogError(std::string("Renderer: read-back failed: ") + SDL_GetError());
-    return std::vector<Color32>(top.size(), Color32{0, 0, 0, 255});
-  }
-  std::vector<Color32> out(top.size());
-  for (int y = 0; y < height_; ++y)
-    std::memcpy(&out[static_cast<size_t>(y) * width_], &top[static_cast<size_t>(height_ - 1 - y) * width_],
-                static_cast<size_t>(width_) * 4);
+  if (w == 0 || h == 0) return;
   // Blending into the picture's own alpha drifts it below 255 (SDL blends alpha too);
   // a picture is opaque, so the read-back says so.
-  for (Color32& c : out) c.a = 255;
-  return out;
+  if (surface_ && surface_->format->format == SDL_PIXELFORMAT_ARGB8888) {
+    // Off screen the picture is our own surface: one pass over it, each row converted from
+    // ARGB to RGBA bytes and put in its bottom-first place.
+    SDL_RenderFlush(renderer_);
+    const auto* base = static_cast<const std::uint8_t*>(surface_->pixels);
+    for (int row = 0; row < h; ++row) {
+      const auto* src = reinterpret_cast<const Uint32*>(base + static_cast<size_t>(height_ - 1 - (y + row)) *
+                                                                   static_cast<size_t>(surface_->pitch)) + x;
+      auto* out = reinterpret_cast<Uint32*>(dst + static_cast<size_t>(row) * static_cast<size_t>(dstWidth));
+      for (int i = 0; i < w; ++i) {
+        const Uint32 v = src[i];  // 0xAARRGGBB
+        // RGBA bytes in memory, read as a little-endian word: 0xAABBGGRR.
+        out[i] = 0xFF000000u | ((v & 0xFFu) << 16) | (v & 0xFF00u) | ((v >> 16) & 0xFFu);
+      }
+    }
+    static_assert(SDL_BYTEORDER == SDL_LIL_ENDIAN, "the read-back packs RGBA bytes as a little-endian word");
+    return;
+  }
+  std::vector<Color32> top(static_cast<size_t>(w) * static_cast<size_t>(h));
+  const SDL_Rect area{x, height_ - (y + h), w, h};
+  if (SDL_RenderReadPixels(renderer_, &area, SDL_PIXELFORMAT_RGBA32, top.data(), w * 4) != 0) {
+    Debug::LogError(std::string("Renderer: read-back failed: ") + SDL_GetError());
+    for (int row = 0; row < h; ++row)
+      std::fill_n(dst + static_cast<size_t>(row) * static_cast<size_t>(dstWidth), w, Color32{0, 0, 0, 255});
+    return;
+  }
+  for (int row = 0; row < h; ++row) {
+    Color32* out = dst + static_cast<size_t>(row) * static_cast<size_t>(dstWidth);
+    std::memcpy(out, &top[static_cast<size_t>(h - 1 - row) * static_cast<size_t>(w)], static_cast<size_t>(w) * 4);
+    for (int i = 0; i < w; ++i) out[i].a = 255;
+  }
 }
 
 void Renderer::Present() {
@@ -468,11 +545,10 @@ void RenderTexture::ReadPixels(Texture2D& texture, const Rect& source, int destX
   if (sx < 0 || sy < 0 || w < 0 || h < 0 || sx + w > gActive->width_ || sy + h > gActive->height_ || destX < 0 ||
       destY < 0 || destX + w > texture.width() || destY + h > texture.height())
     Misuse("RenderTexture::ReadPixels: the block does not fit");
-  const auto all = gActive->GetPixels();
+  // Straight into the texture's rows, flipped on the way: no picture-sized copy between.
   auto dst = texture.pixels();
-  for (int y = 0; y < h; ++y)
-    std::memcpy(&dst[static_cast<size_t>(destY + y) * texture.width() + destX],
-                &all[static_cast<size_t>(sy + y) * gActive->width_ + sx], static_cast<size_t>(w) * 4);
+  gActive->renderer().ReadBlock(&dst[static_cast<size_t>(destY) * static_cast<size_t>(texture.width()) + destX],
+                                texture.width(), sx, sy, w, h);
 }
 
 void RenderTexture::Release() { renderer_.reset(); }

@@ -91,6 +91,10 @@ class Renderer {
   // ---- Results
   // The picture as RGBA, bottom row first, opaque (flushes first).
   std::vector<Color32> ReadPixels();
+  // The block of w x h pixels at (x, y) (target pixels, y up; it must lie inside the
+  // picture) into `dst`, bottom row first, rows `dstWidth` pixels apart, opaque
+  // (flushes first). Off screen it is one pass over the picture, with no copy between.
+  void ReadBlock(Color32* dst, int dstWidth, int x, int y, int w, int h);
   // Window only: shows the picture.
   void Present();
 

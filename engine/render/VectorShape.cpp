@@ -416,6 +416,8 @@ VectorShape::VectorShape(std::vector<ShapePolygon> polygons) : polygons_(std::mo
     for (size_t i = 0, j = poly.outer.empty() ? 0 : poly.outer.size() - 1; i < poly.outer.size(); j = i++)
       perimeter += (poly.outer[i] - poly.outer[j]).magnitude();
     points += poly.outer.size();
+    pointCount_ += poly.outer.size();
+    for (const auto& h : poly.holes) pointCount_ += h.size();
   }
   minSpacing_ = points ? static_cast<float>(perimeter / static_cast<double>(points)) * 0.1f : 0;
 }
@@ -509,16 +511,50 @@ std::vector<Vector2> Simplify(const std::vector<Vector2>& ring, float tolerance)
 
 }  // namespace
 
-const VectorShape::Level& VectorShape::LevelFor(float tolerance) const {
-  const int e = static_cast<int>(std::floor(std::log2(std::max(tolerance, 1e-30f))));
+int VectorShape::LevelOf(float tolerance) {
+  return static_cast<int>(std::floor(std::log2(std::max(tolerance, 1e-30f))));
+}
+
+const ShapeMesh* VectorShape::BuiltFillForTolerance(float tolerance) const {
+  const int e = LevelOf(tolerance);
   auto it = levels_.find(e);
-  if (it != levels_.end()) return it->second;
-  Level& l = levels_[e];
-  const float tol = std::ldexp(1.0f, e);
-  if (tol < minSpacing_) {
-    l.exact = true;
-    return l;
+  if (it == levels_.end()) {
+    // A level below the spacing worth simplifying is the exact mesh, known without a build.
+    if (std::ldexp(1.0f, e) < minSpacing_) return filled_ ? &fill_ : nullptr;
+    return nullptr;
   }
+  if (it->second.exact) return filled_ ? &fill_ : nullptr;
+  return &it->second.fill;
+}
+
+const ShapeMesh* VectorShape::NearestBuiltFill(float tolerance, int maxCoarser) const {
+  const int e = LevelOf(tolerance);
+  const ShapeMesh* best = nullptr;
+  long bestDistance = 0;
+  auto consider = [&](const ShapeMesh* mesh, long level) {
+    if (!mesh || level - e > maxCoarser) return;
+    const long distance = std::labs(level - e);
+    if (!best || distance < bestDistance) best = mesh, bestDistance = distance;
+  };
+  for (const auto& [level, l] : levels_) consider(l.exact ? (filled_ ? &fill_ : nullptr) : &l.fill, level);
+  // The exact mesh stands below the finest level worth simplifying for.
+  if (filled_) consider(&fill_, static_cast<long>(LevelOf(minSpacing_)) - 1);
+  return best;
+}
+
+VectorShape::FillDetail VectorShape::MakeFillDetail(float tolerance, bool withExact) const {
+  FillDetail d;
+  d.level = LevelOf(tolerance);
+  const float tol = std::ldexp(1.0f, d.level);
+  auto exact = [&] {
+    d.exact = true;
+    d.polygons.clear();
+    if (withExact)
+      for (const auto& poly : polygons_) TriangulatePolygon(poly, d.exactFill);
+    d.hasExactFill = withExact;
+    return d;
+  };
+  if (tol < minSpacing_) return exact();
   size_t before = 0, after = 0;
   for (const auto& poly : polygons_) {
     before += poly.outer.size();
@@ -542,15 +578,31 @@ const VectorShape::Level& VectorShape::LevelFor(float tolerance) const {
         p.holes.push_back(std::move(sh));
       }
     }
-    l.polygons.push_back(std::move(p));
+    d.polygons.push_back(std::move(p));
   }
-  if (after * 10 > before * 8) {  // less than a fifth saved: not worth a second mesh
-    l.exact = true;
-    l.polygons.clear();
-    return l;
+  if (after * 10 > before * 8) return exact();  // less than a fifth saved: not worth a second mesh
+  for (const auto& p : d.polygons) TriangulatePolygon(p, d.fill);
+  return d;
+}
+
+void VectorShape::AdoptFillDetail(FillDetail detail) const {
+  if (detail.hasExactFill && !filled_) {
+    fill_ = std::move(detail.exactFill);
+    filled_ = true;
   }
-  for (const auto& p : l.polygons) TriangulatePolygon(p, l.fill);
-  return l;
+  if (levels_.count(detail.level)) return;  // built meanwhile
+  Level& l = levels_[detail.level];
+  l.exact = detail.exact;
+  l.polygons = std::move(detail.polygons);
+  l.fill = std::move(detail.fill);
+}
+
+const VectorShape::Level& VectorShape::LevelFor(float tolerance) const {
+  const int e = LevelOf(tolerance);
+  auto it = levels_.find(e);
+  if (it != levels_.end()) return it->second;
+  AdoptFillDetail(MakeFillDetail(tolerance, false));
+  return levels_.at(e);
 }
 
 const ShapeMesh& VectorShape::FillForTolerance(float tolerance) const {

@@ -18,7 +18,9 @@
 // - Contains is the even-odd rule over every ring (holes included) after a bounding-box
 //   test (of the shape, then of each polygon's outline): a point in a hole is outside, a point in an island inside a hole is inside. It
 //   stands for the alpha hit test of an image: outside the shape is "transparent".
-// - Immutable after creation, so one shape can be shared by many images.
+// - Immutable after creation, so one shape can be shared by many images. Its caches are
+//   for the main thread; MakeFillDetail alone may run on any thread (it reads only the
+//   rings), and its result is kept with AdoptFillDetail on the main thread.
 #pragma once
 
 #include <map>
@@ -64,6 +66,31 @@ class VectorShape {
   // power of two); the exact ones when simplifying would save little.
   const ShapeMesh& FillForTolerance(float tolerance) const;
   const ShapeMesh& OutlineForTolerance(float width, float tolerance) const;
+  // The fill FillForTolerance would give, when it is built already; else null.
+  const ShapeMesh* BuiltFillForTolerance(float tolerance) const;
+  // The built fill whose level lies nearest the level of `tolerance` among those at most
+  // `maxCoarser` levels coarser or any finer (the exact one counts as the finest); null
+  // when there is none. For drawing while that level is still to be made.
+  const ShapeMesh* NearestBuiltFill(float tolerance, int maxCoarser) const;
+  // Points of all rings: what building a level of detail works through.
+  size_t pointCount() const { return pointCount_; }
+
+  // ---- Building a level of detail off the main thread
+  // What FillForTolerance(tolerance) builds, made from the rings alone (which never
+  // change), so any thread may call it; with `withExact` the exact mesh too, for a level
+  // that turns out not worth simplifying. AdoptFillDetail (main thread, like every other
+  // call) keeps it, unless that level was built meanwhile.
+  struct FillDetail {
+    int level = 0;
+    bool exact = false;  // the level draws the exact mesh
+    std::vector<ShapePolygon> polygons;
+    ShapeMesh fill;
+    bool hasExactFill = false;
+    ShapeMesh exactFill;
+  };
+  FillDetail MakeFillDetail(float tolerance, bool withExact) const;
+  void AdoptFillDetail(FillDetail detail) const;
+  bool HasExactFill() const { return filled_; }
 
   // Even-odd over all rings, in shape coordinates (see banner).
   bool Contains(Vector2 p) const;
@@ -86,6 +113,8 @@ class VectorShape {
   mutable std::map<float, ShapeMesh> outlines_;
   mutable std::map<int, Level> levels_;
   float minSpacing_ = 0;  // smallest tolerance worth simplifying for
+  size_t pointCount_ = 0;
+  static int LevelOf(float tolerance);
 };
 
 }  // namespace engine

@@ -17,7 +17,11 @@ namespace fs = std::filesystem;
 using storage_detail::NormalizeRelative;
 
 TextAsset::TextAsset(std::string name, std::string bytes)
-    : name_(std::move(name)), bytes_(std::move(bytes)), text_(storage_detail::TextOfBytes(bytes_)) {}
+    : name_(std::move(name)), bytes_(std::move(bytes)) {
+  hasMark_ = bytes_.size() >= 3 && static_cast<unsigned char>(bytes_[0]) == 0xEF &&
+             static_cast<unsigned char>(bytes_[1]) == 0xBB && static_cast<unsigned char>(bytes_[2]) == 0xBF;
+  if (hasMark_) text_ = storage_detail::TextOfBytes(bytes_);
+}
 
 std::span<const std::uint8_t> TextAsset::Bytes() const {
   return {reinterpret_cast<const std::uint8_t*>(bytes_.data()), bytes_.size()};

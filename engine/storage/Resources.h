@@ -34,13 +34,15 @@ class TextAsset {
   TextAsset(std::string name, std::string bytes);
 
   const std::string& Name() const { return name_; }  // file name without its extension
-  const std::string& Text() const { return text_; }  // the bytes as text, without a UTF-8 byte-order mark
+  // the bytes as text, without a UTF-8 byte-order mark
+  const std::string& Text() const { return hasMark_ ? text_ : bytes_; }
   std::span<const std::uint8_t> Bytes() const;       // the file's bytes exactly
 
  private:
   std::string name_;
   std::string bytes_;
-  std::string text_;
+  std::string text_;  // only when the bytes start with a mark: a large asset is held once
+  bool hasMark_ = false;
 };
 
 class Resources {

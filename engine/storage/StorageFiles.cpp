@@ -57,6 +57,9 @@ FileRead ReadWholeFile(const std::filesystem::path& file) {
     return result;
   }
   std::string data;
+  // Room for the whole file at once: growing by doubling would hold up to twice a large
+  // file (the map's shapes are 3 MB) and copy it on the way.
+  if (const auto size = std::filesystem::file_size(file, ec); !ec) data.reserve(static_cast<size_t>(size));
   char buffer[64 * 1024];
   while (in) {
     in.read(buffer, sizeof buffer);

@@ -74,7 +74,7 @@ std::vector<RaycastResult> EventSystem::RaycastScreenPoint(Vector2 p) {
       continue;  // drawn off screen: nothing on the screen to point at
     }
     graphics.clear();
-    CollectCanvasGraphics(*c, w2s, false, graphics);
+    CollectCanvasGraphics(*c, w2s, false, graphics, &p);
     for (auto it = graphics.rbegin(); it != graphics.rend(); ++it) {
       const CanvasGraphic& cg = *it;
       Graphic* g = cg.graphic;

@@ -10,7 +10,7 @@ bool SameSettings(const TextSettings& a, const TextSettings& b) {
   return a.fontSize == b.fontSize && a.fontStyle == b.fontStyle && a.alignment == b.alignment &&
          a.horizontalOverflow == b.horizontalOverflow && a.verticalOverflow == b.verticalOverflow &&
          a.lineSpacing == b.lineSpacing && a.richText == b.richText && a.color == b.color &&
-         a.pixelsPerUnit == b.pixelsPerUnit;
+         a.pixelsPerUnit == b.pixelsPerUnit && a.minFontSize == b.minFontSize;
 }
 }  // namespace
 
@@ -25,6 +25,7 @@ TextSettings Text::Settings(float pixelsPerUnit) const {
   s.richText = supportRichText;
   s.color = Color::clear;  // marks untagged text, which takes the graphic colour
   s.pixelsPerUnit = pixelsPerUnit;
+  s.minFontSize = static_cast<float>(minFontSize);
   return s;
 }
 
@@ -32,13 +33,15 @@ TextLayout Text::LayoutAt(float pixelsPerUnit) const {
   return TextGenerator::Layout(text_, Settings(pixelsPerUnit), rectFrame().rect());
 }
 
+float Text::LayoutScale(float pixelsPerUnit) {
+  float ppu = pixelsPerUnit <= 0 ? 1 : std::exp2(std::round(std::log2(pixelsPerUnit) * 8.0f) / 8.0f);
+  if (std::fabs(ppu - 1.0f) < 0.02f) ppu = 1.0f;
+  return ppu;
+}
+
 void Text::Draw(DrawContext& ctx) {
   if (text_.empty()) return;
-  // Quantise the scale so a slowly zooming text is not laid out every frame.
-  float ppu = ctx.pixelsPerUnit;
-  ppu = ppu <= 0 ? 1 : std::exp2(std::round(std::log2(ppu) * 8.0f) / 8.0f);
-  if (std::fabs(ppu - 1.0f) < 0.02f) ppu = 1.0f;
-  const TextSettings s = Settings(ppu);
+  const TextSettings s = Settings(LayoutScale(ctx.pixelsPerUnit));
   const Rect r = rectFrame().rect();
   if (!laid_ || laidText_ != text_ || !SameSettings(laidSettings_, s) || laidRect_ != r) {
     layout_ = TextGenerator::Layout(text_, s, r);

@@ -28,6 +28,9 @@ class Text : public Graphic {
   VerticalWrapMode verticalOverflow = VerticalWrapMode::Truncate;
   float lineSpacing = 1;
   bool supportRichText = true;
+  // Shrink to fit (0: never): a text that does not fit at fontSize is drawn at the
+  // largest size down to this one that fits (TextSettings::minFontSize).
+  int minFontSize = 0;
 
   void Draw(DrawContext& ctx) override;
   bool DrawsInsideRect() const override {
@@ -38,6 +41,9 @@ class Text : public Graphic {
   // The layout as last drawn (empty before the first draw) and a fresh one at a scale.
   const TextLayout& lastLayout() const { return layout_; }
   TextLayout LayoutAt(float pixelsPerUnit) const;
+  // The scale a text shown at `pixelsPerUnit` is laid out at: quantised, so a slowly
+  // zooming text is not laid out again every frame.
+  static float LayoutScale(float pixelsPerUnit);
 
  private:
   TextSettings Settings(float pixelsPerUnit) const;

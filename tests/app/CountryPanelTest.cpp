@@ -59,7 +59,7 @@ TEST_F(PanelTest, OpensOnATapWithTheNameInTheDeviceLanguage) {
     TapCountry(c.key);
     ASSERT_TRUE(panel->IsShown());
     EXPECT_EQ(ShownName(), c.name);
-    EXPECT_EQ(View().flag->sprite, DataBase::Instance()->GetCountryData(c.key)->sprite);
+    EXPECT_EQ(View().flag->sprite, DataBase::Instance()->GetCountryData(c.key)->sprite());
     ASSERT_TRUE(View().flag->sprite);
   }
 }

@@ -67,7 +67,7 @@ TEST_F(DataSceneTest, TheAppsOwnCatalogueLoadsWholeWithFlagsAndNames) {
   EXPECT_GE(store->CountriesAmount(), 190);
   for (const auto& entry : store->Data) {
     EXPECT_EQ(entry.key.size(), 2u) << entry.key;
-    EXPECT_TRUE(entry.data->sprite) << entry.key;
+    EXPECT_TRUE(entry.data->sprite()) << entry.key;
   }
   EXPECT_NE(store->GetCountryData("FR"), nullptr);
   EXPECT_TRUE(log.errors.empty()) << log.errors.front();

@@ -78,10 +78,11 @@ TEST_F(MapRunTest, AFreshHeadlessRunFirstDrawsTheMapInItsPinnedFrame) {
 }
 
 // Runs an example script in this process as the app binary runs it (app/main.cpp) with the
-// README's --settings examples/consented.json, for `frames` frames, and answers the keys of
-// the country panels it opened; the host stays open for the caller to look at, which ends
-// the run with EndInProcessRun.
-std::vector<std::string> RunScriptInProcess(const testsupport::ScratchDir& dir, const std::string& file, int frames) {
+// README's --settings examples/consented.json, on a width x height screen, for `frames`
+// frames, and answers the keys of the country panels it opened; the host stays open for the
+// caller to look at, which ends the run with EndInProcessRun.
+std::vector<std::string> RunScriptInProcess(const testsupport::ScratchDir& dir, const std::string& file, int frames,
+                                            int width = 1280, int height = 720) {
   EXPECT_EQ(engine::Device::LoadSettings(testsupport::kConsentAcceptedFile), "");
   engine::Resources::SetRoot(std::string(GL_ASSETS_DIR) + "/Resources");
   engine::StreamingAssets::SetRoot(std::string(GL_ASSETS_DIR) + "/StreamingAssets");
@@ -90,7 +91,10 @@ std::vector<std::string> RunScriptInProcess(const testsupport::ScratchDir& dir, 
   engine::InputScript::ParseResult script = engine::InputScript::LoadFile(kExamples + "/" + file);
   EXPECT_TRUE(script.ok()) << script.error;
   engine::ScriptedInput input(std::move(script.events));
-  EXPECT_TRUE(engine::Host::Open({}));
+  engine::HostOptions host;
+  host.width = width;
+  host.height = height;
+  EXPECT_TRUE(engine::Host::Open(host));
   app::RegisterScenes();
   engine::RegisterEventsNatives();  // the phone's events plug-in
   engine::SceneManager::LoadScene(0);
@@ -170,6 +174,38 @@ TEST_F(MapRunTest, TheAppOpensAWindowOnTheWholeMapWhereADisplayExists) {
   engine::DecodedImage image = DecodeImageFile(shot);
   ASSERT_TRUE(image.ok()) << image.error;
   EXPECT_GT(image.width, 0);
+}
+
+// The README's phone panel example: France chosen from the search, marked, coloured with
+// the picker, a note written, swiped aside and deleted.
+TEST_F(MapRunTest, ThePhonePanelExampleMarksColoursAndDeletesANote) {
+  EXPECT_EQ(RunScriptInProcess(dir, "phone-panel.txt", 270, 1080, 1920), std::vector<std::string>{"FR"});
+  EXPECT_EQ(engine::Prefs::GetInt("FRVisitedUserCountryStatus"), 1);
+  // Deleting the note stored it empty (and took France off the saved list).
+  EXPECT_TRUE(engine::Prefs::HasKey("FRUserNotes"));
+  EXPECT_EQ(engine::Prefs::GetString("FRUserNotes", "none"), "");
+  EXPECT_TRUE(GLD::DataBase::Instance()->userSavedCountryData.SavedCountry.empty());
+  // An orange of the picker: France's own colour on the map.
+  EXPECT_EQ(engine::Prefs::GetInt("FRIsColorDefUserCountryStatus"), 1);
+  const engine::Color own = GLD::DataBase::Instance()->GetCountryData("FR")->color;
+  EXPECT_TRUE(own.r > 0.8f && own.g > 0.3f && own.g < 0.7f && own.b < 0.3f) << own.r << " " << own.g << " " << own.b;
+  EndInProcessRun();
+}
+
+// The README's clear-all example over the data of the panel example.
+TEST_F(MapRunTest, TheClearAllExampleErasesWhatThePanelExampleStored) {
+  EXPECT_EQ(RunScriptInProcess(dir, "panel-mark.txt", 260), std::vector<std::string>{"FR"});
+  EXPECT_EQ(engine::Prefs::GetInt("FRVisitedUserCountryStatus"), 1);
+  EXPECT_TRUE(engine::Prefs::HasKey("UserCountryColorFR"));
+  EndInProcessRun();
+  engine::World::Reset();
+  RunScriptInProcess(dir, "clear-all.txt", 150);
+  EXPECT_EQ(engine::Prefs::GetInt("FRVisitedUserCountryStatus", 0), 0);
+  EXPECT_FALSE(engine::Prefs::HasKey("FRUserNotes"));
+  EXPECT_FALSE(engine::Prefs::HasKey("UserCountryColorFR"));
+  EXPECT_EQ(GLD::DataBase::Instance()->GetCountryData("FR")->color, GLD::DataBase::Instance()->CountryColor());
+  EXPECT_TRUE(GLD::DataBase::Instance()->GetCountries(true).empty());
+  EndInProcessRun();
 }
 
 }  // namespace

@@ -74,6 +74,7 @@ class SearchRunTest : public testsupport::EngineTest {
     Object* overviewObject = Object::Find(app::kOverviewName);
     if (!barObject || !overviewObject) return false;
     bar.root = barObject;
+    bar.drawer = &barObject->GetComponent<SearchAnimate>()->targetSearchBar->gameObject();
     bar.results = barObject->GetComponent<GLD::Search::CountrySearchResultFormer>();
     bar.field = barObject->GetComponentInChildren<engine::InputField>(true);
     bar.rows = bar.results->transformToPlace.get();
@@ -129,7 +130,7 @@ TEST_F(SearchRunTest, TheScriptListsFranceInBothScriptsAndItsRowChoosesIt) {
   ASSERT_NE(bar.root, nullptr) << "the map scene was not reached";
   EXPECT_LT(mapFrame, 29);
   RunTo(94);
-  EXPECT_FLOAT_EQ(engine::RectFrame::Of(*bar.root).anchorMax().x, app::kSearchOpenRight);
+  EXPECT_FLOAT_EQ(engine::RectFrame::Of(*bar.drawer).anchorMax().x, app::kSearchOpenRight);
   RunTo(105);
   EXPECT_TRUE(bar.field->isFocused());
   EXPECT_EQ(bar.field->text(), "фра");

@@ -124,7 +124,7 @@ TEST_F(SearchSceneTest, TypingInTwoScriptsListsFranceAndItsRowChoosesIt) {
   Compose();
   Tap(&bar.openButton->gameObject());
   Step(60);
-  EXPECT_FLOAT_EQ(RectFrame::Of(*bar.root).anchorMax().x, app::kSearchOpenRight);
+  EXPECT_FLOAT_EQ(RectFrame::Of(*bar.drawer).anchorMax().x, app::kSearchOpenRight);
 
   Tap(&bar.field->gameObject());
   ASSERT_TRUE(bar.field->isFocused());
@@ -147,6 +147,46 @@ TEST_F(SearchSceneTest, TypingInTwoScriptsListsFranceAndItsRowChoosesIt) {
   EXPECT_EQ(chosen, std::vector<std::string>{"FR"});
   EXPECT_FALSE(bar.resultsPanel->activeOwn());
   EXPECT_TRUE(ActiveRows(bar.rows).empty());
+}
+
+TEST_F(SearchSceneTest, ClosedWhileResultsShowOnlyTheButtonShowsAndTakesTaps) {
+  Compose();
+  Tap(&bar.openButton->gameObject());
+  Step(60);
+  Tap(&bar.field->gameObject());
+  Type("fra");
+  Step(2);
+  ASSERT_TRUE(bar.resultsPanel->activeOwn());
+  ASSERT_FALSE(ActiveRows(bar.rows).empty());
+  // Where the open bar and its first rows lay.
+  std::vector<Vector2> spots;
+  const auto open = RectFrame::Of(*bar.drawer).GetWorldCorners();
+  const auto results = RectFrame::Of(*bar.resultsPanel).GetWorldCorners();
+  for (float f : {0.02f, 0.25f, 0.5f, 0.75f, 0.98f}) {
+    spots.push_back({open[0].x + (open[2].x - open[0].x) * f, (open[0].y + open[2].y) / 2});
+    spots.push_back({results[0].x + (results[2].x - results[0].x) * f, results[2].y - 40});
+  }
+
+  Tap(&bar.openButton->gameObject());
+  Step(65);
+  EXPECT_FALSE(bar.drawer->activeOwn());
+  EXPECT_FALSE(bar.resultsPanel->activeOwn());
+  EXPECT_TRUE(ActiveRows(bar.rows).empty());
+  EXPECT_EQ(bar.field->text(), "");
+  // Nothing of the bar is drawn or hit beside the button.
+  for (auto* g : bar.root->GetComponentsInChildren<engine::Graphic>())
+    EXPECT_TRUE(g->gameObject().FindInParents<engine::Button>() == bar.openButton) << g->gameObject().name();
+  for (const Vector2& p : spots)
+    for (const auto& hit : engine::EventSystem::RaycastScreenPoint(p))
+      EXPECT_FALSE(hit.gameObject->FindInParents<GLD::Search::CountrySearchResultFormer>() &&
+                   hit.gameObject->FindInParents<engine::Button>() != bar.openButton)
+          << hit.gameObject->name() << " at " << p.x << ", " << p.y;
+
+  // Opened again: an empty field, no results until typing.
+  Tap(&bar.openButton->gameObject());
+  Step(60);
+  EXPECT_TRUE(bar.drawer->activeOwn());
+  EXPECT_FALSE(bar.resultsPanel->activeOwn());
 }
 
 TEST_F(SearchSceneTest, TheOverviewShowsTheCountsOfPreparedPreferences) {

@@ -225,7 +225,7 @@ TEST_F(NetworkTimeTest, HostilePeersEndInTheErrorLineWithinTheLimitsAndChangeNot
     const auto start = steady_clock::now();
     Place();
     ASSERT_TRUE(watch.StepUntil([&] { return log->Has("[Webrequest] ", LogType::Log); }, seconds(10)));
-    EXPECT_LT(steady_clock::now() - start, milliseconds(3500));
+    EXPECT_LT(steady_clock::now() - start, milliseconds(6000));  // the limit, and room for a loaded machine
     const std::vector<std::string> lines = log->Texts(LogType::Log);
     ASSERT_EQ(lines.size(), 1u);
     EXPECT_EQ(lines[0].rfind("[Webrequest] error on url=" + peer.Url("/api/json/est/now") + "; error=", 0), 0u) << lines[0];

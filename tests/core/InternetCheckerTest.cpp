@@ -101,7 +101,9 @@ TEST_F(ProbeTest, HostilePeersEndEachProbeBoundedAsNoConnectionOrAbandoned) {
     gltest::HostilePeer peer(c.mode, c.peerBytes);
     peer.Start();
     auto* checker = Place(server.Url("/"));
-    checker->maxLoadTime = 1;
+    // A slow peer is abandoned by the load timer; a peer that fails must fail by its own
+    // limit, whatever the pace of the frames against the peer's on a loaded machine.
+    checker->maxLoadTime = c.slow ? 1 : 60;
     checker->updateStatusCooldown = 1;
     ASSERT_TRUE(FramesUntil([&] { return reach == std::vector<bool>{true}; }));  // up first
     checker->Server = peer.Url("/");

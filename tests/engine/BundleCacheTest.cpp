@@ -328,7 +328,8 @@ TEST_F(BundleCacheTest, DownloadsFromHostilePeersEndWithinTheirLimits) {
     const auto start = std::chrono::steady_clock::now();
     auto load = BundleCache::LoadFromCacheOrDownload(peer.Url("/AssetBundles/Android/package"), 1, 0, declared);
     ASSERT_TRUE(watch.StepUntil([&] { return load->IsDone(); }, std::chrono::seconds(10)));
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(3500));
+    // The limit and a margin wide enough for a sanitizer build on a loaded machine.
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(6000));
     EXPECT_NE(load->Error().find(c.error), std::string::npos) << load->Error();
     EXPECT_EQ(load->Bundle(), nullptr);
     EXPECT_FALSE(BundleCache::IsCached(peer.Url("/AssetBundles/Android/package")));

@@ -82,6 +82,54 @@ TEST_F(Events, RaycastIsTopMostFirstAndTransparentPartsLetPointsThrough) {
   EXPECT_EQ(HitNames({60, 60}), (std::vector<std::string>{"Country", "Background"}));
 }
 
+// A hit grid on the map changes which graphics are tested, never the answer.
+TEST_F(Events, AHitGridGivesTheAnswersOfTheWalk) {
+  Object* camObj = Object::Create("Main Camera");
+  camObj->AddComponent<Camera>()->orthographicSize = 75;  // 1 world unit = 1 pixel on 200 x 150
+  Object* world = Object::Create("World");
+  world->AddComponent<Canvas>()->renderMode = RenderMode::WorldSpace;
+  RectFrame::Of(*world).SetExtraSize({200, 150});
+  RectFrame::Of(*world).SetLocalPosition({0, 0, 10});
+  Image* map = MakeImage(world, "Map", 0, 0, 200, 150, Color::blue);
+  Object* mapObj = &map->gameObject();
+  Image* big = MakeImage(mapObj, "Big", 10, 10, 120, 100, Color::green);
+  big->shape = VectorShape::FromRing({{0, 0}, {1, 0}, {0, 1}});
+  big->alphaHitTestMinimumThreshold = 0.5f;
+  MakeImage(&big->gameObject(), "Inner", 10, 10, 20, 20, Color::red);
+  Image* small = MakeImage(mapObj, "Small", 100, 60, 30, 30, Color::white);
+  Object* group = MakeRect(mapObj, "Group", 0, 0, 200, 150);
+  MakeImage(group, "Dot", 115, 75, 4, 4, Color::black);
+  const Vector2 points[] = {{20, 20}, {25, 25}, {100, 20}, {110, 70}, {116, 76}, {128, 88}, {5, 140}, {199, 149}};
+  auto all = [&] {
+    std::vector<std::vector<std::string>> out;
+    for (Vector2 p : points) out.push_back(HitNames(p));
+    return out;
+  };
+  auto* grid = mapObj->AddComponent<HitGrid>();
+  grid->SetEnabled(false);
+  const auto walked = all();
+  grid->SetEnabled(true);
+  EXPECT_EQ(all(), walked);
+  EXPECT_EQ(HitNames({116, 76}), (std::vector<std::string>{"Dot", "Small", "Map"}));
+  // Hiding, disabling and destroying need no rebuild.
+  small->gameObject().SetActive(false);
+  group->SetActive(false);
+  big->SetEnabled(false);
+  EXPECT_EQ(HitNames({116, 76}), (std::vector<std::string>{"Map"}));
+  EXPECT_EQ(HitNames({25, 25}), (std::vector<std::string>{"Inner", "Map"}));
+  Object::Destroy(&big->gameObject());
+  EXPECT_EQ(HitNames({25, 25}), (std::vector<std::string>{"Map"}));
+  small->gameObject().SetActive(true);
+  group->SetActive(true);
+  // Moving asks for MarkChanged; a group below switches the grid off, answers unchanged.
+  RectFrame::Of(small->gameObject()).SetOffset({0, 0});
+  grid->MarkChanged();
+  EXPECT_EQ(HitNames({5, 5}), (std::vector<std::string>{"Small", "Map"}));
+  group->AddComponent<CanvasGroup>()->blocksRaycasts = false;
+  grid->MarkChanged();
+  EXPECT_EQ(HitNames({116, 76}), (std::vector<std::string>{"Map"}));
+}
+
 TEST_F(Events, TapOnTransparentCornerReachesTheObjectBeneath) {
   Canvas* c = MakeOverlayCanvas();
   Image* below = MakeImage(&c->gameObject(), "Below", 0, 0, 200, 150, Color::blue);

@@ -63,6 +63,26 @@ TEST_F(HostRun, HeadlessRunStopsAfterItsFramesAndWritesTheScreenshot) {
   EXPECT_EQ(Host::Run(o), 1);
 }
 
+// A resize (a window dragged to another size, a phone turned) changes the picture and
+// the screen at once; the next frame is drawn at the new size.
+TEST_F(HostRun, AResizeChangesThePictureAndTheScreenAtOnce) {
+  demoscene::BuildDemoScene();
+  HostOptions o;
+  o.width = 320;
+  o.height = 200;
+  ASSERT_TRUE(Host::Open(o));
+  Host::SetCaptureFrames(true);
+  Host::Frame();
+  Host::Resize(120, 240);
+  EXPECT_EQ(Screen::width(), 120);
+  EXPECT_EQ(Screen::height(), 240);
+  Host::Frame();
+  EXPECT_EQ(Host::lastFrameWidth(), 120);
+  EXPECT_EQ(Host::lastFrameHeight(), 240);
+  EXPECT_EQ(Host::lastFrame().size(), 120u * 240u);
+  Host::Close();
+}
+
 TEST_F(HostRun, DemoSceneAnswersScriptedInputHeadless) {
   auto& scene = demoscene::BuildDemoScene();
   HostOptions o;

@@ -103,6 +103,23 @@ TEST_F(Render, CanvasScaleScalesTheReferenceLayoutToTheScreen) {
   EXPECT_EQ(CountDifferent(f, e), 0);
 }
 
+// Fitting the reference keeps all of it on any screen: the canvas is at least the reference
+// in both directions; a portrait screen takes its own reference.
+TEST_F(Render, FitReferenceKeepsTheWholeReferenceAndAPortraitScreenTakesItsOwn) {
+  CanvasScale scale;
+  scale.uiScaleMode = CanvasScale::ScaleMode::FitReference;
+  scale.referenceResolution = {1920, 1080};
+  EXPECT_FLOAT_EQ(scale.ScaleFor({1280, 720}), 1280.0f / 1920);
+  EXPECT_FLOAT_EQ(scale.ScaleFor({1000, 900}), 1000.0f / 1920);   // narrower than 16:9: the width
+  EXPECT_FLOAT_EQ(scale.ScaleFor({2560, 1080}), 1.0f);             // wider: the height
+  EXPECT_FLOAT_EQ(scale.ScaleFor({1080, 1920}), 1080.0f / 1920);   // no portrait reference
+  scale.portraitReference = {1080, 1920};
+  EXPECT_EQ(scale.ReferenceFor({1080, 2400}), Vector2(1080, 1920));
+  EXPECT_EQ(scale.ReferenceFor({1000, 1000}), Vector2(1920, 1080));  // a square screen is landscape
+  EXPECT_FLOAT_EQ(scale.ScaleFor({1080, 2400}), 1.0f);
+  EXPECT_FLOAT_EQ(scale.ScaleFor({720, 1280}), 720.0f / 1080);
+}
+
 TEST_F(Render, WorldCanvasThroughAnOrthographicCameraIntoARenderTexture) {
   // Camera at the origin, half height 12 world units, into a 64 x 48 target: 2 px/unit.
   Object* camObj = Object::Create("Main Camera");

@@ -124,4 +124,55 @@ TEST_F(TextRender, ABlankEndingATextCountsInItsWidthButNotAtAWrap) {
   EXPECT_LE(layout.width, word + 4);
 }
 
+// A name with hyphens wraps after them, never inside a word that fits; only a word wider
+// than the whole line is broken, and the layout says so.
+TEST_F(TextRender, LinesBreakAfterHyphensAndAWordOnlyWhenItAloneIsWider) {
+  TextSettings s;
+  s.fontSize = 20;
+  const std::string name = "Saint-Vincent-et-les-Grenadines";
+  const float lineH = TextGenerator::PreferredSize("A", s).y;
+  const float last = TextGenerator::PreferredSize("Grenadines", s).x;
+  TextLayout l = TextGenerator::Layout(name, s, Rect(0, 0, last + 30, lineH * 10));
+  EXPECT_GE(l.lineCount, 2);
+  EXPECT_FALSE(l.brokeWord);
+  EXPECT_FALSE(l.truncated);
+  // The last line is the last word whole: the break came after "les-".
+  EXPECT_NEAR(l.caret.x, last, 2);
+  l = TextGenerator::Layout("Grenadines", s, Rect(0, 0, last / 2, lineH * 10));
+  EXPECT_TRUE(l.brokeWord);
+  l = TextGenerator::Layout("one two three four", s, Rect(0, 0, 500, lineH * 0.9f));
+  EXPECT_TRUE(l.truncated);
+}
+
+// Shrinking to fit takes the largest whole size at which the text fits (wrapped at blanks,
+// no line dropped), and stops at the floor.
+TEST_F(TextRender, ShrinkToFitTakesTheLargestSizeThatFitsDownToTheFloor) {
+  TextSettings s;
+  s.fontSize = 40;
+  s.minFontSize = 14;
+  const std::string text = "Central African Republic";
+  TextSettings at20 = s;
+  at20.fontSize = 20;
+  const Vector2 size20 = TextGenerator::PreferredSize(text, at20);
+  const Rect box(0, 0, size20.x + 1, size20.y + 1);  // one line at 20 fits, nothing larger
+  TextLayout l = TextGenerator::Layout(text, s, box);
+  EXPECT_GE(l.fontSize, 20);
+  EXPECT_LT(l.fontSize, 40);
+  EXPECT_FALSE(l.truncated);
+  EXPECT_FALSE(l.brokeWord);
+  EXPECT_LE(l.width, box.width + 0.5f);
+  TextSettings bigger = s;
+  bigger.fontSize = l.fontSize + 1;
+  bigger.minFontSize = 0;
+  const TextLayout next = TextGenerator::Layout(text, bigger, box);
+  EXPECT_TRUE(next.truncated || next.brokeWord || next.width > box.width) << "a larger size would fit too";
+  // Too small a box even at the floor: laid out at the floor, as it comes.
+  l = TextGenerator::Layout(text, s, Rect(0, 0, 30, 10));
+  EXPECT_FLOAT_EQ(l.fontSize, 14);
+  // A text that fits keeps its size; without a floor nothing shrinks.
+  EXPECT_FLOAT_EQ(TextGenerator::Layout("Chad", s, Rect(0, 0, 500, 100)).fontSize, 40);
+  s.minFontSize = 0;
+  EXPECT_FLOAT_EQ(TextGenerator::Layout(text, s, box).fontSize, 40);
+}
+
 }  // namespace

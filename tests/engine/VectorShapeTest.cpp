@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <random>
+#include <thread>
 
 #include "engine/render/VectorShape.h"
 
@@ -153,6 +154,37 @@ TEST(VectorShapeDetail, CoarserLevelsHaveFewerTrianglesAndKeepTheArea) {
   // Hit tests stay exact whatever level is drawn.
   EXPECT_FALSE(shape->Contains({0, 0}));  // in the hole
   EXPECT_TRUE(shape->Contains({50, 0}));
+}
+
+// A level made on another thread and adopted is the level built in place; a stand-in is
+// only a built level, at most the asked number of levels coarser.
+TEST(VectorShapeDetail, ALevelMadeElsewhereIsTheOneBuiltInPlaceAndStandInsAreNear) {
+  std::vector<ShapePolygon> polys(1);
+  polys[0].outer = Blob(2000, 0, 0, 100, 7);
+  polys[0].holes.push_back(Blob(200, 0, 0, 20, 8));
+  auto inPlace = VectorShape::Create(polys);
+  auto adopted = VectorShape::Create(polys);
+  for (float tol : {4.0f, 1.0f, 0.25f, 1e-4f}) {
+    SCOPED_TRACE(tol);
+    if (tol == 4.0f) {
+      EXPECT_EQ(adopted->BuiltFillForTolerance(tol), nullptr);
+    }
+    VectorShape::FillDetail d;
+    std::thread([&] { d = adopted->MakeFillDetail(tol, !adopted->HasExactFill()); }).join();
+    adopted->AdoptFillDetail(std::move(d));
+    const ShapeMesh* made = adopted->BuiltFillForTolerance(tol);
+    ASSERT_NE(made, nullptr);
+    const ShapeMesh& built = inPlace->FillForTolerance(tol);
+    EXPECT_EQ(made->vertices.size(), built.vertices.size());
+    EXPECT_EQ(made->indices, built.indices);
+  }
+  auto fresh = VectorShape::Create(polys);
+  EXPECT_EQ(fresh->NearestBuiltFill(1.0f, 1), nullptr);
+  fresh->FillForTolerance(4.0f);  // two levels coarser than 1
+  EXPECT_EQ(fresh->NearestBuiltFill(1.0f, 1), nullptr);
+  EXPECT_EQ(fresh->NearestBuiltFill(1.0f, 2), &fresh->FillForTolerance(4.0f));
+  fresh->FillForTolerance(0.25f);  // finer: always a fair stand-in
+  EXPECT_EQ(fresh->NearestBuiltFill(1.0f, 1), &fresh->FillForTolerance(0.25f));
 }
 
 }  // namespace

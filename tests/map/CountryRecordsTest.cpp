@@ -155,10 +155,10 @@ TEST_F(CatalogueTest, EntriesKeepFileOrderWithFreshRecordsAndTheirFlags) {
     EXPECT_EQ(entry.data->key, entry.key);
     EXPECT_EQ(entry.data->color, engine::Color::white);
     EXPECT_FALSE(entry.data->Visited);
-    ASSERT_TRUE(entry.data->sprite);
-    EXPECT_EQ(entry.data->sprite->texture()->width(), 8);
-    EXPECT_EQ(entry.data->sprite->rect().height, 6.0f);
-    EXPECT_EQ(entry.data->sprite->texture()->GetPixel32(0, 0).r, i * 40);
+    ASSERT_TRUE(entry.data->sprite());
+    EXPECT_EQ(entry.data->sprite()->texture()->width(), 8);
+    EXPECT_EQ(entry.data->sprite()->rect().height, 6.0f);
+    EXPECT_EQ(entry.data->sprite()->texture()->GetPixel32(0, 0).r, i * 40);
   }
   EXPECT_TRUE(log.errors.empty());
   EXPECT_TRUE(log.warnings.empty());
@@ -179,16 +179,19 @@ TEST_F(CatalogueTest, BadEntriesAreLoggedAndLeftOutAndBadFlagsLeaveNoSprite) {
   ]})");
   auto catalogue = CountryDictionary::LoadCatalogue("countries");
   ASSERT_EQ(catalogue.size(), 4u);
+  EXPECT_EQ(log.warnings.size(), 1u);  // US names no flag; the files are read when first shown
   EXPECT_EQ(catalogue[0].key, "AF");
-  EXPECT_TRUE(catalogue[0].data->sprite);
+  EXPECT_TRUE(catalogue[0].data->sprite());
+  EXPECT_EQ(catalogue[0].data->sprite(), catalogue[0].data->sprite());  // decoded once, kept
   EXPECT_EQ(catalogue[1].key, "DE");
-  EXPECT_FALSE(catalogue[1].data->sprite);  // not an image
+  EXPECT_FALSE(catalogue[1].data->sprite());  // not an image
   EXPECT_EQ(catalogue[2].key, "FR");
-  EXPECT_FALSE(catalogue[2].data->sprite);  // no file
+  EXPECT_FALSE(catalogue[2].data->sprite());  // no file
   EXPECT_EQ(catalogue[3].key, "US");
-  EXPECT_FALSE(catalogue[3].data->sprite);  // no flag named
+  EXPECT_FALSE(catalogue[3].data->sprite());  // no flag named
   EXPECT_EQ(log.errors.size(), 4u);         // the four entries left out
-  EXPECT_EQ(log.warnings.size(), 3u);       // one line for each flag
+  EXPECT_FALSE(catalogue[1].data->sprite());
+  EXPECT_EQ(log.warnings.size(), 3u);       // one line for each flag, once
 }
 
 TEST_F(CatalogueTest, AMissingOrUnreadableCatalogueIsEmptyAndLogged) {

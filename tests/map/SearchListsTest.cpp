@@ -82,7 +82,7 @@ TEST_F(SearchListsTest, RowsAreMadeOnceReusedAndHidden) {
   EXPECT_EQ(RowsMade(), 10u);
   EXPECT_EQ(ActiveNames().size(), 10u);
   EXPECT_EQ(ActiveNames()[0], "Northern Isle 0");
-  EXPECT_EQ(Row(0)->icon->sprite, DataBase::Instance()->GetCountryData("A0")->sprite);
+  EXPECT_EQ(Row(0)->icon->sprite, DataBase::Instance()->GetCountryData("A0")->sprite());
   EXPECT_NE(Row(0)->icon->sprite, nullptr);
 
   former->Search("isle");

@@ -113,6 +113,24 @@ TEST(SearchMatchingTest, LineEndsOfTheTable) {
   }
 }
 
+// What is worked out once per table and display code must follow either when it changes.
+TEST(SearchMatchingTest, EachCallSeesItsOwnTableAndCode) {
+  const std::string five = Table();
+  auto four = searchtest::FiveCountries();
+  four.erase(four.begin() + 1);  // no France
+  const std::string other = searchtest::TableText(four);
+  for (int round = 0; round < 2; ++round) {
+    auto en = MatchCountries(five, "fra", "EN");
+    ASSERT_EQ(Keys(en), (std::vector<std::string>{"FR", "ZF"}));
+    EXPECT_EQ(en[0].translate, "France");
+    auto ru = MatchCountries(five, "fra", "RU");
+    ASSERT_EQ(Keys(ru), (std::vector<std::string>{"ZF", "FR"}));  // neither shown name holds it
+    EXPECT_EQ(ru[1].translate, "Франция");
+    EXPECT_EQ(ru[1].weight, -1);
+    EXPECT_EQ(Keys(MatchCountries(other, "fra", "EN")), std::vector<std::string>{"ZF"});
+  }
+}
+
 TEST(SearchMatchingTest, ATableItCannotReadFindsNothing) {
   EXPECT_TRUE(MatchCountries("", "fr", "EN").empty());
   EXPECT_TRUE(MatchCountries("not json\n  \"FR\": {\n", "fr", "EN").empty());
