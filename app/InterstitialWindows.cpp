@@ -13,12 +13,12 @@
 #include "ads/OfferButtonText.h"
 #include "analytics/OfferAnalytics.h"
 #include "app/Palette.h"
+#include "app/ScreenLayout.h"
 #include "app/UiParts.h"
 #include "engine/render/VectorShape.h"
 #include "engine/storage/Resources.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Selectable.h"
-#include "map/ThemeSwitcher.h"
 
 namespace app {
 
@@ -33,10 +33,7 @@ using engine::Vector2;
 const char* const kIds[] = {kOfferPhotosId, kOfferShareId, kNetworkInterstitialId};
 
 const Color kClear{0, 0, 0, 0};
-const Color kBoxNight{0.12f, 0.13f, 0.16f, 1};
-const Color kInkNight{0.9f, 0.91f, 0.93f, 1};
-const Color kHintDay{0.33f, 0.36f, 0.42f, 1};
-const Color kHintNight{0.7f, 0.72f, 0.76f, 1};
+const Vector2 kPictureSize{760, 300};  // the drawing, centred in its row
 
 // ---- Pictures: flat vector drawings, the same by day and night
 
@@ -68,7 +65,7 @@ void PhotosPicture(Object* picture) {
   Draw(picture, "Sun", Disc(), {450, 180}, {50, 50}, Color(0.98f, 0.8f, 0.25f, 1));
   Draw(picture, "Mountain", Polygon({{0, 0}, {0.45f, 1}, {0.7f, 0.45f}, {0.8f, 0.6f}, {1, 0}}), {220, 70}, {320, 130},
        Color(0.3f, 0.6f, 0.38f, 1));
-  Draw(picture, "Badge", Disc(), {520, 10}, {90, 90}, palette::kAccent);
+  Draw(picture, "Badge", Disc(), {520, 10}, {90, 90}, palette::kAccent.day);
   Draw(picture, "PlusAcross", nullptr, {545, 50}, {40, 10}, Color::white);
   Draw(picture, "PlusUp", nullptr, {560, 35}, {10, 40}, Color::white);
 }
@@ -85,20 +82,9 @@ void SharePicture(Object* picture) {
        Polygon({{0, 0.6f}, {0.2f, 0.9f}, {0.55f, 1}, {0.9f, 0.8f}, {1, 0.45f}, {0.75f, 0.3f}, {0.6f, 0}, {0.3f, 0.15f},
                 {0.15f, 0.35f}}),
        {395, 60}, {90, 110}, land);
-  Draw(picture, "PinPoint", Polygon({{0, 1}, {1, 1}, {0.5f, 0}}), {440, 150}, {50, 70}, palette::kDelete);
-  Draw(picture, "PinHead", Disc(), {432, 190}, {66, 66}, palette::kDelete);
+  Draw(picture, "PinPoint", Polygon({{0, 1}, {1, 1}, {0.5f, 0}}), {440, 150}, {50, 70}, palette::kDelete.day);
+  Draw(picture, "PinHead", Disc(), {432, 190}, {66, 66}, palette::kDelete.day);
   Draw(picture, "PinHole", Disc(), {452, 210}, {26, 26}, Color::white);
-}
-
-// A graphic that takes the night colour while the map scene's theme switch is on.
-void FollowNight(engine::Graphic* graphic, Color day, Color night) {
-  auto* switcher = Object::FindFirst<GLD::UI::ThemeSwitcher>();
-  if (!switcher) return;
-  auto* themed = graphic->gameObject().AddComponent<GLD::UI::UIWiewController>();
-  themed->currentGraphic = graphic;
-  themed->defaultColor = day;
-  themed->nightColor = night;
-  themed->themeSwitcher = switcher;
 }
 
 // An offer window: the dim layer, and a box of picture, title, text and the one button.
@@ -107,30 +93,29 @@ engine::Template OfferWindowTemplate(const std::string& id, Localization::WordId
   return {id, [id, title, text, picture](Object& root) {
             engine::RectFrame::Of(root).Stretch();
             ui::AddImage(&root, palette::kDim);  // takes every pointer while it is up
-            Object* box = ui::Rect(&root, "Box", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {860, 780});
-            FollowNight(ui::AddImage(box, palette::kBox), palette::kBox, kBoxNight);
+            Object* box = ui::WindowBox(root);
 
-            Object* art = ui::Rect(box, "Picture", {0.5f, 1}, {0.5f, 1}, {0.5f, 1}, {0, -40}, {760, 300});
-            FollowNight(ui::AddImage(art, Color(0.93f, 0.95f, 0.98f, 1), false), Color(0.93f, 0.95f, 0.98f, 1),
-                        Color(0.2f, 0.22f, 0.27f, 1));
-            picture(art);
+            Object* art = ui::WindowRow(box, "Picture", kPictureSize.y);
+            ui::Box(art, palette::kRow, false);
+            picture(ui::Rect(art, "Drawing", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, kPictureSize));
 
-            Object* titleRect = ui::Rect(box, "Title", {0, 1}, {1, 1}, {0.5f, 1}, {0, -360}, {-80, 80});
-            engine::Text* titleText = ui::WordLabel(titleRect, "Text", title, 46, TextAnchor::MiddleCenter, palette::kInk);
+            engine::Text* titleText = ui::WordLabel(ui::WindowRow(box, "Title", 90), "Text", title, layout::kTitleSize,
+                                                    TextAnchor::MiddleCenter, palette::kInk);
             titleText->fontStyle = engine::FontStyle::Bold;
-            FollowNight(titleText, palette::kInk, kInkNight);
-            Object* bodyRect = ui::Rect(box, "Body", {0, 1}, {1, 1}, {0.5f, 1}, {0, -450}, {-120, 140});
-            FollowNight(ui::WordLabel(bodyRect, "Text", text, 32, TextAnchor::UpperCenter, kHintDay), kHintDay, kHintNight);
+            ui::WordLabel(ui::WindowRow(box, "Body", 130), "Text", text, layout::kBodySize, TextAnchor::UpperCenter,
+                          palette::kHint);
 
             const auto data = engine::Resources::LoadData<IM::InterstitialData>(InterstitialDataPath(id));
-            Object* button = ui::Rect(box, "Button", {0.5f, 0}, {0.5f, 0}, {0.5f, 0}, {0, 50}, {440, 100});
-            ui::AddImage(button, palette::kAccent);
+            Object* button = ui::Rect(ui::WindowRow(box, "ButtonRow", 90), "Button", {0.5f, 0}, {0.5f, 1}, {0.5f, 0.5f},
+                                      {0, 0}, {440, 0});
+            ui::Box(button, palette::kAccent);
             button->AddComponent<engine::Button>();
             auto* close = button->AddComponent<IM::InterstitialButton>();
             close->interstitialWindow = data ? data->interstitialWindow : nullptr;
             close->interstitialAction = IM::InterstitialAction::Close;
             button->AddComponent<IM::TimeButton>()->interstitialData = data;
-            engine::Text* label = ui::Label(button, "Text", "", 36, TextAnchor::MiddleCenter, Color::white, 10);
+            engine::Text* label = ui::Label(button, "Text", "", layout::kButtonTextSize, TextAnchor::MiddleCenter,
+                                            palette::kOnColour, 10);
             label->gameObject().AddComponent<OfferButtonText>()->interstitialData = data;
           }};
 }
@@ -209,10 +194,7 @@ void BuildInterstitialWindows(MapScene&) {
   auto* canvas = canvasObject->AddComponent<engine::Canvas>();
   canvas->renderMode = engine::RenderMode::ScreenSpaceOverlay;
   canvas->drawOrder = 1;  // over the app's canvas and its pop-ups
-  auto* scaler = canvasObject->AddComponent<engine::CanvasScale>();
-  scaler->uiScaleMode = engine::CanvasScale::ScaleMode::ScaleWithScreenSize;
-  scaler->referenceResolution = {1920, 1080};
-  scaler->matchWidthOrHeight = 0.5f;
+  layout::FitScreen(*canvasObject->AddComponent<engine::CanvasScale>());
 
   Object* block = ui::Fill(canvasObject, kBlockName);
   ui::AddImage(block, kClear);  // clear, but it takes every pointer while it is up

@@ -29,6 +29,9 @@
 #include "support/EngineFixture.h"
 #include "support/LogCapture.h"
 #include "support/OffersService.h"
+#include "ads/BlockManager.h"
+#include "ads/InterstitialData.h"
+#include "ads/Mark.h"
 #include "support/ScratchDir.h"
 
 namespace maptest {
@@ -103,6 +106,15 @@ class MapSceneTest : public testsupport::EngineTest {
     Roots();
     OpenHost();
     StartMap();
+  }
+
+  // For runs about something else: the placements ask for no interstitial window, and a
+  // placement's input block (which comes whatever the switch) is lifted.
+  static void QuietInterstitials() {
+    namespace IM = GameDev::InterstitialManager;
+    if (auto keys = engine::Resources::LoadData<IM::MarkData>(IM::Mark::kMarkDataPath))
+      for (IM::InterstitialKey& key : keys->InterstitialKeys) key.isShowing = false;
+    IM::BlockManager::ActivateBlock(false);
   }
 
   static void Step(int n = 1) {
