@@ -1,6 +1,7 @@
 #include "app/DataScene.h"
 
 #include "analytics/AnaliticsBridge.h"
+#include "app/InterstitialWindows.h"
 #include "core/LoadOnInit.h"
 #include "core/LocalizationController.h"
 #include "engine/scene/Object.h"
@@ -17,6 +18,9 @@ void BuildDataScene() {
   engine::Object::Create("LoadOnInit")->AddComponent<LoadOnInit>();
   // Reports the run's start now and its end at quit; it survives the scene.
   engine::Object::Create("AnaliticsBridge")->AddComponent<StageDev::AnalyticsBridge::AnaliticsBridge>();
+  // The scheduler of the app's own interstitial windows with its remote provider, and the
+  // analytics front's reports of them; both survive the scene.
+  BuildInterstitialScheduler();
 }
 
 }  // namespace app

@@ -9,8 +9,9 @@ namespace app {
 inline constexpr const char* kDataSceneName = "SceneData";
 
 // Builds the scene's objects: "DataBase" (GLD::DataBase, its catalogue read from the
-// resource "countries"), "LocalizationController", "LoadOnInit" and "AnaliticsBridge" (the
-// app-level analytics front's reports of the run's start and end).
+// resource "countries"), "LocalizationController", "LoadOnInit", "AnaliticsBridge" (the
+// app-level analytics front's reports of the run's start and end), and the interstitial
+// scheduler's "InterstitialManager" with "OfferAnalytics" (app/InterstitialWindows.h).
 void BuildDataScene();
 
 }  // namespace app

@@ -4,6 +4,7 @@
 #include "app/CountryPanel.h"
 #include "app/DataScene.h"
 #include "app/EventsScreens.h"
+#include "app/InterstitialWindows.h"
 #include "app/MapScene.h"
 #include "app/SearchTemplates.h"
 #include "app/ScreenLayout.h"
@@ -49,13 +50,15 @@ void BuildAppControls(MapScene&) {
   // origin) in a 16:9 picture.
   SettingsShareParts parts = BuildSettingsAndShare(*canvasObject, ShareView{{0, 0, 0}, 362.0f});
   BuildSearchBar(*canvasObject);
-  BuildUserDataOverview(*canvasObject);
+  Overview overview = BuildUserDataOverview(*canvasObject);
   // The console's hot spot in the one free corner, under the panel, which covers it (and
   // its photo button there) only while it is open.
   BuildButtonLoggerHotSpot(*canvasObject, ScreenCorner::BottomLeft);
   GLD::CountryDisplay::CountryInfoPanelController* panel = BuildCountryPanel(*canvasObject);
   BuildWindowKit(*canvasObject);
   if (panel && parts.themeSwitcher) FollowTheme(*panel, *parts.themeSwitcher);
+  // Where the app may show one of its own interstitial windows: the panel's close, the lists.
+  if (panel && overview.panel) PlaceInterstitialMarks(panel->gameObject(), *overview.panel);
   // The no-connection notice, on a root object above the pop-ups. The first of the run
   // stays; a later scene load's copy removes itself when created, so it gets no look.
   AlertView* notice = AlertView::Build();
@@ -69,6 +72,8 @@ void RegisterScenes() {
   // CustomCode::CustomResourcesManager::BindPlugin; the quality setup is bound by core.
   // The asset-bundle loader is bound too; the start-up scene leaves its switch off.
   CustomCode::CustomResourcesManagerAssetBundles::Bind();
+  // The app's own interstitial windows: their data assets and the placement keys.
+  RegisterInterstitialAssets();
   CustomCode::CustomResourcesManager::BindPlugin(CustomCode::PluginSlot::EventTally, EventTally::BootstrapperBinding());
   CustomCode::CustomResourcesManager::BindPlugin(CustomCode::PluginSlot::QBEvents, QBEvents::QBEvents::Binding());
   // The remote configuration's version report goes to the analytics library.
@@ -82,8 +87,9 @@ void RegisterScenes() {
       {app::kMapSceneName, [] {
          // The parts of the map scene, in order; each subsystem that shows something on
          // the map joins here.
-         // The app's controls first: the scheme bar's box follows the theme they bring.
-         app::BuildMapScene({BuildAppControls, app::BuildSchemeBar, app::BuildEventsParts});
+         // The app's controls first: the scheme bar's box follows the theme they bring. The app's
+         // own interstitial windows lie over everything.
+         app::BuildMapScene({BuildAppControls, app::BuildSchemeBar, app::BuildEventsParts, BuildInterstitialWindows});
        }},
   });
 }

@@ -2,8 +2,10 @@
 //
 //   0 "SceneCustomCode"  the start-up scene: the bootstrapper (CustomCode::CustomResourcesManager)
 //   1 "SceneData"        the user data store, the word lists' controller and LoadOnInit, which
-//                        moves on once the store has loaded
-//   2 "SceneMap"         the world map with its scene parts (app/MapScene.h)
+//                        moves on once the store has loaded; the analytics front and the
+//                        scheduler of the app's own interstitial windows, which survive it
+//   2 "SceneMap"         the world map with its scene parts (app/MapScene.h): the scheme bar,
+//                        the app's controls, then the interstitial windows over them
 #pragma once
 
 namespace app {

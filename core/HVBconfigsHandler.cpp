@@ -9,13 +9,13 @@
 
 #include "core/NetworkHosts.h"
 #include "core/QBConfigHolders.h"
+#include "core/StreamingText.h"
 #include "engine/base/Log.h"
 #include "engine/base/Statics.h"
 #include "engine/base/UnicodeText.h"
 #include "engine/device/Device.h"
 #include "engine/net/WebRequest.h"
 #include "engine/storage/Prefs.h"
-#include "engine/storage/StreamingAssets.h"
 
 namespace {
 
@@ -73,22 +73,6 @@ GL_STATIC_RESET([] {
   D::reserve_kfg_domain.clear();
   D::url_kfg = "/api/v1/get-config";
 });
-
-// A text of the streaming-assets folder: through a blocking web request without a time
-// limit where the folder's path is an address, else read from the file. nullopt (logged)
-// when it cannot be read.
-std::optional<std::string> ReadStreamingText(const std::string& fileName) {
-  const std::string path = engine::StreamingAssets::Path() + "/" + fileName;
-  if (path.find("://") == std::string::npos) return engine::StreamingAssets::ReadAllText(fileName);
-  auto request = engine::WebRequest::Get(path);
-  request->SetTimeoutSeconds(0);
-  request->SendBlocking();
-  if (!request->Error().empty()) {
-    Debug::LogError("Не удалось прочитать " + fileName + ": " + request->Error());
-    return std::nullopt;
-  }
-  return request->Text();
-}
 
 // Why a configuration text is not sound, or nullopt when it is: a JSON object with, for
 // every provider of listProvider, an object member holding a text or number "version" and
@@ -197,7 +181,7 @@ bool HVBStaticData::CheckVersionApp(const char* alsoDelete) {
 
 void HVBStaticData::parse_app_config() {
   using A = QBConfigsParser::QBAppConfigInside;
-  const std::optional<std::string> text = ReadStreamingText(A::QB_APP_FILE_NAME);
+  const std::optional<std::string> text = QBUtils::ReadStreamingText(A::QB_APP_FILE_NAME);
   const JsonNode kfg = text ? JsonNode::Parse(*text)[A::KFG_KEY] : JsonNode();
   const JsonNode options = kfg[A::OPTIONS_KEY];
   listProvider.clear();
@@ -289,7 +273,7 @@ void HVBconfigsHandler::HVBConfigs() {
         chosen = std::move(stored);
     }
     if (!chosen) {
-      std::optional<std::string> shipped = ReadStreamingText(SHIPPED_FILE_NAME);
+      std::optional<std::string> shipped = QBUtils::ReadStreamingText(SHIPPED_FILE_NAME);
       if (!shipped)
         Debug::LogError(std::string("Встроенная конфигурация ") + SHIPPED_FILE_NAME + " не прочитана");
       else if (auto problem = ConfigProblem(*shipped))

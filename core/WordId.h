@@ -64,6 +64,11 @@ enum WordId : int {
   ClearAllWarning = 37,
   Cancel = 38,
   Clear = 39,
+  // ---- The app's own offer windows
+  OfferPhotosTitle = 40,
+  OfferPhotosText = 41,
+  OfferShareTitle = 42,
+  OfferShareText = 43,
 };
 
 struct WordEntry {
@@ -72,7 +77,7 @@ struct WordEntry {
 };
 
 // Every word, in line order.
-inline constexpr std::array<WordEntry, 40> kWords = {{
+inline constexpr std::array<WordEntry, 44> kWords = {{
     {Countdown, "{0}"},
     {SearchPlaceholder, "Search for a country"},
     {VisitedList, "Visited"},
@@ -113,6 +118,10 @@ inline constexpr std::array<WordEntry, 40> kWords = {{
     {ClearAllWarning, "The marks, notes, colours and photos of every country will be erased for good."},
     {Cancel, "Cancel"},
     {Clear, "Clear"},
+    {OfferPhotosTitle, "Keep your memories"},
+    {OfferPhotosText, "Add photos to every country you have visited and find them again on the map."},
+    {OfferShareTitle, "Show where you have been"},
+    {OfferShareText, "Save a picture of your map with the number of countries you have visited."},
 }};
 
 }  // namespace Localization

@@ -102,6 +102,8 @@ TEST_F(ClearAllRunTest, CancelKeepsEverythingAndClearErasesItForGood) {
   Tap(app::kOverviewButtonName);
   ASSERT_EQ(ListedRows(), 2);
   ExpectKept();
+  // The lists' opening is a placement of the app's own interstitials: no window, no block.
+  QuietInterstitials();
 
   Tap(app::kSettingsButtonName);
   ASSERT_NE(SettingsPanel::Instance(), nullptr);

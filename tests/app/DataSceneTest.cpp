@@ -10,6 +10,7 @@
 #include "engine/scene/SceneManager.h"
 #include "map/DataBase.h"
 #include "map/StoreTestSupport.h"
+#include "support/OffersService.h"
 
 namespace {
 
@@ -21,6 +22,7 @@ class DataSceneTest : public storetest::StoreTest {
  protected:
   // Runs start-up's hand-over to index 1, then frames until the map's scene is active.
   void RunToTheMap() {
+    offers.Use();  // the interstitial scheduler asks for its configuration
     SceneManager::SetBuildOrder({{"SceneCustomCode", [] {}},
                                  {app::kDataSceneName, app::BuildDataScene},
                                  {"SceneMap", [] { Object::Create("MapMarker"); }}});
@@ -33,6 +35,7 @@ class DataSceneTest : public storetest::StoreTest {
     EXPECT_EQ(SceneManager::GetActiveScene().buildIndex, 2);
     EXPECT_NE(Object::Find("MapMarker"), nullptr);
   }
+  testsupport::OffersService offers;
 };
 
 TEST_F(DataSceneTest, TheStoreLoadsTheCatalogueAndTheSceneMovesOnToTheMap) {

@@ -17,7 +17,9 @@
 #include <vector>
 
 #include "MapSceneSupport.h"
+#include "ads/InterstitialWindowController.h"
 #include "app/CountryPanel.h"
+#include "app/InterstitialWindows.h"
 #include "app/SearchTemplates.h"
 #include "core/AlertView.h"
 #include "core/LocalizationController.h"
@@ -130,6 +132,16 @@ class LayoutWalkTest : public maptest::MapSceneTest, public ::testing::WithParam
       panel->ClosePannel();
     }
     if (Object* list = Named("ListPanel")) list->SetActive(false);
+    if (auto* windows = Object::FindFirst<GameDev::InterstitialManager::InterstitialWindowController>();
+        windows && windows->currentInterstitialWindow)
+      Interstitial(windows->currentInterstitialWindow->Id)->ActivateInterstitialWindow(false);
+    Step();
+  }
+  static GameDev::InterstitialManager::InterstitialWindowPtr Interstitial(const std::string& id) {
+    return engine::Resources::LoadData<GameDev::InterstitialManager::InterstitialWindow>(app::InterstitialWindowPath(id));
+  }
+  void OpenInterstitial(const std::string& id) {
+    Interstitial(id)->ActivateInterstitialWindow(true);
     Step();
   }
 
@@ -178,6 +190,7 @@ class LayoutWalkTest : public maptest::MapSceneTest, public ::testing::WithParam
     Object* button = Named(app::kOverviewButtonName);
     ASSERT_NE(button, nullptr);
     button->GetComponent<engine::Button>()->onClick.Raise();
+    QuietInterstitials();  // the lists' placement: its windows are walked on their own
     Step();
     if (!visited) {
       Object* wanted = Named("WantedToggle");
@@ -220,6 +233,8 @@ TEST_P(LayoutWalkTest, EveryScreenFitsAndReads) {
       {"error window", [](LayoutWalkTest& t) { ErrorScreen::Open(); t.Step(); }},
       {"no-internet window", [](LayoutWalkTest& t) { NoInternetScreen::Open(); t.Step(); }},
       {"busy overlay", [](LayoutWalkTest& t) { InappLoader::Switch(true); t.Step(); }},
+      {"offer window: photos", [](LayoutWalkTest& t) { t.OpenInterstitial(app::kOfferPhotosId); }},
+      {"offer window: share", [](LayoutWalkTest& t) { t.OpenInterstitial(app::kOfferShareId); }},
       {"notice", [](LayoutWalkTest& t) {
          GameDev::Notifications::Notification::ShowNotification().Raise(
              GameDev::Notifications::NotificationType::NoInternet);

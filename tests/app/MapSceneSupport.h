@@ -28,6 +28,10 @@
 #include "map/DataBase.h"
 #include "support/EngineFixture.h"
 #include "support/LogCapture.h"
+#include "support/OffersService.h"
+#include "ads/BlockManager.h"
+#include "ads/InterstitialData.h"
+#include "ads/Mark.h"
 #include "support/ScratchDir.h"
 
 namespace maptest {
@@ -72,6 +76,7 @@ class MapSceneTest : public testsupport::EngineTest {
     engine::StreamingAssets::SetRoot(std::string(GL_ASSETS_DIR) + "/StreamingAssets");
     engine::DataFolder::SetRoot(dir / "data");
     engine::Prefs::Open(dir / "prefs.sqlite");
+    offers.Use();
     log.Attach();
   }
   void OpenHost() {
@@ -101,6 +106,15 @@ class MapSceneTest : public testsupport::EngineTest {
     Roots();
     OpenHost();
     StartMap();
+  }
+
+  // For runs about something else: the placements ask for no interstitial window, and a
+  // placement's input block (which comes whatever the switch) is lifted.
+  static void QuietInterstitials() {
+    namespace IM = GameDev::InterstitialManager;
+    if (auto keys = engine::Resources::LoadData<IM::MarkData>(IM::Mark::kMarkDataPath))
+      for (IM::InterstitialKey& key : keys->InterstitialKeys) key.isShowing = false;
+    IM::BlockManager::ActivateBlock(false);
   }
 
   static void Step(int n = 1) {
@@ -150,6 +164,7 @@ class MapSceneTest : public testsupport::EngineTest {
   int width = 1280, height = 720;
   testsupport::ScratchDir dir;
   testsupport::LogCapture log;
+  testsupport::OffersService offers;  // the interstitial scheduler's configuration
 };
 
 }  // namespace maptest

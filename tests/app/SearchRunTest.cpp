@@ -2,12 +2,14 @@
 // headless host of 1080 x 1920 (the default device), an input script of examples/ replayed
 // as the app binary replays --input, real preferences. examples/search.txt types "фра",
 // clears it and types "fra": France is listed both times, and its row then chooses France.
-// examples/overview.txt opens the overview over a prepared preferences file.
+// examples/overview.txt opens the overview over a prepared preferences file; the opening is
+// the placement "lists_opened", whose block swallows a tap until the start interstitial shows.
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
+#include "app/InterstitialWindows.h"
 #include "app/Scenes.h"
 #include "app/SearchTemplates.h"
 #include "engine/ui/Canvas.h"
@@ -172,6 +174,13 @@ TEST_F(SearchRunTest, APreparedFolderShowsTheOverviewCounts) {
   EXPECT_EQ(overview.totalCountries->text(), std::to_string(GLD::DataBase::Instance()->CountriesAmount()));
   EXPECT_EQ(Listed(overview.rows), (std::vector<std::string>{"Canada", "Norway", "Peru"}));
   RunTo(50);
+  EXPECT_TRUE(Object::Find(app::kBlockName)) << "the list's placement blocks the pointer";
+  EXPECT_FALSE(overview.wantedToggle->isOn()) << "the tap at frame 45 is swallowed";
+  RunTo(95);
+  EXPECT_FALSE(Object::Find(app::kBlockName));
+  ASSERT_TRUE(Object::Find(app::kOfferShareId)) << "the run's start interstitial";
+  RunTo(115);
+  EXPECT_FALSE(Object::Find(app::kOfferShareId)) << "its button closed it";
   EXPECT_TRUE(overview.wantedToggle->isOn());
   EXPECT_EQ(overview.foundCountries->text(), "2");
   EXPECT_EQ(Listed(overview.rows), (std::vector<std::string>{"New Zealand", "Norway"}));

@@ -19,6 +19,7 @@
 
 #include "engine/storage/Prefs.h"
 #include "support/EngineFixture.h"
+#include "support/OffersService.h"
 #include "support/RunApp.h"
 
 extern char** environ;
@@ -53,8 +54,12 @@ class StartupRunTest : public testsupport::EngineTest {
   // Runs the binary to its end; answers its exit status (-1 when it did not exit normally).
   int RunApp() {
     const std::string out = (root / "stderr.txt").string();
-    const int status = testsupport::RunAppBinary(
-        {"--headless", "--frames", "60", "--data", (root / "data").string(), "--assets", (root / "assets").string()}, out);
+    // The interstitial scheduler's configuration comes from a service of the test.
+    const fs::path settings = root / "settings.json";
+    std::ofstream(settings) << "{" << offers.HostsSetting() << "}";
+    const int status = testsupport::RunAppBinary({"--headless", "--frames", "60", "--data", (root / "data").string(), "--assets",
+                                                  (root / "assets").string(), "--settings", settings.string()},
+                                                 out);
     if (status < 0) return -1;
     stderrText = ReadFile(out);
     logText = ReadFile(root / "data" / "Player.log");
@@ -83,6 +88,7 @@ class StartupRunTest : public testsupport::EngineTest {
   }
 
   fs::path root;
+  testsupport::OffersService offers;
   std::string stderrText;
   std::string logText;
 };

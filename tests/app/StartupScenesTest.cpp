@@ -19,6 +19,7 @@
 #include "engine/scene/SceneManager.h"
 #include "engine/storage/StreamingAssets.h"
 #include "support/EngineFixture.h"
+#include "support/OffersService.h"
 
 namespace {
 
@@ -29,6 +30,7 @@ class StartupScenesTest : public testsupport::EngineTest {
   void SetUp() override {
     EngineTest::SetUp();
     engine::RegisterAnalyticsNatives();  // the phone's analytics plug-in, as the hosts install it
+    offers.Use();  // the interstitial scheduler's configuration
     engine::Debug::MessageReceived().Add(this, this, [this](const std::string& text, const std::string&, LogType type) {
       if (type == LogType::Error || type == LogType::Warning || type == LogType::Exception) problems.push_back(text);
       if (text.rfind("CustomResourceManager: Starts with plugins:", 0) == 0) startLine = text;
@@ -77,6 +79,7 @@ class StartupScenesTest : public testsupport::EngineTest {
   }
   std::vector<std::string> problems;
   std::string startLine;
+  testsupport::OffersService offers;
 };
 
 TEST_F(StartupScenesTest, ShippedFilesStartTheAppOnThePlainFolder) {
