@@ -72,10 +72,8 @@ void CountryImage::Draw(engine::DrawContext& ctx) {
   const engine::Color32 border(oc);
   const engine::Affine2D saved = ctx.localToScreen;
   ctx.localToScreen = shapeToScreen;
-  auto draw = [&](const engine::ShapeMesh& m, engine::Color32 colour) {
-    ctx.Draw(m.vertices.data(), static_cast<int>(m.vertices.size()), m.indices.data(), static_cast<int>(m.indices.size()),
-             colour);
-  };
+  // The meshes are the shapes' kept ones: drawn by reference.
+  auto draw = [&](const engine::ShapeMesh& m, engine::Color32 colour) { ctx.DrawKept(m, colour); };
   for (const auto* part : {&shape, &decor}) {
     if (!*part) continue;
     draw(FillFor(*part, fillTolerance), fill);

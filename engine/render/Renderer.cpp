@@ -201,6 +201,30 @@ int ClipToBand(const ClipVertex (&triangle)[3], double x0, double x1, double y0,
 
 }  // namespace
 
+namespace {
+
+// A batch goes to the picture before it passes this many vertices.
+constexpr size_t kBatchVertices = 1'000'000;
+
+// How the guard band (kGuardPixels) lies round a picture, in its pixels (y up).
+struct GuardBand {
+  float x0, x1, y0, y1;
+  explicit GuardBand(int width, int height)
+      : x0(static_cast<float>(-kGuardPixels)),
+        x1(static_cast<float>(width + kGuardPixels)),
+        y0(static_cast<float>(-kGuardPixels)),
+        y1(static_cast<float>(height + kGuardPixels)) {}
+  // False for NaN too.
+  bool Holds(float x, float y) const { return x >= x0 && x <= x1 && y >= y0 && y <= y1; }
+};
+
+// A mesh's point mapped into target pixels: the one rounding every path shares.
+inline RenderVertex MapPoint(const PointMap& m, Vector2 p, Color32 color) {
+  return {m.a * p.x + m.c * p.y + m.tx, m.b * p.x + m.d * p.y + m.ty, color, 0, 0};
+}
+
+}  // namespace
+
 void Renderer::DrawTriangles(const RenderVertex* vertices, int vertexCount, const int* indices, int indexCount,
                              const std::shared_ptr<Texture2D>& texture) {
   if (vertexCount <= 0 || indexCount <= 0) return;
@@ -211,15 +235,75 @@ void Renderer::DrawTriangles(const RenderVertex* vertices, int vertexCount, cons
         blended = true;
         break;
       }
-  if (texture != batchTexture_ || blended != batchBlended_ || xy_.size() > 2 * 1'000'000) Flush();
+  if (texture != batchTexture_ || blended != batchBlended_ || xy_.size() / 2 + meshVertices_ > kBatchVertices) Flush();
   batchTexture_ = texture;
   batchBlended_ = blended;
+  const size_t before = indices_.size() / 3;
+  AppendTriangles(vertices, vertexCount, indices, indexCount, texture);
+  // Whether the span fill may draw the batch, worked out on what was appended (clipped).
+  if (texture || blended || !surface_ || batchShaded_) return;
+  for (size_t t = before, end = indices_.size() / 3; t < end && !batchShaded_; ++t) {
+    const Color32 c = colors_[static_cast<size_t>(indices_[3 * t])];
+    batchShaded_ = colors_[static_cast<size_t>(indices_[3 * t + 1])] != c || colors_[static_cast<size_t>(indices_[3 * t + 2])] != c;
+  }
+}
+
+void Renderer::DrawMesh(const Vector2* local, int vertexCount, const int* indices, int indexCount, const PointMap& map,
+                        Color32 color) {
+  if (vertexCount <= 0 || indexCount <= 0) return;
+  if (batchTexture_ || batchBlended_ || xy_.size() / 2 + meshVertices_ > kBatchVertices) Flush();
+  // Only the span fill reads a mesh in place; whatever else would draw it takes its points now.
+  if (!surface_ || color.a != 255 || indexCount % 3 != 0 || batchShaded_) {
+    meshScratch_.resize(static_cast<size_t>(vertexCount));
+    for (int i = 0; i < vertexCount; ++i) meshScratch_[static_cast<size_t>(i)] = MapPoint(map, local[i], color);
+    DrawTriangles(meshScratch_.data(), vertexCount, indices, indexCount, nullptr);
+    return;
+  }
+  const size_t own = indices_.size() / 3;
+  if (own > partedTriangles_) {
+    BatchPart run;
+    run.first = partedTriangles_;
+    run.count = own - partedTriangles_;
+    parts_.push_back(run);
+    partedTriangles_ = own;
+  }
+  BatchPart mesh;
+  mesh.local = local;
+  mesh.indices = indices;
+  mesh.vertexCount = vertexCount;
+  mesh.count = static_cast<size_t>(indexCount / 3);
+  mesh.map = map;
+  mesh.color = color;
+  parts_.push_back(mesh);
+  meshVertices_ += static_cast<size_t>(vertexCount);
+}
+
+void Renderer::AppendMeshParts() {
+  if (parts_.empty()) return;
+  static std::vector<int> own;  // reused: the batch's own indices, put back in drawing order
+  own.swap(indices_);
+  indices_.clear();
+  for (const BatchPart& part : parts_) {
+    if (!part.local) {
+      indices_.insert(indices_.end(), own.begin() + static_cast<std::ptrdiff_t>(3 * part.first),
+                      own.begin() + static_cast<std::ptrdiff_t>(3 * (part.first + part.count)));
+      continue;
+    }
+    meshScratch_.resize(static_cast<size_t>(part.vertexCount));
+    for (int i = 0; i < part.vertexCount; ++i)
+      meshScratch_[static_cast<size_t>(i)] = MapPoint(part.map, part.local[i], part.color);
+    AppendTriangles(meshScratch_.data(), part.vertexCount, part.indices, static_cast<int>(3 * part.count), nullptr);
+  }
+  indices_.insert(indices_.end(), own.begin() + static_cast<std::ptrdiff_t>(3 * partedTriangles_), own.end());
+  own.clear();
+}
+
+void Renderer::AppendTriangles(const RenderVertex* vertices, int vertexCount, const int* indices, int indexCount,
+                               const std::shared_ptr<Texture2D>& texture) {
   const int base = static_cast<int>(xy_.size() / 2);
   const float h = static_cast<float>(height_);
-  const float bandX0 = static_cast<float>(-kGuardPixels), bandX1 = static_cast<float>(width_ + kGuardPixels);
-  const float bandY0 = static_cast<float>(-kGuardPixels), bandY1 = static_cast<float>(height_ + kGuardPixels);
-  // False for NaN too.
-  auto inBand = [&](const RenderVertex& v) { return v.x >= bandX0 && v.x <= bandX1 && v.y >= bandY0 && v.y <= bandY1; };
+  const GuardBand band(width_, height_);
+  auto inBand = [&](const RenderVertex& v) { return band.Holds(v.x, v.y); };
   // Grow geometrically: an exact reserve per call would copy the whole batch each time.
   auto grow = [](auto& v, size_t more) {
     if (v.size() + more > v.capacity()) v.reserve(std::max(v.capacity() * 2, v.size() + more));
@@ -266,7 +350,7 @@ void Renderer::DrawTriangles(const RenderVertex* vertices, int vertexCount, cons
     if (!finite) continue;  // a corner at infinity spans no definite area
     const ClipVertex triangle[3] = {ToClip(*corner[0]), ToClip(*corner[1]), ToClip(*corner[2])};
     ClipVertex polygon[8];
-    const int n = ClipToBand(triangle, bandX0, bandX1, bandY0, bandY1, polygon);
+    const int n = ClipToBand(triangle, band.x0, band.x1, band.y0, band.y1, polygon);
     if (n < 3) continue;
     const int first = static_cast<int>(xy_.size() / 2);
     for (int k = 0; k < n; ++k) push(FromClip(polygon[k]));
@@ -288,17 +372,33 @@ void Renderer::FillRect(const Rect& rect, Color32 color) {
 }
 
 void Renderer::Flush() {
-  if (indices_.empty()) {
-    xy_.clear();
-    colors_.clear();
-    uv_.clear();
-    batchTexture_.reset();
-    return;
+  if (!indices_.empty() || !parts_.empty()) {
+    if (!parts_.empty() && indices_.size() / 3 > partedTriangles_) {
+      BatchPart run;
+      run.first = partedTriangles_;
+      run.count = indices_.size() / 3 - partedTriangles_;
+      parts_.push_back(run);
+      partedTriangles_ = indices_.size() / 3;
+    }
+    DrawBatch();
   }
+  xy_.clear();
+  colors_.clear();
+  uv_.clear();
+  indices_.clear();
+  parts_.clear();
+  partedTriangles_ = 0;
+  meshVertices_ = 0;
+  batchShaded_ = false;
+  batchTexture_.reset();
+}
+
+void Renderer::DrawBatch() {
   SDL_Texture* tex = batchTexture_ ? Upload(batchTexture_) : nullptr;
-  if (!batchTexture_ && !batchBlended_ && surface_ && FillOpaqueSpans()) {
-    // drawn
+  if (!batchTexture_ && !batchBlended_ && surface_ && !batchShaded_) {
+    FillOpaqueSpans();
   } else if (!batchTexture_ || tex) {
+    AppendMeshParts();
     if (!tex) SDL_SetRenderDrawBlendMode(renderer_, batchBlended_ ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
     const int n = static_cast<int>(xy_.size() / 2);
     SDL_RenderGeometryRaw(renderer_, tex, xy_.data(), 2 * sizeof(float),
@@ -307,11 +407,6 @@ void Renderer::Flush() {
                           static_cast<int>(indices_.size()), sizeof(int));
     ++batches_;
   }
-  xy_.clear();
-  colors_.clear();
-  uv_.clear();
-  indices_.clear();
-  batchTexture_.reset();
 }
 
 static_assert(sizeof(wchar_t) == sizeof(Uint32), "the span fill writes pixels with wmemset");
@@ -330,13 +425,14 @@ namespace {
 
 // What the span fill works on: the batch's triangles and the picture's pixels.
 struct SpanBatch {
-  const float* xy;
+  const float* xy;  // the batch's own triangles: flipped points, colours, indices
   const Color32* colors;
   const int* indices;
-  size_t triangles;
   std::uint8_t* base;
   int pitch;
   int x0Limit, x1Limit, y0Limit, y1Limit;
+  float height;  // a mesh's points are flipped as the batch's own are
+  GuardBand band;
 };
 
 // A triangle that holds at least one pixel-centre row, set up once: corners sorted by y,
@@ -348,42 +444,88 @@ struct SpanTriangle {
   Uint32 value;
 };
 
-// The set-up pass, over `ceilToInt` (exact either way, so both versions below give the
-// same pixels). Most triangles of a whole-world map hold no pixel-centre row at all; they
-// are dropped here, once, not once per band.
+// The set-up of one triangle (corners in SDL pixels, y down), over `ceilToInt` (exact
+// either way, so both versions below give the same pixels). Most triangles of a
+// whole-world map hold no pixel-centre row at all; they are dropped here, once, not once
+// per band.
+struct SpanPoint {
+  float x, y;
+};
 template <class Ceil>
-inline void PrepareSpansWith(const SpanBatch& b, Ceil ceilToInt, std::vector<SpanTriangle>& out) {
+inline void SetUpSpans(SpanPoint v[3], Uint32 value, int y0Limit, int y1Limit, Ceil ceilToInt,
+                       std::vector<SpanTriangle>& out) {
+  if (v[1].y < v[0].y) std::swap(v[0], v[1]);
+  if (v[2].y < v[1].y) std::swap(v[1], v[2]);
+  if (v[1].y < v[0].y) std::swap(v[0], v[1]);
+  if (!(v[2].y > v[0].y)) return;  // flat (or not a number)
+  const int yStart = std::max(y0Limit, ceilToInt(v[0].y - 0.5f));
+  const int yEnd = std::min(y1Limit, ceilToInt(v[2].y - 0.5f));
+  if (yStart >= yEnd) return;
+  SpanTriangle& s = out.emplace_back();
+  s.value = value;
+  // Edges are stepped from their upper end with a slope worked out once, so two
+  // triangles sharing an edge agree on every row and leave no gap between them.
+  s.sLong = (v[2].x - v[0].x) / (v[2].y - v[0].y);
+  s.sTop = v[1].y > v[0].y ? (v[1].x - v[0].x) / (v[1].y - v[0].y) : 0.0f;
+  s.sBottom = v[2].y > v[1].y ? (v[2].x - v[1].x) / (v[2].y - v[1].y) : 0.0f;
+  // Rows above v[1] take the top edge, the others the bottom one (yc < v[1].y exactly
+  // when y < ceil(v[1].y - 0.5)), so each row runs without the choice.
+  s.yMid = v[1].y > -1e9f && v[1].y < 1e9f ? std::clamp(ceilToInt(v[1].y - 0.5f), yStart, yEnd) : yStart;
+  s.yStart = yStart;
+  s.yEnd = yEnd;
+  s.x0 = v[0].x, s.y0 = v[0].y, s.x1 = v[1].x, s.y1 = v[1].y;
+}
+
+inline Uint32 SpanValue(Color32 c) { return (Uint32{c.a} << 24) | (Uint32{c.r} << 16) | (Uint32{c.g} << 8) | Uint32{c.b}; }
+
+// Triangles [from, to) of one part of the batch, set up in their order. A mesh's points
+// are mapped and clipped here exactly as DrawTriangles maps and clips a batch's own.
+template <class Ceil>
+inline void PrepareSpansWith(const SpanBatch& b, const Renderer::BatchPart& part, size_t from, size_t to,
+                             Ceil ceilToInt, std::vector<SpanTriangle>& out) {
   const int y0Limit = b.y0Limit, y1Limit = b.y1Limit;
-  struct P {
-    float x, y;
-  };
-  for (size_t t = 0; t < b.triangles; ++t) {
-    P v[3];
-    for (int k = 0; k < 3; ++k) {
-      const size_t i = static_cast<size_t>(b.indices[3 * t + static_cast<size_t>(k)]);
-      v[k] = {b.xy[2 * i], b.xy[2 * i + 1]};
+  if (!part.local) {
+    for (size_t t = part.first + from; t < part.first + to; ++t) {
+      SpanPoint v[3];
+      for (int k = 0; k < 3; ++k) {
+        const size_t i = static_cast<size_t>(b.indices[3 * t + static_cast<size_t>(k)]);
+        v[k] = {b.xy[2 * i], b.xy[2 * i + 1]};
+      }
+      SetUpSpans(v, SpanValue(b.colors[static_cast<size_t>(b.indices[3 * t])]), y0Limit, y1Limit, ceilToInt, out);
     }
-    if (v[1].y < v[0].y) std::swap(v[0], v[1]);
-    if (v[2].y < v[1].y) std::swap(v[1], v[2]);
-    if (v[1].y < v[0].y) std::swap(v[0], v[1]);
-    if (!(v[2].y > v[0].y)) continue;  // flat (or not a number)
-    const int yStart = std::max(y0Limit, ceilToInt(v[0].y - 0.5f));
-    const int yEnd = std::min(y1Limit, ceilToInt(v[2].y - 0.5f));
-    if (yStart >= yEnd) continue;
-    const Color32 c = b.colors[static_cast<size_t>(b.indices[3 * t])];
-    SpanTriangle& s = out.emplace_back();
-    s.value = (Uint32{c.a} << 24) | (Uint32{c.r} << 16) | (Uint32{c.g} << 8) | Uint32{c.b};
-    // Edges are stepped from their upper end with a slope worked out once, so two
-    // triangles sharing an edge agree on every row and leave no gap between them.
-    s.sLong = (v[2].x - v[0].x) / (v[2].y - v[0].y);
-    s.sTop = v[1].y > v[0].y ? (v[1].x - v[0].x) / (v[1].y - v[0].y) : 0.0f;
-    s.sBottom = v[2].y > v[1].y ? (v[2].x - v[1].x) / (v[2].y - v[1].y) : 0.0f;
-    // Rows above v[1] take the top edge, the others the bottom one (yc < v[1].y exactly
-    // when y < ceil(v[1].y - 0.5)), so each row runs without the choice.
-    s.yMid = v[1].y > -1e9f && v[1].y < 1e9f ? std::clamp(ceilToInt(v[1].y - 0.5f), yStart, yEnd) : yStart;
-    s.yStart = yStart;
-    s.yEnd = yEnd;
-    s.x0 = v[0].x, s.y0 = v[0].y, s.x1 = v[1].x, s.y1 = v[1].y;
+    return;
+  }
+  const Uint32 value = SpanValue(part.color);
+  for (size_t t = from; t < to; ++t) {
+    RenderVertex corner[3];
+    bool inBand = true;
+    for (int k = 0; k < 3; ++k) {
+      const int i = part.indices[3 * t + static_cast<size_t>(k)];
+      if (i < 0 || i >= part.vertexCount) Misuse("Renderer::DrawMesh: index out of range");
+      corner[k] = MapPoint(part.map, part.local[i], part.color);
+      inBand = inBand && b.band.Holds(corner[k].x, corner[k].y);
+    }
+    if (inBand) {
+      SpanPoint v[3];
+      for (int k = 0; k < 3; ++k) v[k] = {corner[k].x, b.height - corner[k].y};
+      SetUpSpans(v, value, y0Limit, y1Limit, ceilToInt, out);
+      continue;
+    }
+    bool finite = true;
+    for (const RenderVertex& c : corner) finite = finite && std::isfinite(c.x) && std::isfinite(c.y);
+    if (!finite) continue;  // a corner at infinity spans no definite area
+    const ClipVertex triangle[3] = {ToClip(corner[0]), ToClip(corner[1]), ToClip(corner[2])};
+    ClipVertex polygon[8];
+    const int n = ClipToBand(triangle, b.band.x0, b.band.x1, b.band.y0, b.band.y1, polygon);
+    SpanPoint p[8];
+    for (int k = 0; k < n; ++k) {
+      const RenderVertex r = FromClip(polygon[k]);
+      p[k] = {r.x, b.height - r.y};
+    }
+    for (int k = 1; k + 1 < n; ++k) {
+      SpanPoint v[3] = {p[0], p[k], p[k + 1]};
+      SetUpSpans(v, value, y0Limit, y1Limit, ceilToInt, out);
+    }
   }
 }
 
@@ -427,10 +569,14 @@ inline void FillSpansWith(const SpanBatch& b, const SpanTriangle* tris, size_t c
 // std::ceil is one instruction with SSE4.1 (a library call without it): where the processor
 // has it, the fill is compiled for it; rows and triangle set-ups are where a map's frame
 // spends its time.
-[[gnu::target("sse4.1")]] void PrepareSpansSse41(const SpanBatch& b, std::vector<SpanTriangle>& out) {
-  PrepareSpansWith(b, [](float v) { return static_cast<int>(std::ceil(v)); }, out);
+[[gnu::target("sse4.1")]] void PrepareSpansSse41(const SpanBatch& b, const Renderer::BatchPart& part, size_t from,
+                                                 size_t to, std::vector<SpanTriangle>& out) {
+  PrepareSpansWith(b, part, from, to, [](float v) { return static_cast<int>(std::ceil(v)); }, out);
 }
-void PrepareSpansPlain(const SpanBatch& b, std::vector<SpanTriangle>& out) { PrepareSpansWith(b, CeilToInt, out); }
+void PrepareSpansPlain(const SpanBatch& b, const Renderer::BatchPart& part, size_t from, size_t to,
+                       std::vector<SpanTriangle>& out) {
+  PrepareSpansWith(b, part, from, to, CeilToInt, out);
+}
 [[gnu::target("sse4.1")]] void FillSpansSse41(const SpanBatch& b, const SpanTriangle* t, size_t n, int from, int to) {
   FillSpansWith(b, t, n, from, to, [](float v) { return static_cast<int>(std::ceil(v)); });
 }
@@ -449,21 +595,23 @@ constexpr int kBands = 8;
 
 }  // namespace
 
-bool Renderer::FillOpaqueSpans() {
-  const size_t tris = indices_.size() / 3;
-  for (size_t t = 0; t < tris; ++t) {
-    const Color32 c = colors_[static_cast<size_t>(indices_[3 * t])];
-    if (colors_[static_cast<size_t>(indices_[3 * t + 1])] != c || colors_[static_cast<size_t>(indices_[3 * t + 2])] != c)
-      return false;
-  }
+void Renderer::FillOpaqueSpans() {
   SDL_RenderFlush(renderer_);  // what SDL still holds goes first
   const int x0Limit = clipOn_ ? std::max(0, clipX0_) : 0;
   const int x1Limit = clipOn_ ? std::min(width_, clipX1_) : width_;
   const int y0Limit = clipOn_ ? std::max(0, clipY0_) : 0;
   const int y1Limit = clipOn_ ? std::min(height_, clipY1_) : height_;
-  if (x0Limit >= x1Limit || y0Limit >= y1Limit) return true;
-  const SpanBatch batch{xy_.data(), colors_.data(), indices_.data(), tris, static_cast<std::uint8_t*>(surface_->pixels),
-                        surface_->pitch, x0Limit, x1Limit, y0Limit, y1Limit};
+  if (x0Limit >= x1Limit || y0Limit >= y1Limit) return;
+  const SpanBatch batch{xy_.data(),      colors_.data(), indices_.data(), static_cast<std::uint8_t*>(surface_->pixels),
+                        surface_->pitch, x0Limit,        x1Limit,         y0Limit,
+                        y1Limit,         static_cast<float>(height_), GuardBand(width_, height_)};
+  // The batch's parts in drawing order: its own triangles alone, unless it holds meshes.
+  BatchPart whole;
+  whole.count = indices_.size() / 3;
+  const BatchPart* parts = parts_.empty() ? &whole : parts_.data();
+  const size_t partCount = parts_.empty() ? 1 : parts_.size();
+  size_t tris = 0;
+  for (size_t p = 0; p < partCount; ++p) tris += parts[p].count;
   static const bool sse41 = __builtin_cpu_supports("sse4.1");
   // Set up in chunks of triangles, then filled in bands of rows, each stage across the
   // helper threads for a large batch; the chunks are read in their order, so the
@@ -472,12 +620,16 @@ bool Renderer::FillOpaqueSpans() {
   const bool banded = tris >= kBandedTriangles && y1Limit - y0Limit >= 2 * kBands;
   const int chunkCount = banded ? kBands : 1;
   auto prepare = [&](int chunk) {
-    SpanBatch part = batch;
-    const size_t first = tris * static_cast<size_t>(chunk) / static_cast<size_t>(chunkCount);
-    part.indices = batch.indices + 3 * first;
-    part.triangles = tris * static_cast<size_t>(chunk + 1) / static_cast<size_t>(chunkCount) - first;
+    const size_t lo = tris * static_cast<size_t>(chunk) / static_cast<size_t>(chunkCount);
+    const size_t hi = tris * static_cast<size_t>(chunk + 1) / static_cast<size_t>(chunkCount);
     chunks[chunk].clear();
-    sse41 ? PrepareSpansSse41(part, chunks[chunk]) : PrepareSpansPlain(part, chunks[chunk]);
+    size_t at = 0;  // the first triangle of part p in the whole batch
+    for (size_t p = 0; p < partCount && at < hi; at += parts[p++].count) {
+      const size_t from = std::max(lo, at), to = std::min(hi, at + parts[p].count);
+      if (from >= to) continue;
+      sse41 ? PrepareSpansSse41(batch, parts[p], from - at, to - at, chunks[chunk])
+            : PrepareSpansPlain(batch, parts[p], from - at, to - at, chunks[chunk]);
+    }
   };
   auto fill = [&](int from, int to) {
     for (int c = 0; c < chunkCount; ++c)
@@ -487,12 +639,11 @@ bool Renderer::FillOpaqueSpans() {
   if (!banded) {
     prepare(0);
     fill(y0Limit, y1Limit);
-    return true;
+    return;
   }
   const int rows = y1Limit - y0Limit;
   ParallelBands::Run(kBands, prepare);
   ParallelBands::Run(kBands, [&](int band) { fill(y0Limit + rows * band / kBands, y0Limit + rows * (band + 1) / kBands); });
-  return true;
 }
 
 SDL_Texture* Renderer::Upload(const std::shared_ptr<Texture2D>& texture) {

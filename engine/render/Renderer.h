@@ -54,6 +54,11 @@ struct RenderVertex {
   float u = 0, v = 0;
 };
 
+// A 2D affine map of points, p -> (a x + c y + tx, b x + d y + ty) (scene/'s Affine2D).
+struct PointMap {
+  float a = 1, b = 0, c = 0, d = 1, tx = 0, ty = 0;
+};
+
 class Renderer {
  public:
   // ---- Creation
@@ -84,6 +89,12 @@ class Renderer {
   // Triangles by index; texture null draws flat colour. Indices refer to `vertices`.
   void DrawTriangles(const RenderVertex* vertices, int vertexCount, const int* indices, int indexCount,
                      const std::shared_ptr<Texture2D>& texture = nullptr);
+  // A one-colour mesh drawn by reference: the points `local` mapped by `map` into target
+  // pixels, then drawn exactly as DrawTriangles draws them. Off screen, an opaque mesh is
+  // only noted here and mapped and filled at Flush (a large batch's on the helper threads),
+  // so the arrays must stay as they are until the next Flush (a shape's kept meshes do).
+  void DrawMesh(const Vector2* local, int vertexCount, const int* indices, int indexCount, const PointMap& map,
+                Color32 color);
   // An axis-aligned rectangle of one colour.
   void FillRect(const Rect& rect, Color32 color);
   void Flush();
@@ -104,6 +115,17 @@ class Renderer {
   void KeepPicture(std::vector<std::uint32_t>& out);
   void PutBackPicture(const std::vector<std::uint32_t>& kept);
 
+  // A part of the open batch, in drawing order: a run of its own triangles or a mesh drawn
+  // by reference (the span fill reads them).
+  struct BatchPart {
+    const Vector2* local = nullptr;  // null: triangles [first, first + count) of the batch's own
+    const int* indices = nullptr;
+    int vertexCount = 0;
+    size_t first = 0, count = 0;  // a mesh: its count triangles
+    PointMap map;
+    Color32 color;
+  };
+
   // ---- Metrics
   size_t cachedTextureCount() const { return textures_.size(); }
   long batchesLastFlushes() const { return batches_; }  // SDL calls made so far
@@ -113,8 +135,14 @@ class Renderer {
   SDL_Texture* Upload(const std::shared_ptr<Texture2D>& texture);
   void EvictDeadTextures();
   // Off screen: opaque one-colour triangles are filled as spans straight into the
-  // surface; returns false (nothing drawn) when the batch has shaded triangles.
-  bool FillOpaqueSpans();
+  // surface (the batch has no shaded triangle).
+  void FillOpaqueSpans();
+  void DrawBatch();  // the open batch onto the picture (Flush clears it)
+  // Adds triangles to the open batch (clipped to the guard band), as DrawTriangles draws.
+  void AppendTriangles(const RenderVertex* vertices, int vertexCount, const int* indices, int indexCount,
+                       const std::shared_ptr<Texture2D>& texture);
+  // The meshes of the open batch mapped and appended in its order, for a batch SDL draws.
+  void AppendMeshParts();
 
   struct CachedTexture {
     std::weak_ptr<Texture2D> source;
@@ -140,6 +168,14 @@ class Renderer {
   std::vector<Color32> colors_;
   std::vector<float> uv_;
   std::vector<int> indices_;
+  // Off screen, whether a flat unblended batch has a triangle whose corners differ in colour
+  // (SDL draws such a batch; the span fill draws the others).
+  bool batchShaded_ = false;
+  // Once the open batch holds a mesh drawn by reference, its parts in drawing order.
+  std::vector<BatchPart> parts_;
+  size_t partedTriangles_ = 0;  // triangles of indices_ already in parts_
+  size_t meshVertices_ = 0;     // vertices of the meshes in parts_
+  std::vector<RenderVertex> meshScratch_;
   std::unordered_map<const Texture2D*, CachedTexture> textures_;
 };
 

@@ -68,6 +68,16 @@ void DrawContext::Draw(const Vector2* local, int count, const int* indices, int 
   renderer->DrawTriangles(scratch.data(), count, indices, indexCount, texture);
 }
 
+void DrawContext::DrawKept(const ShapeMesh& mesh, Color32 color) {
+  const int count = static_cast<int>(mesh.vertices.size()), indexCount = static_cast<int>(mesh.indices.size());
+  if (print || count <= 0 || color.a == 0) {
+    Draw(mesh.vertices.data(), count, mesh.indices.data(), indexCount, color);
+    return;
+  }
+  const Affine2D& m = localToScreen;
+  renderer->DrawMesh(mesh.vertices.data(), count, mesh.indices.data(), indexCount, {m.a, m.b, m.c, m.d, m.tx, m.ty}, color);
+}
+
 void DrawContext::DrawQuad(const Rect& r, Color32 color, const std::shared_ptr<Texture2D>& texture, const Rect& uv) {
   const Vector2 p[4] = {{r.xMin(), r.yMin()}, {r.xMax(), r.yMin()}, {r.xMax(), r.yMax()}, {r.xMin(), r.yMax()}};
   const Vector2 t[4] = {{uv.xMin(), uv.yMin()}, {uv.xMax(), uv.yMin()}, {uv.xMax(), uv.yMax()}, {uv.xMin(), uv.yMax()}};

@@ -45,6 +45,9 @@ struct DrawContext {
             const std::shared_ptr<Texture2D>& texture = nullptr, const Vector2* uv = nullptr);
   void DrawQuad(const Rect& local, Color32 color, const std::shared_ptr<Texture2D>& texture = nullptr,
                 const Rect& uv = Rect(0, 0, 1, 1));
+  // A kept mesh in one colour, drawn as Draw draws it; the arrays must stay as they are
+  // until the frame is drawn (Renderer::DrawMesh reads them then).
+  void DrawKept(const ShapeMesh& mesh, Color32 color);
 };
 
 class Graphic : public Component {
