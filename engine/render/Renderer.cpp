@@ -616,25 +616,30 @@ void Renderer::FillOpaqueSpans() {
   // Set up in chunks of triangles, then filled in bands of rows, each stage across the
   // helper threads for a large batch; the chunks are read in their order, so the
   // triangles keep the order they were drawn in.
-  static std::vector<SpanTriangle> chunks[kBands];  // reused: no allocation per batch
+  // Reused (no allocation per batch), each on a cache line of its own: the threads setting
+  // up neighbouring chunks would otherwise pass one line to and fro with every triangle.
+  struct alignas(64) Chunk {
+    std::vector<SpanTriangle> tris;
+  };
+  static Chunk chunks[kBands];
   const bool banded = tris >= kBandedTriangles && y1Limit - y0Limit >= 2 * kBands;
   const int chunkCount = banded ? kBands : 1;
   auto prepare = [&](int chunk) {
     const size_t lo = tris * static_cast<size_t>(chunk) / static_cast<size_t>(chunkCount);
     const size_t hi = tris * static_cast<size_t>(chunk + 1) / static_cast<size_t>(chunkCount);
-    chunks[chunk].clear();
+    chunks[chunk].tris.clear();
     size_t at = 0;  // the first triangle of part p in the whole batch
     for (size_t p = 0; p < partCount && at < hi; at += parts[p++].count) {
       const size_t from = std::max(lo, at), to = std::min(hi, at + parts[p].count);
       if (from >= to) continue;
-      sse41 ? PrepareSpansSse41(batch, parts[p], from - at, to - at, chunks[chunk])
-            : PrepareSpansPlain(batch, parts[p], from - at, to - at, chunks[chunk]);
+      sse41 ? PrepareSpansSse41(batch, parts[p], from - at, to - at, chunks[chunk].tris)
+            : PrepareSpansPlain(batch, parts[p], from - at, to - at, chunks[chunk].tris);
     }
   };
   auto fill = [&](int from, int to) {
     for (int c = 0; c < chunkCount; ++c)
-      sse41 ? FillSpansSse41(batch, chunks[c].data(), chunks[c].size(), from, to)
-            : FillSpansPlain(batch, chunks[c].data(), chunks[c].size(), from, to);
+      sse41 ? FillSpansSse41(batch, chunks[c].tris.data(), chunks[c].tris.size(), from, to)
+            : FillSpansPlain(batch, chunks[c].tris.data(), chunks[c].tris.size(), from, to);
   };
   if (!banded) {
     prepare(0);
