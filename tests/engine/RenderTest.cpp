@@ -3,6 +3,7 @@
 #include <array>
 #include <cmath>
 #include <limits>
+#include <random>
 #include <vector>
 
 #include "VisualTestSupport.h"
@@ -285,6 +286,93 @@ TEST(RendererClip, AClipRectangleFarPastThePictureClipsToThePicture) {
         EXPECT_GE(x, 32);
       }
   EXPECT_EQ(red, 2048);
+}
+
+// A mesh drawn by reference (its points mapped at the flush, on the helper threads for a
+// large batch) fills exactly the pixels its mapped points give drawn as triangles: mixed
+// in drawing order with a batch's own triangles, clipped far past the picture, under a
+// clip rectangle, blended, and in a batch a shaded triangle sends to SDL.
+TEST(RendererMesh, AMeshDrawnByReferenceFillsThePixelsOfItsMappedTriangles) {
+  using engine::PointMap;
+  using engine::RenderVertex;
+  using engine::Vector2;
+  struct Draw {
+    bool mesh;  // else the same triangles, mapped here, as the batch's own
+    std::vector<Vector2> points;
+    std::vector<int> indices;
+    PointMap map;
+    std::vector<Color32> colours;  // one per point (a mesh: the first)
+  };
+  std::mt19937 random(7);
+  auto uniform = [&](float a, float b) { return std::uniform_real_distribution<float>(a, b)(random); };
+  auto colour = [&](std::uint8_t alpha) {
+    return Color32{static_cast<std::uint8_t>(random() % 256), static_cast<std::uint8_t>(random() % 256),
+                   static_cast<std::uint8_t>(random() % 256), alpha};
+  };
+  // `count` meshes of small triangles over the picture, every other draw the batch's own.
+  auto scatter = [&](int count, int triangles, std::uint8_t alpha) {
+    std::vector<Draw> draws;
+    for (int d = 0; d < count; ++d) {
+      Draw draw{d % 2 == 0, {}, {}, {uniform(0.5f, 2), uniform(-0.3f, 0.3f), uniform(-0.3f, 0.3f), uniform(0.5f, 2),
+                                     uniform(-20, 100), uniform(-20, 100)}, {}};
+      const Color32 c = colour(alpha);
+      for (int t = 0; t < triangles; ++t) {
+        const float x = uniform(-10, 110), y = uniform(-10, 110);
+        for (int k = 0; k < 3; ++k) {
+          draw.indices.push_back(static_cast<int>(draw.points.size()));
+          draw.points.push_back({x + uniform(-6, 6), y + uniform(-6, 6)});
+          draw.colours.push_back(c);
+        }
+      }
+      draws.push_back(std::move(draw));
+    }
+    return draws;
+  };
+  const float inf = std::numeric_limits<float>::infinity();
+  const Color32 white{255, 255, 255, 255};
+  struct Case {
+    const char* name;
+    std::vector<Draw> draws;
+    bool clipped = false;
+  };
+  std::vector<Case> cases;
+  cases.push_back({"a large batch, meshes and own triangles in turn", scatter(40, 300, 255)});
+  cases.push_back({"a small batch under a clip rectangle", scatter(6, 20, 255), true});
+  cases.push_back({"blended meshes", scatter(6, 20, 128)});
+  std::vector<Draw> shaded = scatter(8, 50, 255);
+  shaded.push_back({false, {{0, 0}, {90, 10}, {20, 80}}, {0, 1, 2}, {}, {{255, 0, 0, 255}, {0, 255, 0, 255}, {0, 0, 255, 255}}});
+  cases.push_back({"a shaded triangle after meshes", std::move(shaded)});
+  cases.push_back({"far past the picture, rotated", {{true, {{0, 0}, {3e9f, 0}, {0, 64}, {-1e13f, 5}, {1e13f, 9}, {0, 1e13f}},
+                                                      {0, 1, 2, 3, 4, 5}, {0.8f, 0.6f, -0.6f, 0.8f, 30, 10}, {white}}}});
+  cases.push_back({"a corner at infinity and a NaN one",
+                   {{true, {{0, 0}, {inf, 0}, {0, 64}, {10, 10}, {std::nanf(""), 0}, {0, 64}, {0, 0}, {50, 0}, {50, 90}},
+                     {0, 1, 2, 3, 4, 5, 6, 7, 8}, {}, {white}}}});
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto reference = Renderer::CreateSoftware(100, 100);
+    auto byReference = Renderer::CreateSoftware(100, 100);
+    const engine::Rect clip(13.5f, 20.25f, 61, 47);
+    for (Renderer* r : {reference.get(), byReference.get()}) {
+      r->Clear(Color(Color32{10, 20, 30, 255}));
+      if (c.clipped) r->SetClip(&clip);
+    }
+    for (const Draw& d : c.draws) {
+      std::vector<RenderVertex> mapped;
+      const PointMap& m = d.map;
+      for (size_t i = 0; i < d.points.size(); ++i) {
+        const Vector2 p = d.points[i];
+        mapped.push_back({m.a * p.x + m.c * p.y + m.tx, m.b * p.x + m.d * p.y + m.ty, d.mesh ? d.colours[0] : d.colours[i], 0, 0});
+      }
+      const int n = static_cast<int>(mapped.size()), ni = static_cast<int>(d.indices.size());
+      reference->DrawTriangles(mapped.data(), n, d.indices.data(), ni);
+      if (d.mesh) {
+        byReference->DrawMesh(d.points.data(), n, d.indices.data(), ni, d.map, d.colours[0]);
+      } else {
+        byReference->DrawTriangles(mapped.data(), n, d.indices.data(), ni);
+      }
+    }
+    EXPECT_TRUE(reference->ReadPixels() == byReference->ReadPixels());
+  }
 }
 
 }  // namespace
