@@ -451,9 +451,14 @@ struct SpanTriangle {
 struct SpanPoint {
   float x, y;
 };
+// Where set-up triangles go: to the list of each band of rows they reach (band k holds the
+// rows [y0 + rows * k / count, y0 + rows * (k + 1) / count)), so a band's fill reads only its own.
+struct SpanBands {
+  std::vector<SpanTriangle>* bands;
+  int count, y0, rows;
+};
 template <class Ceil>
-inline void SetUpSpans(SpanPoint v[3], Uint32 value, int y0Limit, int y1Limit, Ceil ceilToInt,
-                       std::vector<SpanTriangle>& out) {
+inline void SetUpSpans(SpanPoint v[3], Uint32 value, int y0Limit, int y1Limit, Ceil ceilToInt, const SpanBands& out) {
   if (v[1].y < v[0].y) std::swap(v[0], v[1]);
   if (v[2].y < v[1].y) std::swap(v[1], v[2]);
   if (v[1].y < v[0].y) std::swap(v[0], v[1]);
@@ -461,7 +466,7 @@ inline void SetUpSpans(SpanPoint v[3], Uint32 value, int y0Limit, int y1Limit, C
   const int yStart = std::max(y0Limit, ceilToInt(v[0].y - 0.5f));
   const int yEnd = std::min(y1Limit, ceilToInt(v[2].y - 0.5f));
   if (yStart >= yEnd) return;
-  SpanTriangle& s = out.emplace_back();
+  SpanTriangle s;
   s.value = value;
   // Edges are stepped from their upper end with a slope worked out once, so two
   // triangles sharing an edge agree on every row and leave no gap between them.
@@ -474,6 +479,8 @@ inline void SetUpSpans(SpanPoint v[3], Uint32 value, int y0Limit, int y1Limit, C
   s.yStart = yStart;
   s.yEnd = yEnd;
   s.x0 = v[0].x, s.y0 = v[0].y, s.x1 = v[1].x, s.y1 = v[1].y;
+  const int first = out.count * (yStart - out.y0) / out.rows, last = out.count * (yEnd - 1 - out.y0) / out.rows;
+  for (int band = first; band <= last; ++band) out.bands[band].push_back(s);
 }
 
 inline Uint32 SpanValue(Color32 c) { return (Uint32{c.a} << 24) | (Uint32{c.r} << 16) | (Uint32{c.g} << 8) | Uint32{c.b}; }
@@ -482,7 +489,7 @@ inline Uint32 SpanValue(Color32 c) { return (Uint32{c.a} << 24) | (Uint32{c.r} <
 // are mapped and clipped here exactly as DrawTriangles maps and clips a batch's own.
 template <class Ceil>
 inline void PrepareSpansWith(const SpanBatch& b, const Renderer::BatchPart& part, size_t from, size_t to,
-                             Ceil ceilToInt, std::vector<SpanTriangle>& out) {
+                             Ceil ceilToInt, const SpanBands& out) {
   const int y0Limit = b.y0Limit, y1Limit = b.y1Limit;
   if (!part.local) {
     for (size_t t = part.first + from; t < part.first + to; ++t) {
@@ -570,11 +577,11 @@ inline void FillSpansWith(const SpanBatch& b, const SpanTriangle* tris, size_t c
 // has it, the fill is compiled for it; rows and triangle set-ups are where a map's frame
 // spends its time.
 [[gnu::target("sse4.1")]] void PrepareSpansSse41(const SpanBatch& b, const Renderer::BatchPart& part, size_t from,
-                                                 size_t to, std::vector<SpanTriangle>& out) {
+                                                 size_t to, const SpanBands& out) {
   PrepareSpansWith(b, part, from, to, [](float v) { return static_cast<int>(std::ceil(v)); }, out);
 }
 void PrepareSpansPlain(const SpanBatch& b, const Renderer::BatchPart& part, size_t from, size_t to,
-                       std::vector<SpanTriangle>& out) {
+                       const SpanBands& out) {
   PrepareSpansWith(b, part, from, to, CeilToInt, out);
 }
 [[gnu::target("sse4.1")]] void FillSpansSse41(const SpanBatch& b, const SpanTriangle* t, size_t n, int from, int to) {
@@ -592,6 +599,9 @@ namespace {
 // helpers would cost more than they save.
 constexpr size_t kBandedTriangles = 4096;
 constexpr int kBands = 8;
+// A large batch's rows go in bands of about 34 rows of a full-HD picture (a quarter of a
+// MB), so the rows a helper fills stay in its own cache while the batch's triangles come by.
+constexpr int kFillBands = 32;
 
 }  // namespace
 
@@ -614,41 +624,45 @@ void Renderer::FillOpaqueSpans() {
   for (size_t p = 0; p < partCount; ++p) tris += parts[p].count;
   static const bool sse41 = __builtin_cpu_supports("sse4.1");
   // Set up in chunks of triangles, then filled in bands of rows, each stage across the
-  // helper threads for a large batch; the chunks are read in their order, so the
-  // triangles keep the order they were drawn in.
-  // Reused (no allocation per batch), each on a cache line of its own: the threads setting
-  // up neighbouring chunks would otherwise pass one line to and fro with every triangle.
+  // helper threads for a large batch; each chunk keeps a list per band, and a band reads
+  // its lists in the chunks' order, so the triangles keep the order they were drawn in.
+  // Reused (no allocation per batch), each chunk on cache lines of its own: the threads
+  // setting up neighbouring chunks would otherwise pass a line to and fro with every triangle.
   struct alignas(64) Chunk {
-    std::vector<SpanTriangle> tris;
+    std::vector<SpanTriangle> bands[kFillBands];
   };
   static Chunk chunks[kBands];
-  const bool banded = tris >= kBandedTriangles && y1Limit - y0Limit >= 2 * kBands;
+  const bool banded = tris >= kBandedTriangles && y1Limit - y0Limit >= 2 * kFillBands;
   const int chunkCount = banded ? kBands : 1;
+  const int rows = y1Limit - y0Limit;
   auto prepare = [&](int chunk) {
     const size_t lo = tris * static_cast<size_t>(chunk) / static_cast<size_t>(chunkCount);
     const size_t hi = tris * static_cast<size_t>(chunk + 1) / static_cast<size_t>(chunkCount);
-    chunks[chunk].tris.clear();
+    for (auto& band : chunks[chunk].bands) band.clear();
+    const SpanBands out{chunks[chunk].bands, banded ? kFillBands : 1, y0Limit, rows};
     size_t at = 0;  // the first triangle of part p in the whole batch
     for (size_t p = 0; p < partCount && at < hi; at += parts[p++].count) {
       const size_t from = std::max(lo, at), to = std::min(hi, at + parts[p].count);
       if (from >= to) continue;
-      sse41 ? PrepareSpansSse41(batch, parts[p], from - at, to - at, chunks[chunk].tris)
-            : PrepareSpansPlain(batch, parts[p], from - at, to - at, chunks[chunk].tris);
+      sse41 ? PrepareSpansSse41(batch, parts[p], from - at, to - at, out)
+            : PrepareSpansPlain(batch, parts[p], from - at, to - at, out);
     }
   };
-  auto fill = [&](int from, int to) {
-    for (int c = 0; c < chunkCount; ++c)
-      sse41 ? FillSpansSse41(batch, chunks[c].tris.data(), chunks[c].tris.size(), from, to)
-            : FillSpansPlain(batch, chunks[c].tris.data(), chunks[c].tris.size(), from, to);
+  auto fill = [&](int band, int from, int to) {
+    for (int c = 0; c < chunkCount; ++c) {
+      const std::vector<SpanTriangle>& list = chunks[c].bands[band];
+      sse41 ? FillSpansSse41(batch, list.data(), list.size(), from, to) : FillSpansPlain(batch, list.data(), list.size(), from, to);
+    }
   };
   if (!banded) {
     prepare(0);
-    fill(y0Limit, y1Limit);
+    fill(0, y0Limit, y1Limit);
     return;
   }
-  const int rows = y1Limit - y0Limit;
   ParallelBands::Run(kBands, prepare);
-  ParallelBands::Run(kBands, [&](int band) { fill(y0Limit + rows * band / kBands, y0Limit + rows * (band + 1) / kBands); });
+  ParallelBands::Run(kFillBands, [&](int band) {
+    fill(band, y0Limit + rows * band / kFillBands, y0Limit + rows * (band + 1) / kFillBands);
+  });
 }
 
 SDL_Texture* Renderer::Upload(const std::shared_ptr<Texture2D>& texture) {
