@@ -11,11 +11,16 @@ void BackKeyClicks(engine::Object& shown, engine::Button& button) {
 void BackKeyCloses(engine::Object& window, ButtonHandler& close) {
   engine::Object* hidden = engine::Object::Create("BackKeyButton", &window);
   auto* back = hidden->AddComponent<engine::Button>();
+  auto* handler = window.AddComponent<AndroidBackButtonHandler>();
+  handler->button = back;
   engine::Ref<ButtonHandler> target = &close;
-  back->onClick.Add(&close, &close, [target] {
-    if (ButtonHandler* handler = target.get()) handler->OnClick();
+  engine::Ref<AndroidBackButtonHandler> self = handler;
+  back->onClick.Add(&close, &close, [target, self] {
+    if (ButtonHandler* closeButton = target.get()) closeButton->OnClick();
+    // The window is closing (some play a hide of a second first): the next press belongs
+    // to what lies beneath.
+    if (AndroidBackButtonHandler* own = self.get()) own->SetEnabled(false);
   });
-  BackKeyClicks(window, *back);
 }
 
 }  // namespace app

@@ -8,7 +8,9 @@
 //   reach ButtonHandler::OnClick and never a button's listeners, and a listener added to a
 //   button a tap reaches would close the window twice. So the window gets a hidden back
 //   button that no pointer reaches (no graphic, so never a pointer target), whose one
-//   listener is the close button's OnClick, and its handler targets that.
+//   listener is the close button's OnClick, and its handler targets that. Once it has
+//   closed the window that way the handler leaves the stack, so the next press belongs to
+//   what lies beneath even while the window plays its hide.
 // Main thread only; both are called while a template or scene is built.
 #pragma once
 
