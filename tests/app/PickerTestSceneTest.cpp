@@ -13,6 +13,7 @@
 
 #include "app/PickerTestScene.h"
 #include "engine/base/FileUtil.h"
+#include "engine/device/Device.h"
 #include "engine/device/NativePlugins.h"
 #include "engine/host/Host.h"
 #include "engine/input/Input.h"
@@ -29,6 +30,7 @@
 #include "map/InterfaceTest.h"
 #include "support/EngineFixture.h"
 #include "support/ImageFiles.h"
+#include "support/LayoutWalk.h"
 #include "support/LogCapture.h"
 #include "support/LoopbackServer.h"
 #include "support/RunApp.h"
@@ -330,6 +332,35 @@ TEST_F(PickerTestSceneTest, AScreenWithoutTheInterfaceSaysSo) {
   screen->saveResult = text;
   Step(2);
   EXPECT_EQ(text->text(), "ImagePickerInterface is NULL!");
+}
+
+// The screen as a tester sees it on the desktop and phone screens, before a pick and with
+// a picture and the longest result line (a save's path): every control on screen and
+// reachable, every text whole and readable.
+TEST_F(PickerTestSceneTest, TheScreenFitsAndReadsOnEveryScreen) {
+  struct Size {
+    int width, height;
+  } sizes[] = {{1280, 720}, {1920, 1080}, {1080, 1920}, {720, 1280}, {1080, 2400}};
+  for (const Size& size : sizes) {
+    SCOPED_TRACE(std::to_string(size.width) + " x " + std::to_string(size.height));
+    engine::World::Reset();
+    Gallery::SetFolder(gallery);
+    engine::RegisterImagePickerNatives();
+    engine::Resources::SetRoot(std::string(GL_ASSETS_DIR) + "/Resources");
+    engine::Device::SetScreenSize(size.width, size.height);
+    engine::HostOptions host;
+    host.width = size.width;
+    host.height = size.height;
+    ASSERT_TRUE(engine::Host::Open(host));
+    Start();
+    Step(2);
+    for (const auto& f : testsupport::WalkScreen()) ADD_FAILURE() << "empty: " << f.object << ": " << f.problem;
+    Pick("good.png");
+    Click(app::kPickerSaveButtonName);
+    Step(2);
+    ASSERT_EQ(Result().rfind("Success! callback: ", 0), 0u) << Result();
+    for (const auto& f : testsupport::WalkScreen()) ADD_FAILURE() << "saved: " << f.object << ": " << f.problem;
+  }
 }
 
 // The README's run: the app started in the scene, a pick from the gallery, the save.
