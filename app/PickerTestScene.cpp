@@ -13,6 +13,7 @@
 #include "engine/ui/Selectable.h"
 #include "map/ImagePickerInterface.h"
 #include "map/InterfaceTest.h"
+#include "map/ThemeSwitcher.h"
 
 namespace app {
 
@@ -45,6 +46,15 @@ class OrientedRowHeight : public engine::Component {
   }
 };
 
+// Shows its view only while it holds a picture: an empty view would draw a blank white box
+// where none was picked.
+class PictureOnly : public engine::Component {
+ protected:
+  void AfterUpdate() override {
+    if (auto* view = GetComponent<engine::RawImage>()) view->SetEnabled(view->texture != nullptr);
+  }
+};
+
 // A button of the window's rows with a fixed text: the developer screen's words are its own
 // (the result line's are the picker's, in English), not the word lists'.
 engine::Button* TextButton(Object* row, const std::string& name, const std::string& text, const palette::Tone& back,
@@ -58,6 +68,14 @@ engine::Button* TextButton(Object* row, const std::string& name, const std::stri
 }  // namespace
 
 void BuildPickerTestScene() {
+  // The screen has no theme toggle of its own: a switch over a toggle no one sees takes the
+  // stored theme first, so everything built after it shows as the map's windows would.
+  Object* theme = Object::Create("Theme");
+  theme->SetActive(false);
+  auto* switcher = theme->AddComponent<GLD::UI::ThemeSwitcher>();
+  switcher->themeToggle = theme->AddComponent<engine::Toggle>();
+  theme->SetActive(true);
+
   Object* canvasObject = Object::Create("Canvas");
   auto* canvas = canvasObject->AddComponent<engine::Canvas>();
   canvas->renderMode = engine::RenderMode::ScreenSpaceOverlay;
@@ -81,6 +99,7 @@ void BuildPickerTestScene() {
   Object* image = ui::Fill(imageRow, kPickerImageName);
   auto* view = image->AddComponent<engine::RawImage>();
   view->takesPointer = false;
+  image->AddComponent<PictureOnly>();
   image->AddComponent<engine::AspectRatioFitter>()->SetAspectMode(engine::AspectRatioFitter::AspectMode::FitInParent);
   test->imageHolder = view;
 

@@ -4,8 +4,9 @@
 //
 // One window of the shared rows (app/UiParts.h), centred on a landscape screen and the
 // screen's width on a portrait one: a title, the Gallery and Camera buttons side by side,
-// the image view (the picture fitted whole into its row, keeping its shape), the Save
-// button, the result line. The object kPickerTestObjectName carries ImagePickerInterface
+// the image view (the picture fitted whole into its row, keeping its shape; nothing shows
+// there before a pick), the Save button, the result line. It takes the stored day or night
+// theme when built (it has no theme switch of its own). The object kPickerTestObjectName carries ImagePickerInterface
 // and InterfaceTest (and the CustomImagePicker the interface adds): the plug-in's messages
 // find it by that name, which no other object of the scene has.
 #pragma once

@@ -11,6 +11,7 @@
 #include <thread>
 #include <vector>
 
+#include "app/Palette.h"
 #include "app/PickerTestScene.h"
 #include "engine/base/FileUtil.h"
 #include "engine/device/Device.h"
@@ -26,6 +27,7 @@
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 #include "map/CustomImagePicker.h"
+#include "map/DataBase.h"
 #include "map/ImagePickerInterface.h"
 #include "map/InterfaceTest.h"
 #include "support/EngineFixture.h"
@@ -334,33 +336,40 @@ TEST_F(PickerTestSceneTest, AScreenWithoutTheInterfaceSaysSo) {
   EXPECT_EQ(text->text(), "ImagePickerInterface is NULL!");
 }
 
-// The screen as a tester sees it on the desktop and phone screens, before a pick and with
-// a picture and the longest result line (a save's path): every control on screen and
-// reachable, every text whole and readable.
+// The screen as a tester sees it on the desktop and phone screens, in the stored day or
+// night theme, before a pick (no blank view where no picture is) and with a picture and the
+// longest result line (a save's path): every control on screen and reachable, every text
+// whole and readable.
 TEST_F(PickerTestSceneTest, TheScreenFitsAndReadsOnEveryScreen) {
   struct Size {
     int width, height;
   } sizes[] = {{1280, 720}, {1920, 1080}, {1080, 1920}, {720, 1280}, {1080, 2400}};
-  for (const Size& size : sizes) {
-    SCOPED_TRACE(std::to_string(size.width) + " x " + std::to_string(size.height));
-    engine::World::Reset();
-    Gallery::SetFolder(gallery);
-    engine::RegisterImagePickerNatives();
-    engine::Resources::SetRoot(std::string(GL_ASSETS_DIR) + "/Resources");
-    engine::Device::SetScreenSize(size.width, size.height);
-    engine::HostOptions host;
-    host.width = size.width;
-    host.height = size.height;
-    ASSERT_TRUE(engine::Host::Open(host));
-    Start();
-    Step(2);
-    for (const auto& f : testsupport::WalkScreen()) ADD_FAILURE() << "empty: " << f.object << ": " << f.problem;
-    Pick("good.png");
-    Click(app::kPickerSaveButtonName);
-    Step(2);
-    ASSERT_EQ(Result().rfind("Success! callback: ", 0), 0u) << Result();
-    for (const auto& f : testsupport::WalkScreen()) ADD_FAILURE() << "saved: " << f.object << ": " << f.problem;
-  }
+  for (const Size& size : sizes)
+    for (bool night : {false, true}) {
+      SCOPED_TRACE(std::to_string(size.width) + " x " + std::to_string(size.height) + (night ? " night" : " day"));
+      engine::World::Reset();
+      Gallery::SetFolder(gallery);
+      engine::RegisterImagePickerNatives();
+      engine::Resources::SetRoot(std::string(GL_ASSETS_DIR) + "/Resources");
+      engine::Device::SetScreenSize(size.width, size.height);
+      GLD::DataBase::SaveThemeStatus(night ? 1 : 0);
+      engine::HostOptions host;
+      host.width = size.width;
+      host.height = size.height;
+      ASSERT_TRUE(engine::Host::Open(host));
+      Start();
+      Step(2);
+      EXPECT_FALSE(View()->enabled());
+      const engine::Color box = Object::Find(app::kPickerTestObjectName)->GetComponentInChildren<engine::Image>()->color();
+      EXPECT_EQ(box, night ? app::palette::kBox.night : app::palette::kBox.day);
+      for (const auto& f : testsupport::WalkScreen()) ADD_FAILURE() << "empty: " << f.object << ": " << f.problem;
+      Pick("good.png");
+      EXPECT_TRUE(View()->enabled());
+      Click(app::kPickerSaveButtonName);
+      Step(2);
+      ASSERT_EQ(Result().rfind("Success! callback: ", 0), 0u) << Result();
+      for (const auto& f : testsupport::WalkScreen()) ADD_FAILURE() << "saved: " << f.object << ": " << f.problem;
+    }
 }
 
 // The README's run: the app started in the scene, a pick from the gallery, the save.
