@@ -98,6 +98,12 @@ class Renderer {
   // Window only: shows the picture.
   void Present();
 
+  // ---- Keeping a picture (off screen only: a window's picture is not ours to read)
+  bool CanKeepPicture() const { return surface_ != nullptr; }
+  // The whole picture as it stands (flushes first) into `out`, and put back from it.
+  void KeepPicture(std::vector<std::uint32_t>& out);
+  void PutBackPicture(const std::vector<std::uint32_t>& kept);
+
   // ---- Metrics
   size_t cachedTextureCount() const { return textures_.size(); }
   long batchesLastFlushes() const { return batches_; }  // SDL calls made so far
