@@ -38,6 +38,7 @@
 
 #include "engine/base/Color.h"
 #include "engine/base/Math.h"
+#include "engine/render/SdlTextureCache.h"
 #include "engine/render/Texture.h"
 
 struct SDL_Renderer;
@@ -111,17 +112,9 @@ class Renderer {
  private:
   Renderer() = default;
   SDL_Texture* Upload(const std::shared_ptr<Texture2D>& texture);
-  void EvictDeadTextures();
   // Off screen: opaque one-colour triangles are filled as spans straight into the
   // surface; returns false (nothing drawn) when the batch has shaded triangles.
   bool FillOpaqueSpans();
-
-  struct CachedTexture {
-    std::weak_ptr<Texture2D> source;
-    SDL_Texture* texture = nullptr;
-    std::uint64_t updateCount = 0;
-    int width = 0, height = 0;
-  };
 
   SDL_Renderer* renderer_ = nullptr;
   SDL_Surface* surface_ = nullptr;  // software off screen only
@@ -140,7 +133,7 @@ class Renderer {
   std::vector<Color32> colors_;
   std::vector<float> uv_;
   std::vector<int> indices_;
-  std::unordered_map<const Texture2D*, CachedTexture> textures_;
+  SdlTextureCache textures_;
 };
 
 // ---- RenderTexture -----------------------------------------------------------------
