@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "app/BackKey.h"
 #include "app/ClearDataWindow.h"
 #include "app/Palette.h"
 #include "app/ScreenLayout.h"
@@ -124,7 +125,7 @@ engine::Template SettingsWindowTemplate() {
                                              Localization::ClearAllData, palette::kSoft, palette::kInk);
             clear->AddComponent<ClearDataOpenButton>();
             LegalButtons(box);
-            ui::WindowClose(box)->AddComponent<SettingsCloseButton>();
+            BackKeyCloses(root, *ui::WindowClose(box)->AddComponent<SettingsCloseButton>());
           }};
 }
 
@@ -142,7 +143,7 @@ engine::Template ShareWindowTemplate() {
             auto* shareButton = share->AddComponent<GLD::UI::ShareButton>();
             shareButton->button = share->AddComponent<engine::Button>();
             ui::WordLabel(share, "Text", Localization::Share, 36, TextAnchor::MiddleCenter, palette::kOnColour, 12);
-            ui::WindowClose(box)->AddComponent<ShareCloseButton>();
+            BackKeyCloses(root, *ui::WindowClose(box)->AddComponent<ShareCloseButton>());
           }};
 }
 

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <vector>
 
+#include "app/BackKey.h"
 #include "app/EventsScreens.h"
 #include "app/Palette.h"
 #include "app/ScreenLayout.h"
@@ -53,7 +54,8 @@ engine::Template ErrorWindowTemplate() {
             engine::RectFrame::Of(root).Stretch();
             ui::AddImage(&root, palette::kDim);  // modal: the dim layer takes every pointer
             root.AddComponent<ErrorScreen>();
-            ui::MessageBox(root, Localization::ErrorTitle, Localization::PhotoError, "OkButton")->AddComponent<ErrorButton>();
+            BackKeyCloses(root, *ui::MessageBox(root, Localization::ErrorTitle, Localization::PhotoError, "OkButton")
+                                     ->AddComponent<ErrorButton>());
           }};
 }
 

@@ -56,9 +56,7 @@ std::unique_ptr<Renderer> Renderer::CreateForWindow(SDL_Window* window, bool pre
 }
 
 Renderer::~Renderer() {
-  for (auto& [key, entry] : textures_)
-    if (entry.texture) SDL_DestroyTexture(entry.texture);
-  textures_.clear();
+  textures_.Clear();
   if (renderer_) SDL_DestroyRenderer(renderer_);
   if (surface_) SDL_FreeSurface(surface_);
 }
@@ -66,9 +64,7 @@ Renderer::~Renderer() {
 void Renderer::Resize(int width, int height) {
   if (ownsWindowRenderer_) Misuse("Renderer::Resize: a window renderer follows its window");
   if (width < 1 || height < 1) Misuse("Renderer::Resize: size below 1");
-  for (auto& [key, entry] : textures_)
-    if (entry.texture) SDL_DestroyTexture(entry.texture);
-  textures_.clear();
+  textures_.Clear();
   if (renderer_) SDL_DestroyRenderer(renderer_);
   if (surface_) SDL_FreeSurface(surface_);
   renderer_ = nullptr;
@@ -106,7 +102,7 @@ void Renderer::Clear(const Color& color) {
   SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
   SDL_RenderClear(renderer_);
   if (clipped) SDL_RenderSetClipRect(renderer_, &old);
-  EvictDeadTextures();
+  textures_.EvictDead();
 }
 
 void Renderer::SetClip(const Rect* rect) {
@@ -666,42 +662,23 @@ void Renderer::FillOpaqueSpans() {
 }
 
 SDL_Texture* Renderer::Upload(const std::shared_ptr<Texture2D>& texture) {
-  auto& e = textures_[texture.get()];
-  if (e.texture && (e.source.lock() != texture || e.width != texture->width() || e.height != texture->height())) {
-    SDL_DestroyTexture(e.texture);
-    e = {};
-  }
+  SdlTextureCache::Entry& e = textures_.For(texture);
   if (!e.texture) {
     e.texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, texture->width(),
                                   texture->height());
     if (!e.texture) {
       Debug::LogError(std::string("Renderer: texture upload failed: ") + SDL_GetError());
-      textures_.erase(texture.get());
+      textures_.Erase(texture.get());
       return nullptr;
     }
     SDL_SetTextureBlendMode(e.texture, SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(e.texture, SDL_ScaleModeLinear);
-    e.source = texture;
-    e.width = texture->width();
-    e.height = texture->height();
-    e.updateCount = texture->updateCount() + 1;  // forces the first upload
   }
   if (e.updateCount != texture->updateCount()) {
     SDL_UpdateTexture(e.texture, nullptr, texture->pixels().data(), texture->width() * 4);
     e.updateCount = texture->updateCount();
   }
   return e.texture;
-}
-
-void Renderer::EvictDeadTextures() {
-  for (auto it = textures_.begin(); it != textures_.end();) {
-    if (it->second.source.expired()) {
-      if (it->second.texture) SDL_DestroyTexture(it->second.texture);
-      it = textures_.erase(it);
-    } else {
-      ++it;
-    }
-  }
 }
 
 // ---- Results -----------------------------------------------------------------------

@@ -38,6 +38,7 @@
 
 #include "engine/base/Color.h"
 #include "engine/base/Math.h"
+#include "engine/render/SdlTextureCache.h"
 #include "engine/render/Texture.h"
 
 struct SDL_Renderer;
@@ -133,7 +134,6 @@ class Renderer {
  private:
   Renderer() = default;
   SDL_Texture* Upload(const std::shared_ptr<Texture2D>& texture);
-  void EvictDeadTextures();
   // Off screen: opaque one-colour triangles are filled as spans straight into the
   // surface (the batch has no shaded triangle).
   void FillOpaqueSpans();
@@ -143,13 +143,6 @@ class Renderer {
                        const std::shared_ptr<Texture2D>& texture);
   // The meshes of the open batch mapped and appended in its order, for a batch SDL draws.
   void AppendMeshParts();
-
-  struct CachedTexture {
-    std::weak_ptr<Texture2D> source;
-    SDL_Texture* texture = nullptr;
-    std::uint64_t updateCount = 0;
-    int width = 0, height = 0;
-  };
 
   SDL_Renderer* renderer_ = nullptr;
   SDL_Surface* surface_ = nullptr;  // software off screen only
@@ -176,7 +169,7 @@ class Renderer {
   size_t partedTriangles_ = 0;  // triangles of indices_ already in parts_
   size_t meshVertices_ = 0;     // vertices of the meshes in parts_
   std::vector<RenderVertex> meshScratch_;
-  std::unordered_map<const Texture2D*, CachedTexture> textures_;
+  SdlTextureCache textures_;
 };
 
 // ---- RenderTexture -----------------------------------------------------------------
