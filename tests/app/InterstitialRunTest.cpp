@@ -15,9 +15,11 @@
 
 #include "ads/InterstitialEventManager.h"
 #include "ads/InterstitialManager.h"
+#include "ads/KfgCrossPromoManager.h"
 #include "ads/KfgInfoManager.h"
 #include "ads/OfferButtonText.h"
 #include "core/HVBconfigsHandler.h"
+#include "app/CrossPromoTemplate.h"
 #include "app/InterstitialWindows.h"
 #include "app/Scenes.h"
 #include "engine/device/Device.h"
@@ -166,11 +168,22 @@ TEST(ShippedOffersTest, TheShippedConfigurationNamesOnlyTheAppsWindowsAndKeys) {
   provider->interstitialData = app::InterstitialCatalogue();
   const auto cycles = provider->GetInterstitialCycles();
   const auto starts = provider->GetStartInterstitialDatas();
+  // Its cross-promotion settings are all names and numbers the window knows.
+  namespace CP = GameDev::InterstitialManager::Extensions;
+  auto* crossPromo = engine::Object::Create("CrossPromoSettings")->AddComponent<CP::KfgCrossPromoManager>();
+  crossPromo->timerOptions = std::make_shared<CP::TimerOptions>();
+  crossPromo->crossOptions = std::make_shared<CP::CrossOptions>();
+  crossPromo->videoOptions = std::make_shared<CP::VideoOptions>();
+  EXPECT_NO_THROW(crossPromo->InitHvb());
+  EXPECT_EQ(crossPromo->timerOptions->crossTime, 5);
+  EXPECT_EQ(crossPromo->crossOptions->crossPosition, CP::ObjectPosition::top_right);
   EXPECT_TRUE(log.warnings.empty()) << log.warnings.front();
   EXPECT_TRUE(log.errors.empty()) << log.errors.front();
   ASSERT_EQ(cycles.size(), 2u);
   ASSERT_EQ(starts.size(), 2u);
-  for (const auto& cycle : cycles) EXPECT_EQ(cycle.interstitialData.size(), 3u);
+  EXPECT_EQ(cycles[0].interstitialData.size(), 4u);
+  EXPECT_EQ(cycles[0].interstitialData.back()->Id(), app::kCrossPromoId) << "the first run's cycle ends with it";
+  EXPECT_EQ(cycles[1].interstitialData.size(), 3u);
   EXPECT_EQ(starts[0].interstitialData->Id(), app::kOfferShareId) << "the first run's";
   for (const auto& key : IM::KfgInfoManager::markData()->InterstitialKeys) EXPECT_TRUE(key.isShowing) << key.key;
   // Every offer window's button has a label in each of the app's languages.
