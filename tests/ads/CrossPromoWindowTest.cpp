@@ -149,6 +149,80 @@ TEST_F(CrossPromoWindowTest, MarketCountsDownFromFiveThenOpensTheLinkThenClosesW
   EXPECT_EQ(orders, (std::vector<std::string>{"open cross_promo", "close cross_promo", "open cross_promo", "close cross_promo"}));
 }
 
+// The reader: exact names or digits; anything else stops it where it stands, logged once.
+TEST_F(CrossPromoWindowTest, TheSettingsReaderTakesExactNamesAndDigitsAndStopsAtAnyOtherName) {
+  struct Case {
+    const char* settings;  // "CrossPromoSettings"; nullptr: no preference stored
+    int time, crossTime;   // what the assets then hold
+    CP::URLType link;
+    CP::ObjectPosition timerAt, crossAt;
+    CP::CrossAction action;
+    bool thrown;
+  };
+  using P = CP::ObjectPosition;
+  using A = CP::CrossAction;
+  using U = CP::URLType;
+  const Case cases[] = {
+      {nullptr, 60, 15, U::standard, P::top_left, P::top_left, A::close, false},
+      {"{}", 60, 15, U::standard, P::top_left, P::top_left, A::close, false},
+      {R"({"video_options": {}, "timer_options": {}, "cross_options": {}})", 60, 15, U::standard, P::top_left,
+       P::top_left, A::close, false},
+      {R"({"video_options": {"time_next_video": 30.9, "type": "special"}, "timer_options": {"position": "bottom_left",
+           "interval": -4.7}, "cross_options": {"position": "random", "type": "offer"}})",
+       30, -4, U::special, P::bottom_left, P::random, A::offer, false},
+      // Digits give that number, a member's or not (9 reads as close and top_left).
+      {R"({"timer_options": {"position": "3"}, "cross_options": {"position": "9", "type": "9"}})", 60, 15, U::standard,
+       P::bottom_right, static_cast<P>(9), static_cast<A>(9), false},
+      // A number that is no JSON number is 0.
+      {R"({"video_options": {"time_next_video": "45"}, "timer_options": {"interval": true}})", 0, 0, U::standard,
+       P::top_left, P::top_left, A::close, false},
+      // A capital letter: the position read before it stays, and the sections before it in
+      // the reader's order (video, timer, cross), wherever the text puts them.
+      {R"({"cross_options": {"position": "top_right", "type": "Market"}, "timer_options": {"interval": 5}})", 60, 5,
+       U::standard, P::top_left, P::top_right, A::close, true},
+      {R"({"timer_options": {"interval": 7, "position": 1}, "cross_options": {"type": "market"}})", 60, 15, U::standard,
+       P::top_left, P::top_left, A::close, true},
+      {R"({"video_options": {"type": "STANDARD", "time_next_video": 5}})", 5, 15, U::standard, P::top_left, P::top_left,
+       A::close, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.settings ? c.settings : "(none)");
+    *video = {};
+    *timer = {};
+    *cross = {};
+    log.Clear();
+    if (c.settings) Configure(c.settings);
+    else {
+      engine::Prefs::DeleteKey(CP::KfgCrossPromoManager::DEFAULT_STORAGE_CONFIGS);
+      Object::Create("KfgCrossPromoManager")->AddComponent<CP::KfgCrossPromoManager>()->InitHvb();
+    }
+    EXPECT_EQ(video->timerForNextVideo, c.time);
+    EXPECT_EQ(video->uRLType, c.link);
+    EXPECT_EQ(timer->timerPosition, c.timerAt);
+    EXPECT_EQ(timer->crossTime, c.crossTime);
+    EXPECT_EQ(cross->crossPosition, c.crossAt);
+    EXPECT_EQ(cross->crossAction, c.action);
+    EXPECT_EQ(log.exceptions.size(), c.thrown ? 1u : 0u);
+  }
+}
+
+// Read at the end of start-up, an unknown name is logged there and stops nothing else.
+TEST_F(CrossPromoWindowTest, AnUnknownNameAtTheEndOfStartUpIsLoggedAndTheLaterSubscribersRun) {
+  using CRM = CustomCode::CustomResourcesManager;
+  CRM::isInit = false;
+  engine::Prefs::SetString(CP::KfgCrossPromoManager::DEFAULT_STORAGE_CONFIGS,
+                           R"({"offers": {"config": {"CrossPromoSettings": {"cross_options": {"type": "Close"}}}}})");
+  auto* reader = Object::Create("KfgCrossPromoManager")->AddComponent<CP::KfgCrossPromoManager>();
+  reader->crossOptions = cross;
+  EXPECT_THROW(reader->InitHvb(), std::invalid_argument) << "InitHvb itself throws";
+  log.Clear();
+  bool later = false;
+  CRM::EndInit().Add([&] { later = true; });
+  CRM::EndInit().Raise();
+  EXPECT_TRUE(later);
+  EXPECT_EQ(log.exceptions.size(), 1u);
+}
+
 TEST_F(CrossPromoWindowTest, TheCountdownShowsTheNearestWholeSecondHalvesToEven) {
   timer->crossTime = 10;
   Open();
