@@ -7,7 +7,7 @@ packages=(
   build-essential cmake ninja-build pkg-config
   libsdl2-dev libsdl2-ttf-dev fonts-dejavu-core libimgui-dev libstb-dev
   nlohmann-json3-dev libpugixml-dev libcurl4-openssl-dev libcpp-httplib-dev
-  libsqlite3-dev libturbojpeg0-dev libjpeg62-turbo-dev libpng-dev libicu-dev
+  libsqlite3-dev libturbojpeg0-dev libjpeg62-turbo-dev libpng-dev zlib1g-dev libicu-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth locales
 )

@@ -73,6 +73,9 @@ void AddMarker(Object& group, const GLD::CountryShape& shape, GLD::CountryDataHo
 void BuildMap(Object& root) {
   auto* canvas = root.AddComponent<engine::Canvas>();
   canvas->renderMode = engine::RenderMode::WorldSpace;
+  // Its background covers every view and nothing world-space is drawn before it: a frame
+  // in which the map does not change puts its kept picture back.
+  canvas->keepsPicture = true;
   auto shapes = GLD::MapShapes::Load("map/shapes");
   const engine::Rect frame = shapes ? shapes->frame : engine::Rect(-640, -325.79f, 1280, 651.58f);
   RectFrame& rootRect = CentredRect(root, frame.size());

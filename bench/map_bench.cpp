@@ -1,6 +1,8 @@
 // The world map's figures, over the app's own data (run by hand, not in CI):
 //   (a) BM_MapFrame            one frame of the whole map at 1920 x 1080 in the software
-//                              renderer (the scene as the app shows it: map and scheme bar)
+//                              renderer (the scene as the app shows it: map and scheme bar);
+//                              /0 a still view (the map's kept picture put back), /1 a
+//                              view that moves a little every frame (drawn anew each time)
 //       BM_FirstFrameAtNewZoom the first frame at each new zoom before the levels of detail
 //                              are built (a fast wheel zoom at 60 frames a second)
 //       BM_WindowPanAndZoom    10 s of scripted pan and zoom in a window at 60 frames a
@@ -43,6 +45,7 @@
 #include "map/CountryDetailPreloader.h"
 #include "map/MapShapes.h"
 #include "engine/ui/Camera.h"
+#include "engine/ui/Canvas.h"
 #include "engine/storage/DataFolder.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/host/Host.h"
@@ -166,17 +169,33 @@ void BM_MapFrame(benchmark::State& state) {
     return;
   }
   Renderer& r = *Host::renderer();
-  SceneRenderer::RenderScreen(r);
+  Canvas* map = nullptr;
+  for (Canvas* c : Canvas::RootCanvases())
+    if (c->keepsPicture) map = c;
+  // Arg 1 moves the camera by a hundredth of a map unit each frame, alternately left and
+  // right (the same work as a still view, but no frame like the one before): every frame
+  // drawn anew. Arg 0 leaves the view still: from the third frame on the map's kept
+  // picture is put back and only the screen's controls are drawn over it.
+  const bool changed = state.range(0) != 0;
+  Transform& camera = MapCamera()->transform();
+  const Vector3 at = camera.localPosition();
+  for (int i = 0; i < 3; ++i) SceneRenderer::RenderScreen(r);
   r.Flush();
+  const long usesBefore = map ? map->keptPictureUses() : 0;
+  long frame = 0;
   for (auto _ : state) {
+    if (changed) camera.SetLocalPosition(at + Vector3((++frame % 2) ? 0.01f : -0.01f, 0, 0));
     SceneRenderer::RenderScreen(r);
     r.Flush();
     benchmark::ClobberMemory();
   }
+  // The share of frames that put the kept picture back: 1 for the still view, 0 moving.
+  state.counters["kept_picture"] =
+      static_cast<double>((map ? map->keptPictureUses() : 0) - usesBefore) / static_cast<double>(state.iterations());
   StopMap();
   fs::remove_all(dir);
 }
-BENCHMARK(BM_MapFrame)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MapFrame)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 // The anchor of the frame: one memset of a 1920 x 1080 RGBA picture (8 MB).
 void BM_MemsetFrame(benchmark::State& state) {

@@ -14,6 +14,7 @@
 #include "engine/device/Device.h"
 #include "engine/base/Log.h"
 #include "engine/base/Statics.h"
+#include "engine/base/UnicodeText.h"
 #include "engine/net/WebRequest.h"
 
 namespace QBUtils {
@@ -38,16 +39,8 @@ namespace {
 constexpr const char* kFormType = "application/x-www-form-urlencoded";
 
 bool IsWebAddress(const std::string& url) {
-  auto startsNoCase = [&](std::string_view prefix) {
-    if (url.size() < prefix.size()) return false;
-    for (size_t i = 0; i < prefix.size(); ++i) {
-      char c = url[i];
-      if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-      if (c != prefix[i]) return false;
-    }
-    return true;
-  };
-  return startsNoCase("http://") || startsNoCase("https://");
+  using engine::UnicodeText;
+  return UnicodeText::StartsWithAsciiNoCase(url, "http://") || UnicodeText::StartsWithAsciiNoCase(url, "https://");
 }
 
 void RequireWebAddress(const std::string& url) {

@@ -1,6 +1,7 @@
 #include "map/CountryDetailPreloader.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <condition_variable>
 #include <deque>
@@ -17,6 +18,8 @@ CountryDetailPreloader* gRunning = nullptr;  // the preloader whose worker runs 
 // Planned jobs handed over and not yet taken in: enough to keep the worker busy between
 // two frames; requests go to a queue of their own, which the worker takes first.
 constexpr std::size_t kPlannedInFlight = 16;
+// Threads (the main one included) that build the levels of the view the map opens on.
+constexpr unsigned kStartViewThreads = 4;
 int LevelKey(float tolerance) { return static_cast<int>(std::floor(std::log2(std::max(tolerance, 1e-30f)))); }
 
 }  // namespace
@@ -101,7 +104,8 @@ void CountryDetailPreloader::Plan() {
   // continuous zoom passes through is met.
   const float step = std::exp2(0.25f);
   const float finest = height / (2 * minZoom) * step;
-  for (float ppu = height / (2 * maxZoom); ppu <= finest; ppu *= step)
+  for (float ppu = height / (2 * maxZoom); ppu <= finest; ppu *= step) {
+    if (ppu > height / (2 * maxZoom)) startViewJobs_ = std::min(startViewJobs_, plan_.size());
     for (CountryImage* image : images) {
       for (const auto& part : {image->shape, image->decor})
         if (part) plan_.push_back({part, nullptr, 0, image->fillTolerancePixels / ppu, false});
@@ -109,6 +113,39 @@ void CountryDetailPreloader::Plan() {
       if (image->borders && width > 0)
         plan_.push_back({nullptr, image->borders, width, image->borderTolerancePixels / ppu, false});
     }
+  }
+  startViewJobs_ = std::min(startViewJobs_, plan_.size());
+}
+
+void CountryDetailPreloader::BuildStartView() {
+  std::vector<Job> jobs;
+  for (std::size_t i = 0; i < std::min(startViewJobs_, plan_.size()); ++i)
+    if (Job job = plan_[i]; Needed(job)) jobs.push_back(std::move(job));
+  if (jobs.empty()) return;
+  // Each job reads only its own shape's rings or lines; the results are kept here, on the
+  // main thread, once every thread has finished.
+  std::vector<engine::VectorShape::FillDetail> fills(jobs.size());
+  std::vector<engine::ShapeMesh> meshes(jobs.size());
+  std::atomic<std::size_t> next{0};
+  auto work = [&] {
+    for (std::size_t i; (i = next.fetch_add(1)) < jobs.size();) {
+      if (jobs[i].part)
+        fills[i] = jobs[i].part->MakeFillDetail(jobs[i].tolerance, jobs[i].withExact);
+      else
+        meshes[i] = jobs[i].lines->MakeMesh(jobs[i].width, jobs[i].tolerance);
+    }
+  };
+  const unsigned helpers = std::min(kStartViewThreads, std::max(1u, std::thread::hardware_concurrency())) - 1;
+  std::vector<std::thread> threads;
+  for (unsigned t = 0; t < helpers; ++t) threads.emplace_back(work);
+  work();
+  for (std::thread& t : threads) t.join();
+  for (std::size_t i = 0; i < jobs.size(); ++i) {
+    if (jobs[i].part)
+      jobs[i].part->AdoptFillDetail(std::move(fills[i]));
+    else
+      jobs[i].lines->AdoptMesh(jobs[i].width, jobs[i].tolerance, std::move(meshes[i]));
+  }
 }
 
 bool CountryDetailPreloader::Needed(Job& job) const {
@@ -164,7 +201,10 @@ void CountryDetailPreloader::Feed() {
 }
 
 void CountryDetailPreloader::Update() {
-  if (!planned_) Plan();
+  if (!planned_) {
+    Plan();
+    BuildStartView();
+  }
   if (!worker_) {
     worker_ = std::make_unique<Worker>();
     gRunning = this;

@@ -5,8 +5,9 @@
 // each on first use; a zoom across a level boundary would otherwise build ~200 of them in
 // one frame (tens of milliseconds, a Canada alone several). On its first update it plans
 // every level the map camera can reach (screen pixels per map unit from the screen height
-// over 2 x maxZoom to the same over 2 x minZoom), coarse first, and hands the plan to one
-// worker thread a few jobs at a time. The worker only reads the shapes' rings and border
+// over 2 x maxZoom to the same over 2 x minZoom), coarse first, builds the levels of the
+// farthest view (the one the map opens on, drawn in the same frame) at once on a few
+// threads, and hands the rest of the plan to one worker thread a few jobs at a time. The worker only reads the shapes' rings and border
 // lines (which never change) and makes the meshes; each update, on the main thread, takes
 // in what it finished. While it runs, an image that lacks a level draws the nearest built
 // one (one level coarser at most) and asks for the missing one here, which goes before
@@ -67,6 +68,7 @@ class CountryDetailPreloader : public engine::Component {
   static Key KeyOf(const Job& job);
   struct Worker;
   void Plan();
+  void BuildStartView();  // the plan's jobs for the farthest view, now, on a few threads
   bool Needed(Job& job) const;  // not built yet (and what it needs with it)
   void Feed();
   void TakeIn();
@@ -74,6 +76,7 @@ class CountryDetailPreloader : public engine::Component {
 
   std::vector<Job> plan_;
   std::size_t next_ = 0;
+  std::size_t startViewJobs_ = static_cast<std::size_t>(-1);  // the plan's first jobs: the farthest view
   bool planned_ = false;
   long updates_ = 0;
   std::vector<Job> requests_;

@@ -1,6 +1,7 @@
 #include "map/MapShapes.h"
 
 #include <cmath>
+#include <cstring>
 #include <functional>
 #include <map>
 #include <utility>
@@ -237,6 +238,7 @@ namespace {
 // anyway), any other text by a copy.
 struct Kept {
   std::shared_ptr<engine::TextAsset> asset;
+  std::string packed;  // a load of a packed resource: the resources root and its path
   std::string copy;
   std::shared_ptr<const MapShapes> shapes;
   std::string_view Text() const { return asset ? std::string_view(asset->Text()) : std::string_view(copy); }
@@ -262,7 +264,7 @@ std::shared_ptr<const MapShapes> MapShapes::ParseKept(std::string_view text, con
       if (kept.asset == asset) return kept.shapes;
   const std::size_t hash = std::hash<std::string_view>{}(text);
   for (auto [it, end] = loads.equal_range(hash); it != end; ++it)
-    if (it->second.Text() == text) return it->second.shapes;
+    if (it->second.packed.empty() && it->second.Text() == text) return it->second.shapes;
 
   JsonCursor in(text);
   auto shapes = std::make_shared<MapShapes>();
@@ -355,7 +357,201 @@ std::shared_ptr<const MapShapes> MapShapes::ParseKept(std::string_view text, con
   return shapes;
 }
 
+namespace {
+
+// ---- The packed form ------------------------------------------------------------------
+constexpr char kMagic[8] = {'G', 'L', 'S', 'H', 'A', 'P', 'E', 'S'};
+constexpr std::uint32_t kPackedVersion = 1;
+
+enum Flag : std::uint32_t { kMicro = 1, kCoast = 2, kEnclave = 4, kDrawLast = 8 };
+
+class Packer {
+ public:
+  void U32(std::uint32_t v) { Raw(&v, 4); }
+  void F32(float v) { Raw(&v, 4); }
+  void Box(const engine::Rect& r) {
+    for (float v : {r.xMin(), r.yMin(), r.xMax(), r.yMax()}) F32(v);
+  }
+  void Text(const std::string& t) {
+    U32(static_cast<std::uint32_t>(t.size()));
+    out_.append(t);
+    out_.append((4 - t.size() % 4) % 4, '\0');
+  }
+  void Points(const std::vector<engine::Vector2>& points) {
+    U32(static_cast<std::uint32_t>(points.size()));
+    static_assert(sizeof(engine::Vector2) == 8, "a point is packed as two floats");
+    Raw(points.data(), points.size() * sizeof(engine::Vector2));
+  }
+  void Polygons(const std::vector<engine::ShapePolygon>& polygons) {
+    U32(static_cast<std::uint32_t>(polygons.size()));
+    for (const engine::ShapePolygon& p : polygons) {
+      U32(static_cast<std::uint32_t>(1 + p.holes.size()));
+      Points(p.outer);
+      for (const auto& h : p.holes) Points(h);
+    }
+  }
+  std::string Take() { return std::move(out_); }
+
+ private:
+  void Raw(const void* p, std::size_t n) { out_.append(static_cast<const char*>(p), n); }
+  std::string out_;
+};
+
+// Reads what Packer wrote; every read is checked against the end, and the first one that
+// does not fit fails the whole read.
+class Unpacker {
+ public:
+  explicit Unpacker(std::string_view bytes) : in_(bytes) {}
+  bool ok() const { return ok_; }
+  bool AtEnd() const { return at_ == in_.size(); }
+  std::uint32_t U32() {
+    std::uint32_t v = 0;
+    Raw(&v, 4);
+    return v;
+  }
+  float F32() {
+    float v = 0;
+    Raw(&v, 4);
+    return v;
+  }
+  engine::Rect Box() {
+    const float x0 = F32(), y0 = F32(), x1 = F32(), y1 = F32();
+    return engine::Rect::MinMaxRect(x0, y0, x1, y1);
+  }
+  std::string Text() {
+    const std::uint32_t n = U32();
+    if (!Fits(n + (4 - n % 4) % 4)) return {};
+    std::string t(in_.substr(at_, n));
+    at_ += n + (4 - n % 4) % 4;
+    return t;
+  }
+  // A count of things at least `eachBytes` long each, refused when the rest cannot hold them.
+  std::uint32_t Count(std::size_t eachBytes) {
+    const std::uint32_t n = U32();
+    if (ok_ && !Fits(static_cast<std::size_t>(n) * eachBytes)) ok_ = false;
+    return ok_ ? n : 0;
+  }
+  void Points(std::vector<engine::Vector2>& out) {
+    const std::uint32_t n = Count(sizeof(engine::Vector2));
+    out.resize(n);
+    Raw(out.data(), static_cast<std::size_t>(n) * sizeof(engine::Vector2));
+  }
+  void Polygons(std::vector<engine::ShapePolygon>& out) {
+    out.resize(Count(4));
+    for (engine::ShapePolygon& p : out) {
+      const std::uint32_t rings = Count(4);
+      if (rings == 0) ok_ = false;
+      if (!ok_) return;
+      Points(p.outer);
+      p.holes.resize(rings - 1);
+      for (auto& h : p.holes) Points(h);
+    }
+  }
+
+ private:
+  bool Fits(std::size_t n) const { return n <= in_.size() - at_; }
+  void Raw(void* p, std::size_t n) {
+    if (!ok_ || !Fits(n)) {
+      ok_ = false;
+      return;
+    }
+    if (n) std::memcpy(p, in_.data() + at_, n);
+    at_ += n;
+  }
+  std::string_view in_;
+  std::size_t at_ = 0;
+  bool ok_ = true;
+};
+
+}  // namespace
+
+std::uint32_t MapShapes::SourceHash(std::string_view text) {
+  std::uint32_t h = 2166136261u;
+  for (unsigned char c : text) h = (h ^ c) * 16777619u;
+  return h;
+}
+
+std::string MapShapes::Pack(std::uint32_t sourceBytes, std::uint32_t sourceHash) const {
+  Packer out;
+  for (char c : kMagic) out.U32(static_cast<unsigned char>(c));
+  out.U32(kPackedVersion);
+  out.U32(sourceBytes);
+  out.U32(sourceHash);
+  out.Box(frame);
+  out.Box(bounds);
+  out.U32(static_cast<std::uint32_t>(countries.size()));
+  for (const CountryShape& c : countries) {
+    out.Text(c.key);
+    out.Box(c.box);
+    out.U32((c.micro ? kMicro : 0u) | (c.coast ? kCoast : 0u) | (c.enclave ? kEnclave : 0u) | (c.drawLast ? kDrawLast : 0u));
+    out.F32(c.centre.x);
+    out.F32(c.centre.y);
+    out.Polygons(c.shape->polygons());
+    out.Polygons(c.decor ? c.decor->polygons() : std::vector<engine::ShapePolygon>{});
+    const auto& lines = c.borders ? c.borders->lines() : std::vector<std::vector<engine::Vector2>>{};
+    out.U32(static_cast<std::uint32_t>(lines.size()));
+    for (const auto& line : lines) out.Points(line);
+  }
+  return out.Take();
+}
+
+std::shared_ptr<const MapShapes> MapShapes::Unpack(std::string_view bytes, const std::string& where) {
+  Unpacker in(bytes);
+  bool magic = true;
+  for (char c : kMagic) magic = in.U32() == static_cast<unsigned char>(c) && magic;
+  if (!magic || in.U32() != kPackedVersion) {
+    engine::Debug::LogError(kPrefix + where + " is not the packed shapes format 1");
+    return nullptr;
+  }
+  in.U32();  // the text it was made from: for the data checks
+  in.U32();
+  auto shapes = std::make_shared<MapShapes>();
+  shapes->frame = in.Box();
+  shapes->bounds = in.Box();
+  shapes->countries.resize(in.Count(4));
+  for (CountryShape& c : shapes->countries) {
+    c.key = in.Text();
+    c.box = in.Box();
+    const std::uint32_t flags = in.U32();
+    c.micro = flags & kMicro;
+    c.coast = flags & kCoast;
+    c.enclave = flags & kEnclave;
+    c.drawLast = flags & kDrawLast;
+    c.centre.x = in.F32();
+    c.centre.y = in.F32();
+    std::vector<engine::ShapePolygon> land, decor;
+    in.Polygons(land);
+    in.Polygons(decor);
+    std::vector<std::vector<engine::Vector2>> lines(in.Count(4));
+    for (auto& line : lines) in.Points(line);
+    if (!in.ok()) break;
+    c.landArea = AreaOf(land);
+    c.shape = engine::VectorShape::Create(std::move(land));
+    if (!decor.empty()) c.decor = engine::VectorShape::Create(std::move(decor));
+    c.borders = std::make_shared<const BorderLines>(std::move(lines));
+  }
+  if (!in.ok() || !in.AtEnd()) {
+    engine::Debug::LogError(kPrefix + where + " is cut short or damaged");
+    return nullptr;
+  }
+  return shapes;
+}
+
 std::shared_ptr<const MapShapes> MapShapes::Load(std::string_view resourcePath) {
+  auto& loads = KeptLoads();
+  const std::string packedPath = std::string(resourcePath) + "-packed";
+  const std::string packedKey = engine::Resources::Root() + "\n" + packedPath;
+  for (const auto& [hash, kept] : loads)
+    if (kept.packed == packedKey) return kept.shapes;
+  if (auto bytes = engine::Resources::ReadBytes(packedPath)) {
+    if (auto shapes = Unpack(*bytes, "the resource \"" + packedPath + "\"")) {
+      Kept load;
+      load.packed = packedKey;
+      load.shapes = shapes;
+      loads.emplace(0, std::move(load));
+      return shapes;
+    }
+  }
   auto asset = engine::Resources::LoadText(resourcePath);
   if (!asset) {
     engine::Debug::LogError(kPrefix + std::string("the resource \"") + std::string(resourcePath) + "\" is missing");

@@ -11,13 +11,17 @@
 // centre of its minimum target (CountryMarker.h) and the area of its land.
 //
 // Reading ~225 000 vertices and finding the borders takes a noticeable part of start-up, so
-// the text is walked once without a JSON tree (engine/format/JsonCursor.h), and a load is
-// kept for the rest of the process and shared: the same text gives the same shapes (the
-// shapes are immutable). A missing or unreadable resource, or a country entry that
-// cannot be read, logs one error line (prefix "MapShapes: ") and leaves that part out.
-// Main thread only.
+// Load first reads the packed form beside the text (the resource path + "-packed":
+// the same content as numbers in binary, the border lines already found; tools/glshapes
+// writes it from the text and the data tests check that it matches), and only without
+// it, or when it cannot be read, the text, walked once without a JSON tree
+// (engine/format/JsonCursor.h). A load is kept for the rest of the process and shared:
+// the same text gives the same shapes (the shapes are immutable). A missing or unreadable
+// resource, or a country entry that cannot be read, logs one error line (prefix
+// "MapShapes: ") and leaves that part out. Main thread only.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -60,6 +64,15 @@ class MapShapes {
   static std::shared_ptr<const MapShapes> Parse(std::string_view text, const std::string& where = "text");
   // Drops the kept loads: the next load reads its text again (benchmarks of a first use).
   static void ForgetLoads();
+
+  // ---- The packed form (little-endian; its layout is in tools/README.md)
+  // These shapes packed, naming the text they were read from by its size and FNV-1a hash
+  // (32 bits), which the data checks compare.
+  std::string Pack(std::uint32_t sourceBytes, std::uint32_t sourceHash) const;
+  // Shapes from packed bytes; null (logged with `where`) when they are not that form.
+  static std::shared_ptr<const MapShapes> Unpack(std::string_view bytes, const std::string& where = "bytes");
+  // FNV-1a over the bytes, the hash Pack records.
+  static std::uint32_t SourceHash(std::string_view text);
 
  private:
   static std::shared_ptr<const MapShapes> ParseKept(std::string_view text, const std::string& where,

@@ -127,6 +127,20 @@ for (const c of catalogue ? catalogue.countries : []) {
   }
   check(vertices <= 250000, `shapes hold ${vertices} vertices`);
 
+  // The packed form beside it (written by ./build/glshapes) names this text: its size and
+  // FNV-1a hash follow the magic and the version. DataCheckTest compares it byte for byte.
+  const text = fs.readFileSync(path.join(RES, 'map', 'shapes.json'));
+  let hash = 2166136261;
+  for (const byte of text) hash = Math.imul(hash ^ byte, 16777619) >>> 0;
+  const packedFile = path.join(RES, 'map', 'shapes-packed.bin');
+  if (check(fs.existsSync(packedFile), 'map/shapes-packed.bin is there (./build/glshapes writes it)')) {
+    const packed = fs.readFileSync(packedFile);
+    const magic = [...'GLSHAPES'].every((ch, i) => packed.readUInt32LE(4 * i) === ch.charCodeAt(0));
+    check(magic && packed.readUInt32LE(32) === 1, 'shapes-packed.bin is the packed shapes format 1');
+    check(packed.readUInt32LE(36) === text.length && packed.readUInt32LE(40) === hash,
+      'shapes-packed.bin was made from this shapes.json (run ./build/glshapes)');
+  }
+
   // What a tap at a place hits: drawn-last countries first, then the rest.
   const order = [...countries.filter((c) => c.drawLast), ...countries.filter((c) => !c.drawLast)];
   const hit = (lon, lat) => { const pt = project(lon, lat); const c = order.find((o) => inShape(pt, o.shapes)); return c ? c.key : null; };

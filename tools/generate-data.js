@@ -52,6 +52,7 @@ function generateShapes(order) {
   write('Resources/map/shapes.json', shapesText(doc));
   fs.writeFileSync(path.join(__dirname, 'shapes-report.txt'), report.join('\n') + '\n');
   console.log(`shapes: ${report[report.length - 1]} (details in tools/shapes-report.txt)`);
+  console.log('shapes: now run ./build/glshapes to write map/shapes-packed.bin from them');
 }
 
 function generateFlags() {

@@ -17,6 +17,7 @@
 
 #include "engine/base/Log.h"
 #include "engine/base/Statics.h"
+#include "engine/base/UnicodeText.h"
 #include "engine/device/EventsPlugin.h"
 
 extern char** environ;
@@ -437,15 +438,7 @@ void Application::SetDesktopOpenerEnabled(bool enabled) { State().desktopOpener 
 bool Application::IsDesktopOpenerEnabled() { return State().desktopOpener; }
 
 bool Application::IsDesktopOpenableUrl(std::string_view url) {
-  auto startsWithNoCase = [url](std::string_view prefix) {
-    if (url.size() < prefix.size()) return false;
-    for (size_t i = 0; i < prefix.size(); ++i) {
-      char c = url[i];
-      if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-      if (c != prefix[i]) return false;
-    }
-    return true;
-  };
+  auto startsWithNoCase = [&url](std::string_view prefix) { return UnicodeText::StartsWithAsciiNoCase(url, prefix); };
   size_t schemeLength = 0;
   if (startsWithNoCase("http://")) schemeLength = 7;
   else if (startsWithNoCase("https://")) schemeLength = 8;

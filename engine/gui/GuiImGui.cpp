@@ -11,6 +11,7 @@
 #include "engine/base/UnicodeText.h"
 #include "engine/gui/GuiFont.h"
 #include "engine/base/Log.h"
+#include "engine/render/SdlTextureCache.h"
 #include "engine/render/Texture.h"
 
 namespace engine {
@@ -108,9 +109,7 @@ void GuiImGui::Shutdown() {
   if (imguiFrame_) ImGui::EndFrame();
   imguiFrame_ = false;
   if (window_) ImGui_ImplSDL2_Shutdown();
-  for (auto& [key, entry] : textures_)
-    if (entry.texture) SDL_DestroyTexture(entry.texture);
-  textures_.clear();
+  textures_.Clear();
   ImFontAtlas* atlas = GuiFont::Default().atlas();
   if (atlas->TexID == static_cast<ImTextureID>(fontTexture_)) atlas->SetTexID(nullptr);
   if (fontTexture_) SDL_DestroyTexture(fontTexture_);
@@ -200,29 +199,13 @@ void GuiImGui::CollectInput(std::vector<GuiInputEvent>& events) {
 
 SDL_Texture* GuiImGui::TextureFor(const std::shared_ptr<Texture2D>& texture) {
   if (!texture) return nullptr;
-  auto it = textures_.find(texture.get());
-  if (it != textures_.end() && it->second.source.lock() != texture) {  // an old texture's address reused
-    if (it->second.texture) SDL_DestroyTexture(it->second.texture);
-    textures_.erase(it);
-    it = textures_.end();
-  }
   const int w = texture->width(), h = texture->height();
-  if (it == textures_.end()) {
-    CachedTexture entry;
-    entry.source = texture;
-    it = textures_.emplace(texture.get(), entry).first;
-    it->second.updateCount = texture->updateCount() + 1;  // forces the first upload
-  }
-  CachedTexture& e = it->second;
-  if (!e.texture || e.width != w || e.height != h) {
-    if (e.texture) SDL_DestroyTexture(e.texture);
+  SdlTextureCache::Entry& e = textures_.For(texture);
+  if (!e.texture) {
     e.texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ABGR8888, SDL_TEXTUREACCESS_STATIC, w, h);
     if (!e.texture) return nullptr;
     SDL_SetTextureBlendMode(e.texture, SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(e.texture, SDL_ScaleModeLinear);
-    e.width = w;
-    e.height = h;
-    e.updateCount = texture->updateCount() + 1;
   }
   if (e.updateCount != texture->updateCount()) {
     // Textures keep the bottom row first; SDL wants the top row first.
@@ -360,17 +343,6 @@ void GuiImGui::Present(const std::vector<GuiDrawItem>& items) {
   for (const auto& item : items) DrawItem(list, item);
 }
 
-void GuiImGui::PruneTextures() {
-  for (auto it = textures_.begin(); it != textures_.end();) {
-    if (it->second.source.expired()) {
-      if (it->second.texture) SDL_DestroyTexture(it->second.texture);
-      it = textures_.erase(it);
-    } else {
-      ++it;
-    }
-  }
-}
-
 void GuiImGui::Render() {
   if (!context_ || !imguiFrame_) {
     inFrame_ = false;
@@ -381,7 +353,7 @@ void GuiImGui::Render() {
   inFrame_ = false;
   imguiFrame_ = false;
   RenderDrawData();
-  PruneTextures();
+  textures_.EvictDead();
 }
 
 void GuiImGui::RenderDrawData() {

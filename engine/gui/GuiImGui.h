@@ -28,6 +28,7 @@
 #include <vector>
 
 #include "engine/gui/Gui.h"
+#include "engine/render/SdlTextureCache.h"
 
 struct SDL_Window;
 struct SDL_Renderer;
@@ -67,18 +68,11 @@ class GuiImGui : public GuiBackend {
   void Present(const std::vector<GuiDrawItem>& items) override;
 
  private:
-  struct CachedTexture {
-    std::weak_ptr<Texture2D> source;
-    SDL_Texture* texture = nullptr;
-    std::uint64_t updateCount = 0;
-    int width = 0, height = 0;
-  };
   SDL_Texture* TextureFor(const std::shared_ptr<Texture2D>& texture);
   bool MakeContext();
   void BeginImGuiFrame();
   void DrawItem(ImDrawList* list, const GuiDrawItem& item);
   void RenderDrawData();
-  void PruneTextures();
 
   SDL_Window* window_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;
@@ -88,7 +82,7 @@ class GuiImGui : public GuiBackend {
   bool inFrame_ = false;     // between NewFrame and Render
   bool imguiFrame_ = false;  // ImGui's own frame is open (only once a context exists)
   Vector2 lastPointer_{-1e9f, -1e9f};
-  std::unordered_map<const Texture2D*, CachedTexture> textures_;
+  SdlTextureCache textures_;
 };
 
 }  // namespace engine

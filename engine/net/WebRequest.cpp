@@ -1,6 +1,5 @@
 #include "engine/net/WebRequest.h"
 
-#include <curl/curl.h>
 #include <sys/stat.h>
 
 #include <algorithm>
@@ -13,6 +12,7 @@
 #include "engine/base/FileUtil.h"
 #include "engine/base/Log.h"
 #include "engine/base/Statics.h"
+#include "engine/net/CurlLibrary.h"
 
 namespace engine {
 
@@ -46,6 +46,9 @@ int HexDigit(char c) {
   if (c >= 'A' && c <= 'F') return c - 'A' + 10;
   return -1;
 }
+
+// libcurl, for calls made only once a transfer exists (which opened it).
+const CurlLibrary& Lib() { return *CurlLibrary::Get(); }
 
 std::string_view Trim(std::string_view s) {
   while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
@@ -85,10 +88,10 @@ struct WebRequestCurl {
   CURLM* multi = nullptr;
   std::vector<WebRequest*> running;  // sent, not done: in the multi handle or waiting for a file read
 
-  WebRequestCurl() { curl_global_init(CURL_GLOBAL_DEFAULT); }
+  // libcurl is opened by the first transfer (CurlLibrary.h), not here: PollAll runs every frame.
   ~WebRequestCurl() {
     Reset();
-    curl_global_cleanup();
+    if (CurlLibrary::IsOpen()) Lib().global_cleanup();
   }
 
   static WebRequestCurl& Get() {
@@ -97,14 +100,14 @@ struct WebRequestCurl {
   }
 
   CURLM* Multi() {
-    if (!multi) multi = curl_multi_init();
+    if (!multi) multi = Lib().multi_init();
     return multi;
   }
 
   void Reset() {
     std::vector<WebRequest*> all = running;
     for (WebRequest* r : all) r->Abort();
-    if (multi) curl_multi_cleanup(multi);
+    if (multi) Lib().multi_cleanup(multi);
     multi = nullptr;
   }
 
@@ -122,7 +125,7 @@ struct WebRequestCurl {
     // An announced length past the limit fails before any of the body is held.
     if (self->received_ == 0) {
       curl_off_t announced = -1;
-      if (curl_easy_getinfo(t.easy, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &announced) == CURLE_OK && announced > 0 &&
+      if (Lib().easy_getinfo(t.easy, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &announced) == CURLE_OK && announced > 0 &&
           static_cast<std::uint64_t>(announced) > self->limits_.maxBodyBytes) {
         self->failure_ = TooLarge(self->limits_.maxBodyBytes);
         return 0;
@@ -264,26 +267,33 @@ void WebRequest::Send() {
   if (IsFileUrl()) return;  // read by the next PollAll
   if (!StartTransfer()) return;
   transfer_->pollBudget = kPollBytes;
-  CURLMcode added = curl_multi_add_handle(curl.Multi(), transfer_->easy);
-  if (added != CURLM_OK) return Complete(curl_multi_strerror(added));
+  CURLMcode added = Lib().multi_add_handle(curl.Multi(), transfer_->easy);
+  if (added != CURLM_OK) return Complete(Lib().multi_strerror(added));
   transfer_->inMulti = true;
 }
 
 void WebRequest::SendBlocking() {
   if (!BeginSend("SendBlocking")) return;
-  WebRequestCurl::Get();  // libcurl's global set-up
+  WebRequestCurl::Get();
   if (IsFileUrl()) {
     while (state_ != State::Done) ReadFile(kUnbudgeted);
     return;
   }
   if (!StartTransfer()) return;
-  FinishTransfer(curl_easy_perform(transfer_->easy));
+  FinishTransfer(Lib().easy_perform(transfer_->easy));
 }
 
 bool WebRequest::StartTransfer() {
+  // A transfer exists only with libcurl open: everything that handles one may call it.
+  std::string unavailable;
+  const CurlLibrary* lib = CurlLibrary::Get(&unavailable);
+  if (!lib) {
+    Complete("Cannot start a transfer: " + unavailable);
+    return false;
+  }
   transfer_ = std::make_unique<Transfer>();
   Transfer& t = *transfer_;
-  t.easy = curl_easy_init();
+  t.easy = lib->easy_init();
   if (!t.easy) {
     Complete("Cannot start a transfer");
     return false;
@@ -296,37 +306,37 @@ bool WebRequest::StartTransfer() {
     hasContentType |= EqualsNoCase(h.first, "Content-Type");
     // "Name;" is libcurl's way to send a header with an empty value ("Name:" would remove it).
     std::string line = h.second.empty() ? h.first + ";" : h.first + ": " + h.second;
-    t.headers = curl_slist_append(t.headers, line.c_str());
+    t.headers = Lib().slist_append(t.headers, line.c_str());
   }
-  if (!hasAccept) t.headers = curl_slist_append(t.headers, "Accept:");
-  if (!hasExpect) t.headers = curl_slist_append(t.headers, "Expect:");
-  if (!hasContentType && method_ == "POST") t.headers = curl_slist_append(t.headers, "Content-Type:");
+  if (!hasAccept) t.headers = Lib().slist_append(t.headers, "Accept:");
+  if (!hasExpect) t.headers = Lib().slist_append(t.headers, "Expect:");
+  if (!hasContentType && method_ == "POST") t.headers = Lib().slist_append(t.headers, "Content-Type:");
 
   CURL* e = t.easy;
   const std::string wire = WireUrl(url_);
   const long timeoutMs =
       limits_.timeoutSeconds > 0 ? std::max(1L, static_cast<long>(limits_.timeoutSeconds * 1000.0 + 0.5)) : 0;
   const bool lowSpeed = limits_.lowSpeedBytesPerSecond > 0 && limits_.lowSpeedSeconds > 0;
-  bool ok = curl_easy_setopt(e, CURLOPT_URL, wire.c_str()) == CURLE_OK;
-  ok &= curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, kWebProtocols) == CURLE_OK;
-  ok &= curl_easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, kWebProtocols) == CURLE_OK;
-  ok &= curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, 1L) == CURLE_OK;
-  ok &= curl_easy_setopt(e, CURLOPT_MAXREDIRS, kMaxRedirects) == CURLE_OK;
-  ok &= curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L) == CURLE_OK;
-  ok &= curl_easy_setopt(e, CURLOPT_HTTPHEADER, t.headers) == CURLE_OK;
-  ok &= curl_easy_setopt(e, CURLOPT_ERRORBUFFER, t.errorText) == CURLE_OK;
-  ok &= curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, &WebRequestCurl::OnBody) == CURLE_OK;
-  ok &= curl_easy_setopt(e, CURLOPT_WRITEDATA, this) == CURLE_OK;
-  ok &= curl_easy_setopt(e, CURLOPT_HEADERFUNCTION, &WebRequestCurl::OnHeader) == CURLE_OK;
-  ok &= curl_easy_setopt(e, CURLOPT_HEADERDATA, this) == CURLE_OK;
-  ok &= curl_easy_setopt(e, CURLOPT_PRIVATE, this) == CURLE_OK;
-  ok &= curl_easy_setopt(e, CURLOPT_TIMEOUT_MS, timeoutMs) == CURLE_OK;
-  ok &= curl_easy_setopt(e, CURLOPT_LOW_SPEED_LIMIT, lowSpeed ? limits_.lowSpeedBytesPerSecond : 0L) == CURLE_OK;
-  ok &= curl_easy_setopt(e, CURLOPT_LOW_SPEED_TIME, lowSpeed ? limits_.lowSpeedSeconds : 0L) == CURLE_OK;
+  bool ok = Lib().easy_setopt(e, CURLOPT_URL, wire.c_str()) == CURLE_OK;
+  ok &= Lib().easy_setopt(e, CURLOPT_PROTOCOLS_STR, kWebProtocols) == CURLE_OK;
+  ok &= Lib().easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, kWebProtocols) == CURLE_OK;
+  ok &= Lib().easy_setopt(e, CURLOPT_FOLLOWLOCATION, 1L) == CURLE_OK;
+  ok &= Lib().easy_setopt(e, CURLOPT_MAXREDIRS, kMaxRedirects) == CURLE_OK;
+  ok &= Lib().easy_setopt(e, CURLOPT_NOSIGNAL, 1L) == CURLE_OK;
+  ok &= Lib().easy_setopt(e, CURLOPT_HTTPHEADER, t.headers) == CURLE_OK;
+  ok &= Lib().easy_setopt(e, CURLOPT_ERRORBUFFER, t.errorText) == CURLE_OK;
+  ok &= Lib().easy_setopt(e, CURLOPT_WRITEFUNCTION, &WebRequestCurl::OnBody) == CURLE_OK;
+  ok &= Lib().easy_setopt(e, CURLOPT_WRITEDATA, this) == CURLE_OK;
+  ok &= Lib().easy_setopt(e, CURLOPT_HEADERFUNCTION, &WebRequestCurl::OnHeader) == CURLE_OK;
+  ok &= Lib().easy_setopt(e, CURLOPT_HEADERDATA, this) == CURLE_OK;
+  ok &= Lib().easy_setopt(e, CURLOPT_PRIVATE, this) == CURLE_OK;
+  ok &= Lib().easy_setopt(e, CURLOPT_TIMEOUT_MS, timeoutMs) == CURLE_OK;
+  ok &= Lib().easy_setopt(e, CURLOPT_LOW_SPEED_LIMIT, lowSpeed ? limits_.lowSpeedBytesPerSecond : 0L) == CURLE_OK;
+  ok &= Lib().easy_setopt(e, CURLOPT_LOW_SPEED_TIME, lowSpeed ? limits_.lowSpeedSeconds : 0L) == CURLE_OK;
   if (method_ == "POST") {
-    ok &= curl_easy_setopt(e, CURLOPT_POST, 1L) == CURLE_OK;
-    ok &= curl_easy_setopt(e, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(requestBody_.size())) == CURLE_OK;
-    ok &= curl_easy_setopt(e, CURLOPT_POSTFIELDS, requestBody_.data()) == CURLE_OK;
+    ok &= Lib().easy_setopt(e, CURLOPT_POST, 1L) == CURLE_OK;
+    ok &= Lib().easy_setopt(e, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(requestBody_.size())) == CURLE_OK;
+    ok &= Lib().easy_setopt(e, CURLOPT_POSTFIELDS, requestBody_.data()) == CURLE_OK;
   }
   if (!ok) {
     Debug::LogError("WebRequest: libcurl refused the request's settings: " + url_);
@@ -338,10 +348,10 @@ bool WebRequest::StartTransfer() {
 
 void WebRequest::FinishTransfer(int curlResult) {
   auto result = static_cast<CURLcode>(curlResult);
-  curl_easy_getinfo(transfer_->easy, CURLINFO_RESPONSE_CODE, &responseCode_);
+  Lib().easy_getinfo(transfer_->easy, CURLINFO_RESPONSE_CODE, &responseCode_);
   std::string error;
   if (!failure_.empty()) error = failure_;
-  else if (result != CURLE_OK) error = transfer_->errorText[0] ? transfer_->errorText : curl_easy_strerror(result);
+  else if (result != CURLE_OK) error = transfer_->errorText[0] ? transfer_->errorText : Lib().easy_strerror(result);
   Complete(std::move(error));
 }
 
@@ -387,9 +397,9 @@ void WebRequest::Detach() {
     registered_ = false;
   }
   if (transfer_) {
-    if (transfer_->inMulti) curl_multi_remove_handle(WebRequestCurl::Get().multi, transfer_->easy);
-    if (transfer_->easy) curl_easy_cleanup(transfer_->easy);
-    curl_slist_free_all(transfer_->headers);
+    if (transfer_->inMulti) Lib().multi_remove_handle(WebRequestCurl::Get().multi, transfer_->easy);
+    if (transfer_->easy) Lib().easy_cleanup(transfer_->easy);
+    Lib().slist_free_all(transfer_->headers);
     transfer_.reset();
   }
 }
@@ -421,19 +431,19 @@ void WebRequest::PollAll() {
   for (WebRequest* r : paused) {
     r->transfer_->paused = false;
     // Unpausing hands over what libcurl kept at once; a refusal then ends the request here.
-    CURLcode resumed = curl_easy_pause(r->transfer_->easy, CURLPAUSE_CONT);
+    CURLcode resumed = Lib().easy_pause(r->transfer_->easy, CURLPAUSE_CONT);
     if (resumed != CURLE_OK) r->FinishTransfer(resumed);
   }
 
   if (!curl.multi) return;
   int active = 0;
-  CURLMcode rc = curl_multi_perform(curl.multi, &active);
-  if (rc != CURLM_OK) Debug::LogError(std::string("WebRequest: polling failed: ") + curl_multi_strerror(rc));
+  CURLMcode rc = Lib().multi_perform(curl.multi, &active);
+  if (rc != CURLM_OK) Debug::LogError(std::string("WebRequest: polling failed: ") + Lib().multi_strerror(rc));
   int left = 0;
-  while (CURLMsg* msg = curl_multi_info_read(curl.multi, &left)) {
+  while (CURLMsg* msg = Lib().multi_info_read(curl.multi, &left)) {
     if (msg->msg != CURLMSG_DONE) continue;
     WebRequest* r = nullptr;
-    curl_easy_getinfo(msg->easy_handle, CURLINFO_PRIVATE, &r);
+    Lib().easy_getinfo(msg->easy_handle, CURLINFO_PRIVATE, &r);
     CURLcode result = msg->data.result;  // msg dies with the handle's removal
     if (r) r->FinishTransfer(result);
   }
@@ -446,7 +456,7 @@ float WebRequest::Progress() const {
   curl_off_t total = -1;
   if (file_) total = static_cast<curl_off_t>(file_->total);
   else if (!transfer_ || !transfer_->easy ||
-           curl_easy_getinfo(transfer_->easy, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &total) != CURLE_OK)
+           Lib().easy_getinfo(transfer_->easy, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &total) != CURLE_OK)
     return 0.0f;
   if (total <= 0) return 0.0f;
   return std::clamp(static_cast<float>(static_cast<double>(received_) / static_cast<double>(total)), 0.0f, 1.0f);

@@ -2,6 +2,7 @@
 
 #include <png.h>
 #include <turbojpeg.h>
+#include <zlib.h>
 
 #include <algorithm>
 #include <atomic>
@@ -10,6 +11,7 @@
 #include <memory>
 
 #include "engine/base/Log.h"
+#include "engine/base/ParallelBands.h"
 #include "engine/base/Statics.h"
 #include "engine/render/JpegMarkers.h"
 
@@ -282,21 +284,110 @@ void ImageCodec::TurnUpright(DecodedImage& image, int orientation) {
 }
 
 namespace {
-struct PngWriteState {
-  std::vector<std::uint8_t> out;
+
+// ---- PNG writing ----------------------------------------------------------------------
+// The picture is cut into bands of rows, each filtered and deflated on its own (on the
+// helper threads of ParallelBands) and ended with a sync flush, so the bands joined are one
+// deflate stream; each band is its own IDAT chunk, its CRC worked out with it, and the
+// zlib header and the Adler-32 of the whole (combined from the bands') are two small IDAT
+// chunks of their own. Every row takes the Paeth filter and zlib runs at level 2: several
+// times faster than the libraries' defaults, for files about 1.5 times as large; pictures
+// here are made on the main thread while the user waits.
+constexpr int kPngLevel = 2;
+constexpr int kPngRowsPerBand = 64;
+constexpr int kPngMaxBands = 16;
+
+void PutBigEndian(std::vector<std::uint8_t>& out, std::uint32_t v) {
+  for (int shift = 24; shift >= 0; shift -= 8) out.push_back(static_cast<std::uint8_t>(v >> shift));
+}
+
+// A whole chunk: length, type, data, CRC of type and data.
+void PutChunk(std::vector<std::uint8_t>& out, const char type[4], const std::uint8_t* data, std::size_t size) {
+  PutBigEndian(out, static_cast<std::uint32_t>(size));
+  const std::size_t typeAt = out.size();
+  out.insert(out.end(), type, type + 4);
+  out.insert(out.end(), data, data + size);
+  PutBigEndian(out, static_cast<std::uint32_t>(::crc32(0, out.data() + typeAt, static_cast<uInt>(4 + size))));
+}
+
+// One band of the picture, deflated.
+struct PngBand {
+  std::vector<std::uint8_t> chunk;  // a whole IDAT chunk
+  uLong adler = 1;             // of the band's filtered bytes
+  std::size_t filteredBytes = 0;
   std::string error;
 };
-void PngWriteBytes(png_structp p, png_bytep data, png_size_t n) {
-  auto* s = static_cast<PngWriteState*>(png_get_io_ptr(p));
-  s->out.insert(s->out.end(), data, data + n);
+
+// Row `fileRow` (top row first) as the file's bytes.
+void PngRowBytes(std::span<const Color32> pixels, int width, int height, int fileRow, bool rgb, std::uint8_t* out) {
+  const Color32* src = pixels.data() + static_cast<std::size_t>(height - 1 - fileRow) * static_cast<std::size_t>(width);
+  if (!rgb) {
+    std::memcpy(out, src, static_cast<std::size_t>(width) * 4);
+    return;
+  }
+  for (int x = 0; x < width; ++x, out += 3) {
+    out[0] = src[x].r;
+    out[1] = src[x].g;
+    out[2] = src[x].b;
+  }
 }
-void PngFlush(png_structp) {}
-void PngWriteError(png_structp p, png_const_charp message) {
-  auto* s = static_cast<PngWriteState*>(png_get_error_ptr(p));
-  s->error = message ? message : "unknown error";
-  png_longjmp(p, 1);
+
+void PaethRow(const std::uint8_t* row, const std::uint8_t* up, std::size_t size, int bpp, std::uint8_t* out) {
+  out[0] = 4;  // the filter type
+  ++out;
+  for (std::size_t i = 0; i < size; ++i) {
+    const int a = i >= static_cast<std::size_t>(bpp) ? row[i - static_cast<std::size_t>(bpp)] : 0;
+    const int b = up ? up[i] : 0;
+    const int c = up && i >= static_cast<std::size_t>(bpp) ? up[i - static_cast<std::size_t>(bpp)] : 0;
+    const int p = a + b - c;
+    const int pa = std::abs(p - a), pb = std::abs(p - b), pc = std::abs(p - c);
+    const int predictor = pa <= pb && pa <= pc ? a : pb <= pc ? b : c;
+    out[i] = static_cast<std::uint8_t>(row[i] - predictor);
+  }
 }
-void PngWriteWarning(png_structp, png_const_charp) {}
+
+void DeflateBand(std::span<const Color32> pixels, int width, int height, bool rgb, int firstRow, int endRow, bool last,
+                 PngBand& band) {
+  const int bpp = rgb ? 3 : 4;
+  const std::size_t rowSize = static_cast<std::size_t>(width) * static_cast<std::size_t>(bpp);
+  std::vector<std::uint8_t> up(rowSize), row(rowSize), filtered(rowSize + 1);
+  z_stream z{};
+  if (deflateInit2(&z, kPngLevel, Z_DEFLATED, -15, 8, Z_DEFAULT_STRATEGY) != Z_OK) {
+    band.error = "out of memory";
+    return;
+  }
+  const std::size_t rawBytes = (rowSize + 1) * static_cast<std::size_t>(endRow - firstRow);
+  band.chunk.resize(8 + deflateBound(&z, static_cast<uLong>(rawBytes)) + 16);
+  z.next_out = band.chunk.data() + 8;
+  z.avail_out = static_cast<uInt>(band.chunk.size() - 12);
+  if (firstRow > 0) PngRowBytes(pixels, width, height, firstRow - 1, rgb, up.data());
+  for (int y = firstRow; y < endRow; ++y) {
+    PngRowBytes(pixels, width, height, y, rgb, row.data());
+    PaethRow(row.data(), y > 0 ? up.data() : nullptr, rowSize, bpp, filtered.data());
+    band.adler = ::adler32(band.adler, filtered.data(), static_cast<uInt>(filtered.size()));
+    z.next_in = filtered.data();
+    z.avail_in = static_cast<uInt>(filtered.size());
+    const int flush = y + 1 < endRow ? Z_NO_FLUSH : last ? Z_FINISH : Z_SYNC_FLUSH;
+    const int rc = deflate(&z, flush);
+    if ((rc != Z_OK && rc != Z_STREAM_END) || z.avail_in != 0) {
+      band.error = "deflate failed";
+      deflateEnd(&z);
+      return;
+    }
+    std::swap(up, row);
+  }
+  band.filteredBytes = rawBytes;
+  const std::size_t size = z.total_out;
+  deflateEnd(&z);
+  // Length and type in front, the CRC behind.
+  band.chunk.resize(8 + size + 4);
+  std::uint8_t* head = band.chunk.data();
+  for (int k = 0; k < 4; ++k) head[k] = static_cast<std::uint8_t>(size >> (24 - 8 * k));
+  std::memcpy(head + 4, "IDAT", 4);
+  const auto crc = static_cast<std::uint32_t>(::crc32(0, head + 4, static_cast<uInt>(4 + size)));
+  for (int k = 0; k < 4; ++k) head[8 + size + static_cast<std::size_t>(k)] = static_cast<std::uint8_t>(crc >> (24 - 8 * k));
+}
+
 }  // namespace
 
 std::vector<std::uint8_t> ImageCodec::EncodePng(std::span<const Color32> pixels, int width, int height,
@@ -304,49 +395,44 @@ std::vector<std::uint8_t> ImageCodec::EncodePng(std::span<const Color32> pixels,
   Require(width > 0 && height > 0, "EncodePng needs a size of at least 1 x 1");
   Require(pixels.size() == static_cast<std::size_t>(width) * static_cast<std::size_t>(height),
           "EncodePng: pixel count does not match width x height");
-  // Fast settings: zlib level 2 with the Paeth filter on every row encodes a 1920 x 1080
-  // picture several times faster than the library's defaults, for files about 1.5 times
-  // as large; pictures here are made on the main thread while the user waits.
-  PngWriteState state;
-  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, &state, PngWriteError, PngWriteWarning);
-  png_infop info = png ? png_create_info_struct(png) : nullptr;
-  if (!png || !info) {
-    if (png) png_destroy_write_struct(&png, nullptr);
-    if (error) *error = "PNG encode failed: out of memory";
-    return {};
-  }
   const bool rgb = channels == PngChannels::Rgb;
-  std::vector<std::uint8_t> row(static_cast<std::size_t>(width) * (rgb ? 3 : 4));
-  if (setjmp(png_jmpbuf(png))) {
-    png_destroy_write_struct(&png, &info);
-    if (error) *error = "PNG encode failed: " + state.error;
+  if (static_cast<std::uint64_t>(width) * (rgb ? 3 : 4) + 1 > 0x7fffffffu) {
+    if (error) *error = "PNG encode failed: rows too wide";
     return {};
   }
-  png_set_write_fn(png, &state, PngWriteBytes, PngFlush);
-  png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), 8,
-               rgb ? PNG_COLOR_TYPE_RGB : PNG_COLOR_TYPE_RGBA, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
-               PNG_FILTER_TYPE_DEFAULT);
-  png_set_compression_level(png, 2);
-  png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_PAETH);
-  png_write_info(png, info);
-  for (int y = height - 1; y >= 0; --y) {  // bottom row first in memory, top row first in the file
-    const Color32* src = pixels.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(width);
-    if (rgb) {
-      std::uint8_t* d = row.data();
-      for (int x = 0; x < width; ++x) {
-        *d++ = src[x].r;
-        *d++ = src[x].g;
-        *d++ = src[x].b;
-      }
-    } else {
-      std::memcpy(row.data(), src, row.size());
+  const int bands = std::clamp(height / kPngRowsPerBand, 1, kPngMaxBands);
+  std::vector<PngBand> done(static_cast<std::size_t>(bands));
+  ParallelBands::Run(bands, [&](int b) {
+    DeflateBand(pixels, width, height, rgb, height * b / bands, height * (b + 1) / bands, b + 1 == bands,
+                done[static_cast<std::size_t>(b)]);
+  });
+  uLong adler = 1;
+  std::size_t total = 64;
+  for (const PngBand& band : done) {
+    if (!band.error.empty()) {
+      if (error) *error = "PNG encode failed: " + band.error;
+      return {};
     }
-    png_write_row(png, row.data());
+    adler = adler32_combine(adler, band.adler, static_cast<z_off_t>(band.filteredBytes));
+    total += band.chunk.size();
   }
-  png_write_end(png, info);
-  png_destroy_write_struct(&png, &info);
-  state.out.shrink_to_fit();
-  return std::move(state.out);
+  std::vector<std::uint8_t> out;
+  out.reserve(total);
+  static const std::uint8_t kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+  out.insert(out.end(), kSignature, kSignature + 8);
+  std::vector<std::uint8_t> header;
+  PutBigEndian(header, static_cast<std::uint32_t>(width));
+  PutBigEndian(header, static_cast<std::uint32_t>(height));
+  header.insert(header.end(), {8, static_cast<std::uint8_t>(rgb ? 2 : 6), 0, 0, 0});  // 8 bits, RGB or RGBA
+  PutChunk(out, "IHDR", header.data(), header.size());
+  static const std::uint8_t kZlibHeader[2] = {0x78, 0x5e};  // deflate, 32 KB window, a fast level
+  PutChunk(out, "IDAT", kZlibHeader, 2);
+  for (const PngBand& band : done) out.insert(out.end(), band.chunk.begin(), band.chunk.end());
+  std::vector<std::uint8_t> trailer;
+  PutBigEndian(trailer, static_cast<std::uint32_t>(adler));
+  PutChunk(out, "IDAT", trailer.data(), trailer.size());
+  PutChunk(out, "IEND", nullptr, 0);
+  return out;
 }
 
 std::vector<std::uint8_t> ImageCodec::EncodeJpeg(std::span<const Color32> pixels, int width, int height, int quality,

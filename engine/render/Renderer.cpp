@@ -10,6 +10,7 @@
 #include <cstring>
 
 #include "engine/base/Log.h"
+#include "engine/base/ParallelBands.h"
 #include "engine/base/Statics.h"
 
 namespace engine {
@@ -55,9 +56,7 @@ std::unique_ptr<Renderer> Renderer::CreateForWindow(SDL_Window* window, bool pre
 }
 
 Renderer::~Renderer() {
-  for (auto& [key, entry] : textures_)
-    if (entry.texture) SDL_DestroyTexture(entry.texture);
-  textures_.clear();
+  textures_.Clear();
   if (renderer_) SDL_DestroyRenderer(renderer_);
   if (surface_) SDL_FreeSurface(surface_);
 }
@@ -65,9 +64,7 @@ Renderer::~Renderer() {
 void Renderer::Resize(int width, int height) {
   if (ownsWindowRenderer_) Misuse("Renderer::Resize: a window renderer follows its window");
   if (width < 1 || height < 1) Misuse("Renderer::Resize: size below 1");
-  for (auto& [key, entry] : textures_)
-    if (entry.texture) SDL_DestroyTexture(entry.texture);
-  textures_.clear();
+  textures_.Clear();
   if (renderer_) SDL_DestroyRenderer(renderer_);
   if (surface_) SDL_FreeSurface(surface_);
   renderer_ = nullptr;
@@ -105,7 +102,7 @@ void Renderer::Clear(const Color& color) {
   SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
   SDL_RenderClear(renderer_);
   if (clipped) SDL_RenderSetClipRect(renderer_, &old);
-  EvictDeadTextures();
+  textures_.EvictDead();
 }
 
 void Renderer::SetClip(const Rect* rect) {
@@ -338,18 +335,25 @@ struct SpanBatch {
   int x0Limit, x1Limit, y0Limit, y1Limit;
 };
 
-// The fill itself, over `ceilToInt` (exact either way, so both versions below write the
-// same pixels).
+// A triangle that holds at least one pixel-centre row, set up once: corners sorted by y,
+// its rows (within the limits) and the slopes of its edges.
+struct SpanTriangle {
+  float x0, y0, x1, y1;  // the top corner and the middle one (the bottom one is in the slopes)
+  float sLong, sTop, sBottom;
+  int yStart, yMid, yEnd;
+  Uint32 value;
+};
+
+// The set-up pass, over `ceilToInt` (exact either way, so both versions below give the
+// same pixels). Most triangles of a whole-world map hold no pixel-centre row at all; they
+// are dropped here, once, not once per band.
 template <class Ceil>
-inline void FillSpansWith(const SpanBatch& b, Ceil ceilToInt) {
-  const int x0Limit = b.x0Limit, x1Limit = b.x1Limit, y0Limit = b.y0Limit, y1Limit = b.y1Limit;
-  auto* base = b.base;
-  const int pitch = b.pitch;
-  const size_t tris = b.triangles;
+inline void PrepareSpansWith(const SpanBatch& b, Ceil ceilToInt, std::vector<SpanTriangle>& out) {
+  const int y0Limit = b.y0Limit, y1Limit = b.y1Limit;
   struct P {
     float x, y;
   };
-  for (size_t t = 0; t < tris; ++t) {
+  for (size_t t = 0; t < b.triangles; ++t) {
     P v[3];
     for (int k = 0; k < 3; ++k) {
       const size_t i = static_cast<size_t>(b.indices[3 * t + static_cast<size_t>(k)]);
@@ -361,18 +365,36 @@ inline void FillSpansWith(const SpanBatch& b, Ceil ceilToInt) {
     if (!(v[2].y > v[0].y)) continue;  // flat (or not a number)
     const int yStart = std::max(y0Limit, ceilToInt(v[0].y - 0.5f));
     const int yEnd = std::min(y1Limit, ceilToInt(v[2].y - 0.5f));
-    // Most triangles of a whole-world map hold no pixel centre row at all: nothing to set up.
     if (yStart >= yEnd) continue;
     const Color32 c = b.colors[static_cast<size_t>(b.indices[3 * t])];
-    const Uint32 value = (Uint32{c.a} << 24) | (Uint32{c.r} << 16) | (Uint32{c.g} << 8) | Uint32{c.b};
+    SpanTriangle& s = out.emplace_back();
+    s.value = (Uint32{c.a} << 24) | (Uint32{c.r} << 16) | (Uint32{c.g} << 8) | Uint32{c.b};
     // Edges are stepped from their upper end with a slope worked out once, so two
     // triangles sharing an edge agree on every row and leave no gap between them.
-    const float sLong = (v[2].x - v[0].x) / (v[2].y - v[0].y);
-    const float sTop = v[1].y > v[0].y ? (v[1].x - v[0].x) / (v[1].y - v[0].y) : 0.0f;
-    const float sBottom = v[2].y > v[1].y ? (v[2].x - v[1].x) / (v[2].y - v[1].y) : 0.0f;
+    s.sLong = (v[2].x - v[0].x) / (v[2].y - v[0].y);
+    s.sTop = v[1].y > v[0].y ? (v[1].x - v[0].x) / (v[1].y - v[0].y) : 0.0f;
+    s.sBottom = v[2].y > v[1].y ? (v[2].x - v[1].x) / (v[2].y - v[1].y) : 0.0f;
     // Rows above v[1] take the top edge, the others the bottom one (yc < v[1].y exactly
     // when y < ceil(v[1].y - 0.5)), so each row runs without the choice.
-    const int yMid = v[1].y > -1e9f && v[1].y < 1e9f ? std::clamp(ceilToInt(v[1].y - 0.5f), yStart, yEnd) : yStart;
+    s.yMid = v[1].y > -1e9f && v[1].y < 1e9f ? std::clamp(ceilToInt(v[1].y - 0.5f), yStart, yEnd) : yStart;
+    s.yStart = yStart;
+    s.yEnd = yEnd;
+    s.x0 = v[0].x, s.y0 = v[0].y, s.x1 = v[1].x, s.y1 = v[1].y;
+  }
+}
+
+// The rows [rowFrom, rowTo) of the set-up triangles, in their order. Each row is worked
+// out the same whichever band it falls in.
+template <class Ceil>
+inline void FillSpansWith(const SpanBatch& b, const SpanTriangle* tris, size_t count, int rowFrom, int rowTo,
+                          Ceil ceilToInt) {
+  const int x0Limit = b.x0Limit, x1Limit = b.x1Limit;
+  auto* base = b.base;
+  const int pitch = b.pitch;
+  for (size_t t = 0; t < count; ++t) {
+    const SpanTriangle& s = tris[t];
+    if (s.yEnd <= rowFrom || s.yStart >= rowTo) continue;
+    const Uint32 value = s.value;
     auto span = [&](int y, float xa, float xb) {
       const float xl = std::min(xa, xb), xr = std::max(xa, xb);
       const int x0 = std::max(x0Limit, ceilToInt(xl - 0.5f));
@@ -387,13 +409,13 @@ inline void FillSpansWith(const SpanBatch& b, Ceil ceilToInt) {
         std::wmemset(reinterpret_cast<wchar_t*>(row + x0), static_cast<wchar_t>(value), static_cast<size_t>(x1 - x0));
       }
     };
-    for (int y = yStart; y < yMid; ++y) {
+    for (int y = std::max(s.yStart, rowFrom), end = std::min(s.yMid, rowTo); y < end; ++y) {
       const float yc = static_cast<float>(y) + 0.5f;
-      span(y, v[0].x + (yc - v[0].y) * sLong, v[0].x + (yc - v[0].y) * sTop);
+      span(y, s.x0 + (yc - s.y0) * s.sLong, s.x0 + (yc - s.y0) * s.sTop);
     }
-    for (int y = yMid; y < yEnd; ++y) {
+    for (int y = std::max(s.yMid, rowFrom), end = std::min(s.yEnd, rowTo); y < end; ++y) {
       const float yc = static_cast<float>(y) + 0.5f;
-      span(y, v[0].x + (yc - v[0].y) * sLong, v[1].x + (yc - v[1].y) * sBottom);
+      span(y, s.x0 + (yc - s.y0) * s.sLong, s.x1 + (yc - s.y1) * s.sBottom);
     }
   }
 }
@@ -401,10 +423,25 @@ inline void FillSpansWith(const SpanBatch& b, Ceil ceilToInt) {
 // std::ceil is one instruction with SSE4.1 (a library call without it): where the processor
 // has it, the fill is compiled for it; rows and triangle set-ups are where a map's frame
 // spends its time.
-[[gnu::target("sse4.1")]] void FillSpansSse41(const SpanBatch& b) {
-  FillSpansWith(b, [](float v) { return static_cast<int>(std::ceil(v)); });
+[[gnu::target("sse4.1")]] void PrepareSpansSse41(const SpanBatch& b, std::vector<SpanTriangle>& out) {
+  PrepareSpansWith(b, [](float v) { return static_cast<int>(std::ceil(v)); }, out);
 }
-void FillSpansPlain(const SpanBatch& b) { FillSpansWith(b, CeilToInt); }
+void PrepareSpansPlain(const SpanBatch& b, std::vector<SpanTriangle>& out) { PrepareSpansWith(b, CeilToInt, out); }
+[[gnu::target("sse4.1")]] void FillSpansSse41(const SpanBatch& b, const SpanTriangle* t, size_t n, int from, int to) {
+  FillSpansWith(b, t, n, from, to, [](float v) { return static_cast<int>(std::ceil(v)); });
+}
+void FillSpansPlain(const SpanBatch& b, const SpanTriangle* t, size_t n, int from, int to) {
+  FillSpansWith(b, t, n, from, to, CeilToInt);
+}
+
+}  // namespace
+
+namespace {
+
+// Below this many triangles a batch is filled on the calling thread alone: waking the
+// helpers would cost more than they save.
+constexpr size_t kBandedTriangles = 4096;
+constexpr int kBands = 8;
 
 }  // namespace
 
@@ -424,50 +461,54 @@ bool Renderer::FillOpaqueSpans() {
   const SpanBatch batch{xy_.data(), colors_.data(), indices_.data(), tris, static_cast<std::uint8_t*>(surface_->pixels),
                         surface_->pitch, x0Limit, x1Limit, y0Limit, y1Limit};
   static const bool sse41 = __builtin_cpu_supports("sse4.1");
-  if (sse41)
-    FillSpansSse41(batch);
-  else
-    FillSpansPlain(batch);
+  // Set up in chunks of triangles, then filled in bands of rows, each stage across the
+  // helper threads for a large batch; the chunks are read in their order, so the
+  // triangles keep the order they were drawn in.
+  static std::vector<SpanTriangle> chunks[kBands];  // reused: no allocation per batch
+  const bool banded = tris >= kBandedTriangles && y1Limit - y0Limit >= 2 * kBands;
+  const int chunkCount = banded ? kBands : 1;
+  auto prepare = [&](int chunk) {
+    SpanBatch part = batch;
+    const size_t first = tris * static_cast<size_t>(chunk) / static_cast<size_t>(chunkCount);
+    part.indices = batch.indices + 3 * first;
+    part.triangles = tris * static_cast<size_t>(chunk + 1) / static_cast<size_t>(chunkCount) - first;
+    chunks[chunk].clear();
+    sse41 ? PrepareSpansSse41(part, chunks[chunk]) : PrepareSpansPlain(part, chunks[chunk]);
+  };
+  auto fill = [&](int from, int to) {
+    for (int c = 0; c < chunkCount; ++c)
+      sse41 ? FillSpansSse41(batch, chunks[c].data(), chunks[c].size(), from, to)
+            : FillSpansPlain(batch, chunks[c].data(), chunks[c].size(), from, to);
+  };
+  if (!banded) {
+    prepare(0);
+    fill(y0Limit, y1Limit);
+    return true;
+  }
+  const int rows = y1Limit - y0Limit;
+  ParallelBands::Run(kBands, prepare);
+  ParallelBands::Run(kBands, [&](int band) { fill(y0Limit + rows * band / kBands, y0Limit + rows * (band + 1) / kBands); });
   return true;
 }
 
 SDL_Texture* Renderer::Upload(const std::shared_ptr<Texture2D>& texture) {
-  auto& e = textures_[texture.get()];
-  if (e.texture && (e.source.lock() != texture || e.width != texture->width() || e.height != texture->height())) {
-    SDL_DestroyTexture(e.texture);
-    e = {};
-  }
+  SdlTextureCache::Entry& e = textures_.For(texture);
   if (!e.texture) {
     e.texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, texture->width(),
                                   texture->height());
     if (!e.texture) {
       Debug::LogError(std::string("Renderer: texture upload failed: ") + SDL_GetError());
-      textures_.erase(texture.get());
+      textures_.Erase(texture.get());
       return nullptr;
     }
     SDL_SetTextureBlendMode(e.texture, SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(e.texture, SDL_ScaleModeLinear);
-    e.source = texture;
-    e.width = texture->width();
-    e.height = texture->height();
-    e.updateCount = texture->updateCount() + 1;  // forces the first upload
   }
   if (e.updateCount != texture->updateCount()) {
     SDL_UpdateTexture(e.texture, nullptr, texture->pixels().data(), texture->width() * 4);
     e.updateCount = texture->updateCount();
   }
   return e.texture;
-}
-
-void Renderer::EvictDeadTextures() {
-  for (auto it = textures_.begin(); it != textures_.end();) {
-    if (it->second.source.expired()) {
-      if (it->second.texture) SDL_DestroyTexture(it->second.texture);
-      it = textures_.erase(it);
-    } else {
-      ++it;
-    }
-  }
 }
 
 // ---- Results -----------------------------------------------------------------------
@@ -489,15 +530,24 @@ void Renderer::ReadBlock(Color32* dst, int dstWidth, int x, int y, int w, int h)
     // ARGB to RGBA bytes and put in its bottom-first place.
     SDL_RenderFlush(renderer_);
     const auto* base = static_cast<const std::uint8_t*>(surface_->pixels);
-    for (int row = 0; row < h; ++row) {
-      const auto* src = reinterpret_cast<const Uint32*>(base + static_cast<size_t>(height_ - 1 - (y + row)) *
-                                                                   static_cast<size_t>(surface_->pitch)) + x;
-      auto* out = reinterpret_cast<Uint32*>(dst + static_cast<size_t>(row) * static_cast<size_t>(dstWidth));
-      for (int i = 0; i < w; ++i) {
-        const Uint32 v = src[i];  // 0xAARRGGBB
-        // RGBA bytes in memory, read as a little-endian word: 0xAABBGGRR.
-        out[i] = 0xFF000000u | ((v & 0xFFu) << 16) | (v & 0xFF00u) | ((v >> 16) & 0xFFu);
+    const int pitch = surface_->pitch;
+    auto rows = [&](int from, int to) {
+      for (int row = from; row < to; ++row) {
+        const auto* src = reinterpret_cast<const Uint32*>(base + static_cast<size_t>(height_ - 1 - (y + row)) *
+                                                                     static_cast<size_t>(pitch)) + x;
+        auto* out = reinterpret_cast<Uint32*>(dst + static_cast<size_t>(row) * static_cast<size_t>(dstWidth));
+        for (int i = 0; i < w; ++i) {
+          const Uint32 v = src[i];  // 0xAARRGGBB
+          // RGBA bytes in memory, read as a little-endian word: 0xAABBGGRR.
+          out[i] = 0xFF000000u | ((v & 0xFFu) << 16) | (v & 0xFF00u) | ((v >> 16) & 0xFFu);
+        }
       }
+    };
+    // A whole picture (the share's 8 MB) goes in bands of rows on the helper threads.
+    if (static_cast<long>(w) * h < 1L << 18) {
+      rows(0, h);
+    } else {
+      ParallelBands::Run(kBands, [&](int band) { rows(h * band / kBands, h * (band + 1) / kBands); });
     }
     static_assert(SDL_BYTEORDER == SDL_LIL_ENDIAN, "the read-back packs RGBA bytes as a little-endian word");
     return;
@@ -515,6 +565,28 @@ void Renderer::ReadBlock(Color32* dst, int dstWidth, int x, int y, int w, int h)
     std::memcpy(out, &top[static_cast<size_t>(h - 1 - row) * static_cast<size_t>(w)], static_cast<size_t>(w) * 4);
     for (int i = 0; i < w; ++i) out[i].a = 255;
   }
+}
+
+void Renderer::KeepPicture(std::vector<std::uint32_t>& out) {
+  if (!surface_) Misuse("Renderer::KeepPicture: only an off-screen picture can be kept");
+  Flush();
+  SDL_RenderFlush(renderer_);
+  const size_t rowBytes = static_cast<size_t>(width_) * 4;
+  out.resize(static_cast<size_t>(width_) * static_cast<size_t>(height_));
+  const auto* base = static_cast<const std::uint8_t*>(surface_->pixels);
+  for (int y = 0; y < height_; ++y)
+    std::memcpy(&out[static_cast<size_t>(y) * static_cast<size_t>(width_)], base + static_cast<size_t>(y) * static_cast<size_t>(surface_->pitch), rowBytes);
+}
+
+void Renderer::PutBackPicture(const std::vector<std::uint32_t>& kept) {
+  if (!surface_ || kept.size() != static_cast<size_t>(width_) * static_cast<size_t>(height_))
+    Misuse("Renderer::PutBackPicture: not a picture of this size");
+  Flush();
+  SDL_RenderFlush(renderer_);
+  const size_t rowBytes = static_cast<size_t>(width_) * 4;
+  auto* base = static_cast<std::uint8_t*>(surface_->pixels);
+  for (int y = 0; y < height_; ++y)
+    std::memcpy(base + static_cast<size_t>(y) * static_cast<size_t>(surface_->pitch), &kept[static_cast<size_t>(y) * static_cast<size_t>(width_)], rowBytes);
 }
 
 void Renderer::Present() {

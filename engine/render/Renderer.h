@@ -38,6 +38,7 @@
 
 #include "engine/base/Color.h"
 #include "engine/base/Math.h"
+#include "engine/render/SdlTextureCache.h"
 #include "engine/render/Texture.h"
 
 struct SDL_Renderer;
@@ -98,6 +99,12 @@ class Renderer {
   // Window only: shows the picture.
   void Present();
 
+  // ---- Keeping a picture (off screen only: a window's picture is not ours to read)
+  bool CanKeepPicture() const { return surface_ != nullptr; }
+  // The whole picture as it stands (flushes first) into `out`, and put back from it.
+  void KeepPicture(std::vector<std::uint32_t>& out);
+  void PutBackPicture(const std::vector<std::uint32_t>& kept);
+
   // ---- Metrics
   size_t cachedTextureCount() const { return textures_.size(); }
   long batchesLastFlushes() const { return batches_; }  // SDL calls made so far
@@ -105,17 +112,9 @@ class Renderer {
  private:
   Renderer() = default;
   SDL_Texture* Upload(const std::shared_ptr<Texture2D>& texture);
-  void EvictDeadTextures();
   // Off screen: opaque one-colour triangles are filled as spans straight into the
   // surface; returns false (nothing drawn) when the batch has shaded triangles.
   bool FillOpaqueSpans();
-
-  struct CachedTexture {
-    std::weak_ptr<Texture2D> source;
-    SDL_Texture* texture = nullptr;
-    std::uint64_t updateCount = 0;
-    int width = 0, height = 0;
-  };
 
   SDL_Renderer* renderer_ = nullptr;
   SDL_Surface* surface_ = nullptr;  // software off screen only
@@ -134,7 +133,7 @@ class Renderer {
   std::vector<Color32> colors_;
   std::vector<float> uv_;
   std::vector<int> indices_;
-  std::unordered_map<const Texture2D*, CachedTexture> textures_;
+  SdlTextureCache textures_;
 };
 
 // ---- RenderTexture -----------------------------------------------------------------

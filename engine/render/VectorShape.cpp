@@ -64,6 +64,16 @@ struct Ring {
     return n;
   }
   Vector2 P(int node) const { return (*pts)[point[node]]; }
+  // The live nodes in ring order, from `start` round to it.
+  std::vector<int> Nodes(int start) const {
+    std::vector<int> nodes;
+    int n = start;
+    do {
+      nodes.push_back(n);
+      n = next[n];
+    } while (n != start);
+    return nodes;
+  }
   void Remove(int node) {
     next[prev[node]] = next[node];
     prev[next[node]] = prev[node];
@@ -84,12 +94,7 @@ bool LocallyInside(const Ring& r, int a, Vector2 m) {
 class NodeGrid {
  public:
   NodeGrid(const Ring& ring, int start) {
-    std::vector<int> nodes;
-    int n = start;
-    do {
-      nodes.push_back(n);
-      n = ring.next[n];
-    } while (n != start);
+    const std::vector<int> nodes = ring.Nodes(start);
     x0_ = y0_ = std::numeric_limits<float>::max();
     float x1 = -x0_, y1 = -y0_;
     for (int node : nodes) {
@@ -245,12 +250,7 @@ bool TriangulatePolygon(const ShapePolygon& polygon, ShapeMesh& out) {
     const int mi = static_cast<int>(maxX(h));
     const Vector2 m = holes[h][mi];
     // Candidate ring nodes by distance.
-    std::vector<int> nodes;
-    int n = start;
-    do {
-      nodes.push_back(n);
-      n = ring.next[n];
-    } while (n != start);
+    std::vector<int> nodes = ring.Nodes(start);
     std::sort(nodes.begin(), nodes.end(), [&](int a, int b) {
       const Vector2 pa = ring.P(a), pb = ring.P(b);
       return (pa - m).sqrMagnitude() < (pb - m).sqrMagnitude();

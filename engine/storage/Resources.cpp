@@ -136,22 +136,43 @@ void Resources::SetRoot(const std::string& dir) {
 
 const std::string& Resources::Root() { return S().root; }
 
+namespace {
+// The file of the asset at the normal path `normal` (its path under the root), if any.
+std::optional<std::string> FileOfPath(const std::string& normal) {
+  fs::path asked(normal);
+  std::string folder = asked.parent_path().string();
+  std::string stem = asked.filename().string();
+  for (const std::string& name : AssetFiles(fs::path(S().root) / folder))
+    if (fs::path(name).stem().string() == stem) return Join(folder, name);
+  return std::nullopt;
+}
+}  // namespace
+
 std::shared_ptr<TextAsset> Resources::LoadText(std::string_view path) {
   auto normal = CheckPath(path, false, "LoadText");
   if (!normal) return nullptr;
   auto& s = S();
   if (auto it = s.byPath.find(*normal); it != s.byPath.end()) return it->second;
+  const auto file = FileOfPath(*normal);
+  if (!file) return nullptr;
+  auto asset = AssetOfFile(*file);
+  if (asset) s.byPath.emplace(*normal, asset);
+  return asset;
+}
 
-  fs::path asked(*normal);
-  std::string folder = asked.parent_path().string();
-  std::string stem = asked.filename().string();
-  for (const std::string& name : AssetFiles(fs::path(s.root) / folder)) {
-    if (fs::path(name).stem().string() != stem) continue;
-    auto asset = AssetOfFile(Join(folder, name));
-    if (asset) s.byPath.emplace(*normal, asset);
-    return asset;
+std::optional<std::string> Resources::ReadBytes(std::string_view path) {
+  auto normal = CheckPath(path, false, "ReadBytes");
+  if (!normal) return std::nullopt;
+  const auto file = FileOfPath(*normal);
+  if (!file) return std::nullopt;
+  const fs::path full = fs::path(S().root) / *file;
+  storage_detail::FileRead read = storage_detail::ReadWholeFile(full);
+  if (read.status != storage_detail::FileRead::Status::Ok) {
+    if (read.status == storage_detail::FileRead::Status::Failed)
+      Debug::LogError("Resources: cannot read \"" + full.string() + "\": " + read.error);
+    return std::nullopt;
   }
-  return nullptr;
+  return std::move(read.data);
 }
 
 std::vector<std::shared_ptr<TextAsset>> Resources::LoadAllText(std::string_view folder) {

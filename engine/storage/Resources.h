@@ -20,6 +20,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -57,6 +58,10 @@ class Resources {
   // Every text asset directly inside `folder` ("" = the root), sorted by file name in
   // byte order; not recursive. Empty when the folder is missing.
   static std::vector<std::shared_ptr<TextAsset>> LoadAllText(std::string_view folder);
+  // The bytes of the asset file at `path` (found as LoadText finds it), read now and NOT
+  // kept: for a large file its one reader turns into something else. Nothing when there
+  // is none (a file that cannot be read logs an error line).
+  static std::optional<std::string> ReadBytes(std::string_view path);
 
   // --- Data assets ---
   // Registers the factory of the data asset at `path`. Registering a path again

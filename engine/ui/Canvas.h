@@ -46,6 +46,13 @@ class Canvas : public Component {
   RenderMode renderMode = RenderMode::ScreenSpaceOverlay;
   Ref<Camera> worldCamera;
   int drawOrder = 0;
+  // For a canvas drawn first in its frame whose drawing covers the whole picture (a world
+  // over a background larger than any view): off screen, while what it draws is the same
+  // as in the frames before, its picture is kept and put back instead of drawn again
+  // (SceneRenderer.h). Leave it off for any other canvas.
+  bool keepsPicture = false;
+  // Frames in which the kept picture was put back (benchmarks and tests tell the cases apart).
+  long keptPictureUses() const { return kept_.uses; }
 
   float scaleFactor() const { return scaleFactor_; }
   void SetScaleFactor(float s) { scaleFactor_ = s > 0 ? s : 1; }
@@ -70,6 +77,15 @@ class Canvas : public Component {
  private:
   float scaleFactor_ = 1;
   long creationIndex_ = 0;
+  friend class SceneRenderer;
+  struct KeptPicture {
+    bool hasLast = false;
+    std::uint64_t lastPrint = 0;  // what the last frame drew (every draw call hashed)
+    std::uint64_t keptPrint = 0;  // what `pixels` show
+    int width = 0, height = 0;
+    std::vector<std::uint32_t> pixels;
+    long uses = 0;
+  } kept_;
 };
 
 class CanvasScale : public Component {

@@ -1,14 +1,57 @@
 #include "engine/ui/Graphic.h"
 
+#include <cstring>
+
 #include <algorithm>
 #include <cmath>
 
 namespace engine {
 
 // ---- DrawContext -------------------------------------------------------------------
+namespace {
+// A fast hash of bytes (four lanes of multiply-rotate rounds over 8-byte words), folded
+// into `h`: the fingerprint of a frame's draw calls, over a few MB a frame.
+std::uint64_t Rotl(std::uint64_t v, int r) { return (v << r) | (v >> (64 - r)); }
+void HashBytes(std::uint64_t& h, const void* data, std::size_t size) {
+  constexpr std::uint64_t kP1 = 0x9E3779B185EBCA87ull, kP2 = 0xC2B2AE3D27D4EB4Full;
+  const auto* p = static_cast<const unsigned char*>(data);
+  std::uint64_t lane[4] = {h + kP1, h ^ kP2, h + size, ~h};
+  std::size_t i = 0;
+  for (; i + 32 <= size; i += 32)
+    for (int k = 0; k < 4; ++k) {
+      std::uint64_t w;
+      std::memcpy(&w, p + i + 8 * static_cast<std::size_t>(k), 8);
+      lane[k] = Rotl(lane[k] + w * kP2, 31) * kP1;
+    }
+  std::uint64_t acc = Rotl(lane[0], 1) + Rotl(lane[1], 7) + Rotl(lane[2], 12) + Rotl(lane[3], 18);
+  for (; i < size; ++i) acc = (acc ^ p[i]) * kP1;
+  acc ^= acc >> 33;
+  acc *= kP2;
+  h = acc ^ (acc >> 29);
+}
+}  // namespace
+
 void DrawContext::Draw(const Vector2* local, int count, const int* indices, int indexCount, Color32 color,
                        const std::shared_ptr<Texture2D>& texture, const Vector2* uv) {
   if (count <= 0 || color.a == 0) return;
+  if (print) {
+    const std::uint64_t head[] = {static_cast<std::uint64_t>(count), static_cast<std::uint64_t>(indexCount),
+                                  (std::uint64_t{color.r} << 24) | (std::uint64_t{color.g} << 16) |
+                                      (std::uint64_t{color.b} << 8) | color.a,
+                                  texture != nullptr, uv != nullptr};
+    HashBytes(*print, head, sizeof head);
+    // A texture by its contents: another one may come to live at the same address.
+    if (texture) {
+      const std::uint64_t size[] = {static_cast<std::uint64_t>(texture->width()), static_cast<std::uint64_t>(texture->height())};
+      HashBytes(*print, size, sizeof size);
+      HashBytes(*print, texture->pixels().data(), texture->pixels().size() * sizeof(Color32));
+    }
+    HashBytes(*print, &localToScreen, sizeof localToScreen);
+    HashBytes(*print, local, static_cast<std::size_t>(count) * sizeof(Vector2));
+    HashBytes(*print, indices, static_cast<std::size_t>(indexCount) * sizeof(int));
+    if (uv) HashBytes(*print, uv, static_cast<std::size_t>(count) * sizeof(Vector2));
+    return;
+  }
   scratch.resize(static_cast<size_t>(count));
   const Affine2D& m = localToScreen;
   for (int i = 0; i < count; ++i) {

@@ -13,6 +13,7 @@
 // Colours are straight (not premultiplied) and blend "source over".
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -34,6 +35,10 @@ struct DrawContext {
   // Screen pixels per local unit (the map's scale), for text sharpness.
   float pixelsPerUnit = 1;
   std::vector<RenderVertex> scratch;
+  // When set, Draw adds what it would draw (vertices, indices, colour, texture and its
+  // contents' count, placement) to this hash instead of drawing: the fingerprint of a
+  // kept picture (Canvas::keepsPicture).
+  std::uint64_t* print = nullptr;
 
   // Maps local points to the target and draws them; colour is multiplied by alpha.
   void Draw(const Vector2* local, int count, const int* indices, int indexCount, Color32 color,

@@ -1,6 +1,8 @@
 #include "engine/ui/SceneRenderer.h"
 
 #include <cmath>
+#include <cstdint>
+#include <functional>
 
 #include "engine/ui/Graphic.h"
 
@@ -23,22 +25,59 @@ void SceneRenderer::DrawCanvas(Canvas& canvas, Renderer& renderer, const Affine2
   const Rect viewport(0, 0, static_cast<float>(renderer.width()), static_cast<float>(renderer.height()));
   DrawContext ctx;
   ctx.renderer = &renderer;
-  bool clipped = false;
-  Rect clipRect;
-  for (const CanvasGraphic& cg : graphics) {
-    const Rect& limit = cg.clip ? *cg.clip : viewport;
-    if (cg.graphic->DrawsInsideRect() && !Overlaps(cg.screenBounds, limit)) continue;
-    if (cg.clip.has_value() != clipped || (cg.clip && *cg.clip != clipRect)) {
-      renderer.SetClip(cg.clip ? &*cg.clip : nullptr);
-      clipped = cg.clip.has_value();
-      if (clipped) clipRect = *cg.clip;
+  // One walk over the graphics: with `print`, only the fingerprint of what they draw.
+  auto walk = [&](std::uint64_t* print) {
+    ctx.print = print;
+    bool clipped = false;
+    Rect clipRect;
+    for (const CanvasGraphic& cg : graphics) {
+      const Rect& limit = cg.clip ? *cg.clip : viewport;
+      if (cg.graphic->DrawsInsideRect() && !Overlaps(cg.screenBounds, limit)) continue;
+      if (cg.clip.has_value() != clipped || (cg.clip && *cg.clip != clipRect)) {
+        clipped = cg.clip.has_value();
+        if (clipped) clipRect = *cg.clip;
+        if (print) {
+          const float c[] = {clipped ? 1.0f : 0.0f, clipRect.x, clipRect.y, clipRect.width, clipRect.height};
+          for (float v : c) *print = (*print ^ std::hash<float>{}(v)) * 0x100000001B3ull;
+        } else {
+          renderer.SetClip(cg.clip ? &*cg.clip : nullptr);
+        }
+      }
+      ctx.localToScreen = cg.localToScreen;
+      ctx.alpha = cg.alpha;
+      ctx.pixelsPerUnit = std::sqrt(std::fabs(cg.localToScreen.Determinant()));
+      cg.graphic->Draw(ctx);
     }
-    ctx.localToScreen = cg.localToScreen;
-    ctx.alpha = cg.alpha;
-    ctx.pixelsPerUnit = std::sqrt(std::fabs(cg.localToScreen.Determinant()));
-    cg.graphic->Draw(ctx);
+    if (clipped && !print) renderer.SetClip(nullptr);
+  };
+  if (!canvas.keepsPicture || !renderer.CanKeepPicture()) {
+    walk(nullptr);
+    graphics.clear();
+    return;
   }
-  if (clipped) renderer.SetClip(nullptr);
+  // The canvas covers the picture (see Canvas::keepsPicture), so its picture depends on
+  // what it draws alone: when that is what the kept picture shows, it is put back.
+  // A picture is kept once the same drawing comes twice in a row, so a view that moves
+  // every frame pays only the fingerprint.
+  Canvas::KeptPicture& kept = canvas.kept_;
+  std::uint64_t print = 0xCBF29CE484222325ull ^ (static_cast<std::uint64_t>(renderer.width()) << 32) ^
+                        static_cast<std::uint64_t>(renderer.height());
+  walk(&print);
+  if (!kept.pixels.empty() && kept.keptPrint == print && kept.width == renderer.width() &&
+      kept.height == renderer.height()) {
+    renderer.PutBackPicture(kept.pixels);
+    ++kept.uses;
+  } else {
+    walk(nullptr);
+    if (kept.hasLast && kept.lastPrint == print) {
+      renderer.KeepPicture(kept.pixels);
+      kept.keptPrint = print;
+      kept.width = renderer.width();
+      kept.height = renderer.height();
+    }
+  }
+  kept.hasLast = true;
+  kept.lastPrint = print;
   graphics.clear();
 }
 

@@ -7,6 +7,14 @@
 // first cleared to black; a first camera that clears Nothing keeps the picture as it is
 // (for a scene whose world covers every view, so no pixel is written twice). Graphics
 // whose rectangle lies off the picture are skipped.
+//
+// A canvas that keeps its picture (Canvas::keepsPicture; off screen only) is first walked
+// for the fingerprint of what it would draw: every draw call's vertices, indices, colour,
+// texture contents and placement, and the clips, hashed. When it equals the fingerprint of
+// the picture kept, that picture is put back and nothing is drawn; otherwise the canvas is
+// drawn, and its picture kept when the same fingerprint came the frame before as well. So a
+// frame that changes nothing on that canvas redraws nothing of it, and one that changes
+// anything (the camera, a colour, a level of detail, the picture's size) draws it anew.
 #pragma once
 
 #include "engine/ui/Camera.h"

@@ -1,7 +1,7 @@
 // Checks the generated data committed under assets/Resources/: the catalogue, the
 // country-name table "translates" in the line layout the search walks, the country
-// shapes with the territorial choices listed in tools/README.md, the flags and the colour
-// schemes. tools/check-data.js runs the same checks when the data is regenerated. Then
+// shapes with the territorial choices listed in tools/README.md (and their packed form),
+// the flags and the colour schemes. tools/check-data.js runs the same checks when the data is regenerated. Then
 // taps on the app's own map at its zooms: towns beside the micro-states, disputed areas,
 // each micro-state's target and every capital, and Luxembourg's drawn outline.
 #include <gtest/gtest.h>
@@ -272,6 +272,17 @@ TEST_F(GeneratedData, EveryCountryHasItsOwnTappableShapeWithItsBox) {
     }
   }
   EXPECT_EQ(shapeKeys, CatalogueKeys());
+}
+
+// The packed shapes are what tools/glshapes makes of shapes.json now, byte for byte, and
+// name that text: a regenerated shapes.json without a new packed file fails here.
+TEST_F(GeneratedData, ThePackedShapesAreTheTextsShapes) {
+  const std::string text = ReadFile(kResources / "map" / "shapes.json");
+  const std::string packed = ReadFile(kResources / "map" / "shapes-packed.bin");
+  auto shapes = GLD::MapShapes::Parse(text);
+  ASSERT_NE(shapes, nullptr);
+  EXPECT_TRUE(packed == shapes->Pack(static_cast<std::uint32_t>(text.size()), GLD::MapShapes::SourceHash(text)))
+      << "run ./build/glshapes (tools/README.md)";
 }
 
 TEST_F(GeneratedData, TapsLandOnTheRightCountry) {

@@ -156,26 +156,30 @@ TEST_F(ImageCodecTest, SniffsByMagicBytes) {
 }
 
 TEST_F(ImageCodecTest, PngRoundTripIsExact) {
-  // Odd size, every alpha value, colours that differ per pixel.
-  const int w = 37, h = 23;
-  std::vector<Color32> px(w * h);
-  for (int i = 0; i < w * h; ++i)
-    px[i] = Color32(static_cast<std::uint8_t>(i * 7), static_cast<std::uint8_t>(i * 13),
-                    static_cast<std::uint8_t>(i >> 2), static_cast<std::uint8_t>(i));
-  const Bytes png = ImageCodec::EncodePng(px, w, h);
-  ASSERT_FALSE(png.empty());
-  EXPECT_EQ(ImageCodec::Sniff(png), ImageFormat::Png);
-  const auto img = ImageCodec::Decode(png);
-  ASSERT_TRUE(img.ok()) << img.error;
-  EXPECT_EQ(img.width, w);
-  EXPECT_EQ(img.height, h);
-  EXPECT_EQ(img.pixels, px);
+  // Odd sizes, every alpha value, colours that differ per pixel; the taller pictures are
+  // written in several bands (each deflated on its own, the Paeth filter reaching across
+  // their seams), which the decoder must read as one picture.
+  for (const auto& [w, h] : {std::pair{37, 23}, std::pair{1, 1}, std::pair{301, 700}, std::pair{5, 1100}}) {
+    SCOPED_TRACE(std::to_string(w) + " x " + std::to_string(h));
+    std::vector<Color32> px(static_cast<size_t>(w) * h);
+    for (int i = 0; i < w * h; ++i)
+      px[i] = Color32(static_cast<std::uint8_t>(i * 7), static_cast<std::uint8_t>(i * 13),
+                      static_cast<std::uint8_t>(i >> 2), static_cast<std::uint8_t>(i % 253));
+    const Bytes png = ImageCodec::EncodePng(px, w, h);
+    ASSERT_FALSE(png.empty());
+    EXPECT_EQ(ImageCodec::Sniff(png), ImageFormat::Png);
+    const auto img = ImageCodec::Decode(png);
+    ASSERT_TRUE(img.ok()) << img.error;
+    EXPECT_EQ(img.width, w);
+    EXPECT_EQ(img.height, h);
+    EXPECT_TRUE(img.pixels == px);
 
-  // RGB drops alpha: same colours, opaque.
-  const auto rgb = ImageCodec::Decode(ImageCodec::EncodePng(px, w, h, engine::PngChannels::Rgb));
-  ASSERT_TRUE(rgb.ok()) << rgb.error;
-  for (int i = 0; i < w * h; ++i) {
-    ASSERT_EQ(rgb.pixels[i], Color32(px[i].r, px[i].g, px[i].b, 255)) << i;
+    // RGB drops alpha: same colours, opaque.
+    const auto rgb = ImageCodec::Decode(ImageCodec::EncodePng(px, w, h, engine::PngChannels::Rgb));
+    ASSERT_TRUE(rgb.ok()) << rgb.error;
+    for (int i = 0; i < w * h; ++i) {
+      ASSERT_EQ(rgb.pixels[i], Color32(px[i].r, px[i].g, px[i].b, 255)) << i;
+    }
   }
 }
 

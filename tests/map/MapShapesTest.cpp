@@ -4,6 +4,8 @@
 
 #include <cmath>
 #include <filesystem>
+#include <fstream>
+#include <tuple>
 #include <string>
 
 #include "engine/storage/Resources.h"
@@ -98,6 +100,64 @@ TEST_F(MapShapesTest, BrokenInputIsLoggedAndLeftOut) {
   EXPECT_EQ(log.errors.size(), 2u);  // BB's odd ring, the entry without a key
   EXPECT_TRUE(testsupport::LogCapture::Contains(log.errors, "country entry 1 (\"BB\")"));
   EXPECT_EQ(MapShapes::Load("no/such"), nullptr);
+}
+
+// The packed form gives back what was packed (rings, holes, flags, border lines), a
+// damaged one is refused with a log line, and Load falls back to the text beside it.
+TEST_F(MapShapesTest, PackedShapesReadBackAndADamagedPackFallsBackToTheText) {
+  const std::string text = R"({"format": 1, "frame": [-10, -10, 10, 10], "bounds": [-11, -10, 10, 10], "countries": [
+    {"key": "AA", "box": [0, 0, 4, 4], "shapes": [[[0, 0, 4, 0, 4, 4, 0, 4], [1, 1, 1, 2, 2, 2, 2, 1]]]},
+    {"key": "BB", "box": [4, 0, 6, 4], "shapes": [[[4, 0, 6, 0, 6, 4, 4, 4]]], "decor": [[[8, 8, 9, 8, 9, 9]]]},
+    {"key": "CC", "box": [1, 1, 2, 2], "shapes": [[[1, 1, 2, 1, 2, 2, 1, 2]]], "micro": true, "centre": [1.5, 1.5], "coast": false}
+  ]})";
+  auto fromText = MapShapes::Parse(text);
+  ASSERT_NE(fromText, nullptr);
+  const std::string packed = fromText->Pack(static_cast<std::uint32_t>(text.size()), MapShapes::SourceHash(text));
+  auto back = MapShapes::Unpack(packed);
+  ASSERT_NE(back, nullptr);
+  EXPECT_EQ(back->frame, fromText->frame);
+  EXPECT_EQ(back->bounds, fromText->bounds);
+  ASSERT_EQ(back->countries.size(), 3u);
+  for (size_t i = 0; i < 3; ++i) {
+    const GLD::CountryShape &a = fromText->countries[i], &b = back->countries[i];
+    SCOPED_TRACE(a.key);
+    EXPECT_EQ(b.key, a.key);
+    EXPECT_EQ(b.box, a.box);
+    EXPECT_EQ(std::make_tuple(b.micro, b.coast, b.enclave, b.drawLast), std::make_tuple(a.micro, a.coast, a.enclave, a.drawLast));
+    EXPECT_EQ(b.centre, a.centre);
+    EXPECT_EQ(b.landArea, a.landArea);
+    ASSERT_EQ(b.shape->polygons().size(), a.shape->polygons().size());
+    EXPECT_EQ(b.shape->polygons()[0].outer, a.shape->polygons()[0].outer);
+    EXPECT_EQ(b.shape->polygons()[0].holes, a.shape->polygons()[0].holes);
+    EXPECT_EQ(b.decor != nullptr, a.decor != nullptr);
+    EXPECT_EQ(b.borders->lines(), a.borders->lines());
+  }
+  EXPECT_FALSE(back->countries[1].borders->empty());  // BB draws the edge it shares with AA
+  EXPECT_TRUE(log.errors.empty());
+
+  EXPECT_EQ(MapShapes::Unpack(packed.substr(0, packed.size() - 3)), nullptr);
+  EXPECT_EQ(MapShapes::Unpack(packed + "x"), nullptr);
+  std::string huge = packed;
+  huge[79] = '\x7f';  // the country count (after the header, the frame and the bounds), far past the end
+  EXPECT_EQ(MapShapes::Unpack(huge), nullptr);
+  EXPECT_EQ(MapShapes::Unpack("GLSHAPES"), nullptr);
+  EXPECT_EQ(log.errors.size(), 4u);
+  log.Clear();
+
+  const std::filesystem::path dir = std::filesystem::path(testing::TempDir()) / "gl-packed-shapes";
+  std::filesystem::create_directories(dir / "map");
+  auto write = [&](const char* name, const std::string& bytes) {
+    std::ofstream(dir / "map" / name, std::ios::binary) << bytes;
+  };
+  write("shapes.json", text);
+  write("shapes-packed.bin", packed.substr(0, 40));
+  engine::Resources::SetRoot(dir.string());
+  MapShapes::ForgetLoads();
+  auto loaded = MapShapes::Load();
+  ASSERT_NE(loaded, nullptr);
+  EXPECT_EQ(loaded->countries.size(), 3u);
+  EXPECT_EQ(log.errors.size(), 1u);  // the damaged pack, then the text
+  std::filesystem::remove_all(dir);
 }
 
 }  // namespace

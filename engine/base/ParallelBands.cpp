@@ -1,0 +1,101 @@
+#include "engine/base/ParallelBands.h"
+
+#include <condition_variable>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+namespace engine {
+
+namespace {
+
+thread_local bool tInsideJob = false;
+
+class Pool {
+ public:
+  static Pool& Get() {
+    static Pool pool;
+    return pool;
+  }
+
+  void Run(int bands, const std::function<void(int)>& job) {
+    std::lock_guard<std::mutex> turn(turn_);
+    {
+      std::lock_guard<std::mutex> g(lock_);
+      job_ = &job;
+      bands_ = bands;
+      next_ = 0;
+      pending_ = bands;
+      ++round_;
+    }
+    wake_.notify_all();
+    Work();
+    std::unique_lock<std::mutex> g(lock_);
+    finished_.wait(g, [&] { return pending_ == 0; });
+    job_ = nullptr;
+  }
+
+ private:
+  Pool() {
+    for (int i = 0; i + 1 < ParallelBands::kThreads; ++i)
+      helpers_.emplace_back([this] {
+        tInsideJob = true;
+        long seen = 0;
+        std::unique_lock<std::mutex> g(lock_);
+        while (true) {
+          wake_.wait(g, [&] { return stop_ || round_ != seen; });
+          if (stop_) return;
+          seen = round_;
+          g.unlock();
+          Work();
+          g.lock();
+        }
+      });
+  }
+  ~Pool() {
+    {
+      std::lock_guard<std::mutex> g(lock_);
+      stop_ = true;
+    }
+    wake_.notify_all();
+    for (std::thread& t : helpers_) t.join();
+  }
+
+  // Takes bands of the current run until none is left.
+  void Work() {
+    std::unique_lock<std::mutex> g(lock_);
+    while (job_ && next_ < bands_) {
+      const int band = next_++;
+      const std::function<void(int)>* job = job_;
+      g.unlock();
+      const bool was = tInsideJob;
+      tInsideJob = true;
+      (*job)(band);
+      tInsideJob = was;
+      g.lock();
+      if (--pending_ == 0) finished_.notify_all();
+    }
+  }
+
+  std::mutex turn_;  // one run at a time
+  std::mutex lock_;
+  std::condition_variable wake_, finished_;
+  const std::function<void(int)>* job_ = nullptr;
+  int bands_ = 0, next_ = 0, pending_ = 0;
+  long round_ = 0;
+  bool stop_ = false;
+  std::vector<std::thread> helpers_;
+};
+
+}  // namespace
+
+void ParallelBands::Run(int bands, const std::function<void(int)>& job) {
+  if (bands <= 0) return;
+  if (bands == 1 || tInsideJob) {
+    for (int b = 0; b < bands; ++b) job(b);
+    return;
+  }
+  Pool::Get().Run(bands, job);
+}
+
+}  // namespace engine
