@@ -487,6 +487,8 @@ TEST_F(PacingTest, CrossHandlersActOnEveryClickFromTheirFirstRunToTheirDestructi
   auto* custom = Object::Create("Custom")->AddComponent<CustomBottomCrossHandler>();
   int customs = 0;
   custom->CustomEvent.Add(this, this, [&customs] { ++customs; });
+  ASSERT_EQ(engine::Application::TargetFrameRate(), -1);
+  EXPECT_EQ(engine::Host::PacedFrameRate(), 60) << "the host's own rate while the application asks for none";
   Object::Create("EnableCross")->AddComponent<EnableCross>();
   QBEvents::Ad::EnableCross(false);  // so the plug-in already has the cross's receiver
   auto click = [this] {
