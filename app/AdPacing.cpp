@@ -6,6 +6,7 @@
 #include "ads/Kotik.h"
 #include "ads/PauseManager.h"
 #include "ads/StartAd.h"
+#include "app/BackKey.h"
 #include "app/CrossPromoTemplate.h"
 #include "app/InterstitialWindows.h"
 #include "app/Palette.h"
@@ -51,8 +52,8 @@ engine::Template KotikWindowTemplate() {
             ui::WordLabel(ui::WindowRow(box, "Message", 130), "Text", Localization::KotikText, layout::kBodySize,
                           TextAnchor::UpperLeft, palette::kInk);
             auto [left, right] = ui::SplitRow(ui::WindowRow(box, "Buttons", layout::kButtonHeight));
-            ui::WindowButton(left, kKotikNoName, Localization::KotikNo, palette::kSoft, palette::kInk)
-                ->AddComponent<KotikButton_No>();
+            BackKeyCloses(root, *ui::WindowButton(left, kKotikNoName, Localization::KotikNo, palette::kSoft, palette::kInk)
+                                     ->AddComponent<KotikButton_No>());
             Object* pro = ui::WindowButton(right, kKotikProName, Localization::KotikPro, palette::kAccent, palette::kOnColour);
             auto* proButton = pro->AddComponent<KotikButton_Pro>();
             pro->AddComponent<engine::Button>()->onClick.Add(proButton, &KotikButton_Pro::OnClick);

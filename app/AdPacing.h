@@ -21,8 +21,8 @@ inline constexpr const char* kKotikProName = "ProButton";
 
 // The suggestion popup: a dim layer that takes every pointer, a box (app/UiParts.h
 // WindowBox) with the title, the text and two buttons side by side, "No, thanks"
-// (KotikButton_No) and "Get Pro" (KotikButton_Pro); Kotik (paidURL kPaidUrl) and an
-// animator on the root.
+// (KotikButton_No, which the back key presses too: app/BackKey.h) and "Get Pro"
+// (KotikButton_Pro); Kotik (paidURL kPaidUrl) and an animator on the root.
 engine::Template KotikWindowTemplate();
 
 // Root objects of the map scene, none ever deactivated:

@@ -1,5 +1,6 @@
 #include "app/ClearDataWindow.h"
 
+#include "app/BackKey.h"
 #include "app/Palette.h"
 #include "app/ScreenLayout.h"
 #include "app/UiParts.h"
@@ -55,10 +56,13 @@ engine::Template ClearDataWindowTemplate() {
             auto [left, right] = ui::SplitRow(ui::WindowRow(box, "Buttons", layout::kButtonHeight));
             Object* cancel =
                 ui::WindowButton(left, kClearDataCancelName, Localization::Cancel, palette::kSoft, palette::kInk);
-            cancel->AddComponent<engine::Button>()->onClick.Add(cancel, cancel, [] {
+            auto* cancelButton = cancel->AddComponent<engine::Button>();
+            cancelButton->onClick.Add(cancel, cancel, [] {
               UISoundPlayer::Play();
               ClearDataWindow::Close();
             });
+            // The back key cancels, rather than closing the settings window beneath.
+            BackKeyClicks(root, *cancelButton);
             Object* clear =
                 ui::WindowButton(right, kClearDataConfirmName, Localization::Clear, palette::kDelete, palette::kOnColour);
             auto* button = clear->AddComponent<engine::Button>();

@@ -13,6 +13,7 @@ const char* UsageText() {
          "  --settings FILE     device facts as JSON (memoryMB, systemLanguage, screenWidth, ...)\n"
          "  --input FILE        replay a script of input events (see the README)\n"
          "  --screenshot FILE   write the last frame as PNG at exit\n"
+         "  --scene NAME        start in that scene, start-up skipped (e.g. SceneImagePickerTest)\n"
          "  --help              show this text\n";
 }
 
@@ -37,11 +38,13 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
       if (ec != std::errc() || p != v.data() + v.size() || n < 0)
         return {std::nullopt, "--frames needs a whole number of frames, not '" + v + "'"};
       o.frames = n;
-    } else if (a == "--data" || a == "--assets" || a == "--settings" || a == "--input" || a == "--screenshot") {
+    } else if (a == "--data" || a == "--assets" || a == "--settings" || a == "--input" || a == "--screenshot" ||
+               a == "--scene") {
       std::string* target = a == "--data"       ? &o.dataDir
                             : a == "--assets"   ? &o.assetsDir
                             : a == "--settings" ? &o.settingsFile
                             : a == "--input"    ? &o.inputFile
+                            : a == "--scene"    ? &o.scene
                                                 : &o.screenshotFile;
       if (!value(*target) || target->empty()) return {std::nullopt, a + " needs a value"};
     } else {

@@ -7,6 +7,9 @@
 //   --settings FILE     device facts (memory size, system language, screen, ...) as JSON
 //   --input FILE        a script of input events replayed at given frames
 //   --screenshot FILE   the last frame written as PNG at exit
+//   --scene NAME        start in that scene of the build order, start-up skipped (a tester
+//                       plays a developer scene alone); a name not in the build order
+//                       stops the run with exit status 2
 //   --help
 // An unknown option or a missing value is an error (exit status 2).
 #pragma once
@@ -25,6 +28,7 @@ struct Options {
   std::string settingsFile;
   std::string inputFile;
   std::string screenshotFile;
+  std::string scene;  // "": the build order from index 0
   bool help = false;
 };
 

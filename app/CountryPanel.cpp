@@ -3,6 +3,7 @@
 #include <cmath>
 #include <vector>
 
+#include "app/BackKey.h"
 #include "app/Palette.h"
 #include "app/PhotoStrip.h"
 #include "app/ScreenLayout.h"
@@ -206,6 +207,7 @@ CountryInfoPanelController* BuildCountryPanel(Object& screenCanvas) {
   ui::Label(close, "Text", "×", 44, TextAnchor::MiddleCenter, palette::kInk);
   closeButton->onClick.Add(controller, &CountryInfoPanelController::SaveData);
   closeButton->onClick.Add(controller, &CountryInfoPanelController::ClosePannel);
+  BackKeyClicks(*panel, *closeButton);
   return controller;
 }
 

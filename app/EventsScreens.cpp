@@ -1,5 +1,6 @@
 #include "app/EventsScreens.h"
 
+#include "app/BackKey.h"
 #include "app/Palette.h"
 #include "app/UiParts.h"
 #include "events/GPDRHandler.h"
@@ -15,8 +16,9 @@ engine::Template NoInternetWindowTemplate() {
             engine::RectFrame::Of(root).Stretch();
             ui::AddImage(&root, palette::kDim);  // modal: the dim layer takes every pointer
             root.AddComponent<NoInternetScreen>();
-            ui::MessageBox(root, Localization::NoInternetTitle, Localization::NoInternetMessage, "NoInternetButton")
-                ->AddComponent<NoInternetButton>();
+            BackKeyCloses(root, *ui::MessageBox(root, Localization::NoInternetTitle, Localization::NoInternetMessage,
+                                                "NoInternetButton")
+                                     ->AddComponent<NoInternetButton>());
           }};
 }
 

@@ -7,6 +7,7 @@
 #include "app/EventsScreens.h"
 #include "app/InterstitialWindows.h"
 #include "app/MapScene.h"
+#include "app/PickerTestScene.h"
 #include "app/SearchTemplates.h"
 #include "app/ScreenLayout.h"
 #include "app/SettingsShare.h"
@@ -20,6 +21,7 @@
 #include "engine/scene/Object.h"
 #include "engine/scene/SceneManager.h"
 #include "events/QBEvents.h"
+#include "map/AndroidAskPermission.h"
 
 namespace app {
 
@@ -64,6 +66,8 @@ void BuildAppControls(MapScene&) {
   // stays; a later scene load's copy removes itself when created, so it gets no look.
   AlertView* notice = AlertView::Build();
   if (notice && (!AlertView::instance || AlertView::instance.get() == notice)) BuildNoConnectionNotice(*notice);
+  // The gallery's storage permission, asked for when the map first runs.
+  engine::Object::Create("AndroidAskPermission")->AddComponent<AndroidAskPermission>();
 }
 
 }  // namespace
@@ -93,6 +97,8 @@ void RegisterScenes() {
          app::BuildMapScene({BuildAppControls, app::BuildSchemeBar, app::BuildEventsParts, app::BuildAdPacingParts,
                              BuildInterstitialWindows});
        }},
+      // A developer test screen that nothing loads (--scene starts the app in it).
+      {app::kPickerTestSceneName, app::BuildPickerTestScene},
   });
 }
 

@@ -7,6 +7,8 @@
 //   2 "SceneMap"         the world map with its scene parts (app/MapScene.h): the scheme bar,
 //                        the app's controls, the events parts, the network ads' pacing and
 //                        banner (app/AdPacing.h), then the interstitial windows over them
+//   3 "SceneImagePickerTest" the image picker's developer test screen (app/PickerTestScene.h),
+//                        which nothing loads
 #pragma once
 
 namespace app {

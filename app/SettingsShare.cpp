@@ -3,6 +3,7 @@
 #include <string>
 
 #include "ads/BottomBannerManager.h"
+#include "app/BackKey.h"
 #include "app/ClearDataWindow.h"
 #include "app/Palette.h"
 #include "app/ScreenLayout.h"
@@ -126,7 +127,7 @@ engine::Template SettingsWindowTemplate() {
                                              Localization::ClearAllData, palette::kSoft, palette::kInk);
             clear->AddComponent<ClearDataOpenButton>();
             LegalButtons(box);
-            ui::WindowClose(box)->AddComponent<SettingsCloseButton>();
+            BackKeyCloses(root, *ui::WindowClose(box)->AddComponent<SettingsCloseButton>());
           }};
 }
 
@@ -145,7 +146,7 @@ engine::Template ShareWindowTemplate() {
             auto* shareButton = share->AddComponent<GLD::UI::ShareButton>();
             shareButton->button = share->AddComponent<engine::Button>();
             ui::WordLabel(share, "Text", Localization::Share, 36, TextAnchor::MiddleCenter, palette::kOnColour, 12);
-            ui::WindowClose(box)->AddComponent<ShareCloseButton>();
+            BackKeyCloses(root, *ui::WindowClose(box)->AddComponent<ShareCloseButton>());
           }};
 }
 

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "app/AdPacing.h"
+#include "app/BackKey.h"
 #include "app/EventsScreens.h"
 #include "app/Palette.h"
 #include "app/ScreenLayout.h"
@@ -54,7 +55,8 @@ engine::Template ErrorWindowTemplate() {
             engine::RectFrame::Of(root).Stretch();
             ui::AddImage(&root, palette::kDim);  // modal: the dim layer takes every pointer
             root.AddComponent<ErrorScreen>();
-            ui::MessageBox(root, Localization::ErrorTitle, Localization::PhotoError, "OkButton")->AddComponent<ErrorButton>();
+            BackKeyCloses(root, *ui::MessageBox(root, Localization::ErrorTitle, Localization::PhotoError, "OkButton")
+                                     ->AddComponent<ErrorButton>());
           }};
 }
 

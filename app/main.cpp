@@ -90,7 +90,20 @@ int main(int argc, char** argv) {
   if (!opt.screenshotFile.empty()) engine::Host::SetCaptureFrames(true);
 
   app::RegisterScenes();
-  engine::SceneManager::LoadScene(0);
+  if (!opt.scene.empty() && !engine::SceneManager::HasScene(opt.scene)) {
+    std::string names;
+    for (int i = 0; i < engine::SceneManager::sceneCountInBuildSettings(); ++i)
+      names += (i ? ", " : "") + engine::SceneManager::SceneNameAt(i);
+    std::fprintf(stderr, "globeledger: --scene: no scene '%s' in the build order (%s)\n", opt.scene.c_str(),
+                 names.c_str());
+    engine::HostServices::Uninstall();
+    engine::Host::Close();
+    return 2;
+  }
+  if (opt.scene.empty())
+    engine::SceneManager::LoadScene(0);
+  else
+    engine::SceneManager::LoadScene(opt.scene);
   while ((opt.frames < 0 || engine::Host::framesRun() < opt.frames) && engine::Host::Frame()) {
   }
   int exitCode = engine::Application::IsQuitRequested() ? engine::Application::QuitExitCode() : 0;

@@ -1,7 +1,8 @@
 // engine/ui: the retained UI and the view of the world: cameras, canvases, graphics and
-// texts, controls (buttons, toggles, input fields, scroll views, the colour picker), layout,
-// animators, the drawing of the scene, and the event system that sends pointer events into
-// it. It uses base/, device/, time/, scene/, render/ and input/.
+// texts, controls (buttons, toggles, input fields, scroll views, the colour picker), layout
+// and the aspect-ratio fitter, sprites placed in the world, animators, the drawing of the
+// scene, and the event system that sends pointer events into it. It uses base/, device/,
+// time/, scene/, render/ and input/.
 //
 // Canvas, CanvasScale, CanvasGroup, RectClip: the roots and modifiers of retained UI.
 //
