@@ -12,6 +12,7 @@
 #include "ads/Mark.h"
 #include "ads/OfferButtonText.h"
 #include "analytics/OfferAnalytics.h"
+#include "app/CrossPromoTemplate.h"
 #include "app/Palette.h"
 #include "app/ScreenLayout.h"
 #include "app/UiParts.h"
@@ -30,7 +31,7 @@ using engine::Object;
 using engine::TextAnchor;
 using engine::Vector2;
 
-const char* const kIds[] = {kOfferPhotosId, kOfferShareId, kNetworkInterstitialId};
+const char* const kIds[] = {kOfferPhotosId, kOfferShareId, kNetworkInterstitialId, kCrossPromoId};
 
 const Color kClear{0, 0, 0, 0};
 const Vector2 kPictureSize{760, 300};  // the drawing, centred in its row
@@ -133,6 +134,7 @@ engine::Template NetworkWindowTemplate() {
 engine::Template WindowTemplate(const std::string& id) {
   if (id == kOfferPhotosId) return OfferWindowTemplate(id, Localization::OfferPhotosTitle, Localization::OfferPhotosText, PhotosPicture);
   if (id == kOfferShareId) return OfferWindowTemplate(id, Localization::OfferShareTitle, Localization::OfferShareText, SharePicture);
+  if (id == kCrossPromoId) return CrossPromoWindowTemplate();
   return NetworkWindowTemplate();
 }
 
@@ -150,6 +152,7 @@ std::string InterstitialDataPath(const std::string& id) { return "DataAssets/Int
 
 void RegisterInterstitialAssets() {
   using engine::Resources;
+  RegisterCrossPromoAssets();
   if (!Resources::LoadData<IM::MarkData>(IM::Mark::kMarkDataPath)) {
     Resources::RegisterData<IM::MarkData>(IM::Mark::kMarkDataPath, [] {
       auto keys = std::make_shared<IM::MarkData>();

@@ -13,6 +13,8 @@
 //                                  (TimeButton); it follows the night theme
 //   "network"                      ExampleAdsWindow: shows a network interstitial, a clear
 //                                  layer under the plug-in's ad
+//   "cross_promo"                  the cross-promotion video window (app/CrossPromoTemplate.h,
+//                                  which also registers its option assets and banners)
 //
 // Scenes:
 //   SceneData   BuildInterstitialScheduler: the object "InterstitialManager" with the

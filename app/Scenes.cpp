@@ -1,5 +1,6 @@
 #include "app/Scenes.h"
 
+#include "app/AdPacing.h"
 #include "app/ButtonLoggerHotSpot.h"
 #include "app/CountryPanel.h"
 #include "app/DataScene.h"
@@ -93,7 +94,8 @@ void RegisterScenes() {
          // the map joins here.
          // The app's controls first: the scheme bar's box follows the theme they bring. The app's
          // own interstitial windows lie over everything.
-         app::BuildMapScene({BuildAppControls, app::BuildSchemeBar, app::BuildEventsParts, BuildInterstitialWindows});
+         app::BuildMapScene({BuildAppControls, app::BuildSchemeBar, app::BuildEventsParts, app::BuildAdPacingParts,
+                             BuildInterstitialWindows});
        }},
       // A developer test screen that nothing loads (--scene starts the app in it).
       {app::kPickerTestSceneName, app::BuildPickerTestScene},

@@ -5,7 +5,8 @@
 //                        moves on once the store has loaded; the analytics front and the
 //                        scheduler of the app's own interstitial windows, which survive it
 //   2 "SceneMap"         the world map with its scene parts (app/MapScene.h): the scheme bar,
-//                        the app's controls, then the interstitial windows over them
+//                        the app's controls, the events parts, the network ads' pacing and
+//                        banner (app/AdPacing.h), then the interstitial windows over them
 //   3 "SceneImagePickerTest" the image picker's developer test screen (app/PickerTestScene.h),
 //                        which nothing loads
 #pragma once

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "ads/BottomBannerManager.h"
 #include "app/BackKey.h"
 #include "app/ClearDataWindow.h"
 #include "app/Palette.h"
@@ -116,6 +117,7 @@ engine::Template SettingsWindowTemplate() {
             ui::AddImage(&root, palette::kDim);  // modal
             AddWindowAnimator(root);
             root.AddComponent<SettingsPanel>();
+            root.AddComponent<GameDev::InterstitialManager::BottomBannerManager>();  // Hide while open
             Object* box = ui::WindowBox(root);
             ui::WindowTitle(box, Localization::Settings);
             SoundSwitch(box, "GeneralSound", Localization::Sounds, Sound::SoundGroupType::General);
@@ -135,6 +137,7 @@ engine::Template ShareWindowTemplate() {
             ui::AddImage(&root, palette::kDim);  // modal
             AddWindowAnimator(root);
             root.AddComponent<SharePanel>();
+            root.AddComponent<GameDev::InterstitialManager::BottomBannerManager>();  // Hide while open
             Object* box = ui::WindowBox(root);
             ui::WindowTitle(box, Localization::SharePicture);
             Object* row = ui::WindowRow(box, "ShareRow", 96);

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <vector>
 
+#include "app/AdPacing.h"
 #include "app/BackKey.h"
 #include "app/EventsScreens.h"
 #include "app/Palette.h"
@@ -80,6 +81,7 @@ std::shared_ptr<WindowData> LoadWindowData() {
       auto data = std::make_shared<WindowData>();
       data->noInternet = NoInternetWindowTemplate();
       data->error = ErrorWindowTemplate();
+      data->kotik = KotikWindowTemplate();
       data->loader = LoaderTemplate();
       data->settings = SettingsWindowTemplate();
       data->share = ShareWindowTemplate();

@@ -31,8 +31,9 @@ engine::Template LoaderTemplate();
 inline constexpr int kNoticeDrawOrder = 100;
 void BuildNoConnectionNotice(AlertView& notice);
 
-// The table of the app's window templates (no-internet, error, loader, settings and share; the others
-// empty until their windows exist), the shared data asset at kWindowDataPath.
+// The table of the app's window templates (no-internet, error, the suggestion popup, loader,
+// settings and share; the others empty until their windows exist), the shared data asset at
+// kWindowDataPath.
 std::shared_ptr<WindowData> LoadWindowData();
 
 // Builds the kit into the active scene: SceneCanvas on `screenCanvas`, the object

@@ -69,6 +69,11 @@ enum WordId : int {
   OfferPhotosText = 41,
   OfferShareTitle = 42,
   OfferShareText = 43,
+  // ---- The suggestion popup
+  KotikTitle = 44,
+  KotikText = 45,
+  KotikPro = 46,
+  KotikNo = 47,
 };
 
 struct WordEntry {
@@ -77,7 +82,7 @@ struct WordEntry {
 };
 
 // Every word, in line order.
-inline constexpr std::array<WordEntry, 44> kWords = {{
+inline constexpr std::array<WordEntry, 48> kWords = {{
     {Countdown, "{0}"},
     {SearchPlaceholder, "Search for a country"},
     {VisitedList, "Visited"},
@@ -122,6 +127,10 @@ inline constexpr std::array<WordEntry, 44> kWords = {{
     {OfferPhotosText, "Add photos to every country you have visited and find them again on the map."},
     {OfferShareTitle, "Show where you have been"},
     {OfferShareText, "Save a picture of your map with the number of countries you have visited."},
+    {KotikTitle, "Travel without ads"},
+    {KotikText, "GlobeLedger Pro shows no ads. Get it once and keep your map to yourself."},
+    {KotikPro, "Get Pro"},
+    {KotikNo, "No, thanks"},
 }};
 
 }  // namespace Localization

@@ -289,13 +289,19 @@ bool Host::Frame() {
   ++s.frames;
   // The app's own quit (Application::Quit) ends the loop like closing the window.
   if (Application::IsQuitRequested()) s.quit = true;
-  if (s.options.backend == HostBackend::Window && s.options.targetFrameRate > 0) {
-    const double frame = 1.0 / s.options.targetFrameRate;
+  if (s.options.backend == HostBackend::Window) {
+    const double frame = 1.0 / PacedFrameRate();
     const double spent =
         static_cast<double>(SDL_GetPerformanceCounter() - s.lastTick) / static_cast<double>(SDL_GetPerformanceFrequency());
     if (spent < frame) SDL_Delay(static_cast<Uint32>((frame - spent) * 1000.0));
   }
   return !s.quit;
+}
+
+int Host::PacedFrameRate() {
+  const int asked = Application::TargetFrameRate();
+  if (asked > 0) return asked;
+  return H().options.targetFrameRate > 0 ? H().options.targetFrameRate : 60;
 }
 
 void Host::RequestQuit() { H().quit = true; }

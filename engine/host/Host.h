@@ -6,8 +6,10 @@
 //
 // Backends:
 //   - Window: a resizable SDL2 window; the GPU renderer when the system has one, else
-//     SDL's software renderer. Frames are paced to targetFrameRate and measured on the
-//     wall clock (real time follows it too). SDL events become Input injections: mouse
+//     SDL's software renderer. Frames are paced to the application's target frame rate
+//     (Application::TargetFrameRate, read every frame, so the app may change it while it
+//     runs; -1 or 0 asks for none: HostOptions::targetFrameRate) and measured on the wall
+//     clock (real time follows it too). SDL events become Input injections: mouse
 //     (y flipped to y-up once, here), wheel, keys (Escape is the back key), text, touch
 //     fingers; Ctrl + left drag makes a pinch of two touches mirrored about the press
 //     point. The mouse leaving the window ends hovering. Closing the window quits.
@@ -44,7 +46,7 @@ struct HostOptions {
   int width = 1280;  // window size, or the headless picture's
   int height = 720;
   std::string title = "GlobeLedger";
-  int targetFrameRate = 60;             // window pacing
+  int targetFrameRate = 60;             // window pacing while the application asks for none
   double fixedStepSeconds = 1.0 / 60;   // headless
   long frames = -1;                     // Run: stop after this many frames (-1: until quit)
   std::string screenshotFile;           // Run: the last frame as PNG at the end
@@ -70,6 +72,9 @@ class Host {
   static void RequestQuit();  // the application's quit: the loop ends after this frame
   static bool quitRequested();
   static long framesRun();
+  // The rate the window backend paces its frames to now (see banner); the headless backend
+  // steps by fixedStepSeconds whatever it says.
+  static int PacedFrameRate();
 
   // ---- The picture
   static Renderer* renderer();

@@ -7,6 +7,15 @@
 //   co_await WaitUntil(pred);             checked once a frame, from the next frame on
 //   co_await WaitWhile(pred);
 //   co_await WaitFrameEnd();         after the frame's updates and drawing
+//   co_await WaitScaledUntil(t);          until scaled game time reaches the deadline t
+//   co_await WaitRealUntil(t);            until real time reaches the deadline t
+//
+// A clock sums its frames' steps, so n steps of 1/60 s may fall a hair short of n/60 and a
+// WaitScaled(s) then ends a frame late; chained from the frames they resume in, such waits
+// drift by a frame each. Steps that must keep their pace (a countdown, a ticker) wait on
+// deadlines measured from one start instead, each over within kDeadlineSlackSeconds (a
+// microsecond, far above the sums' error and far below a frame). Checked from the next
+// frame on.
 //
 // Other layers make their own waits from WaitUntil (a web request waits until done).
 //
@@ -21,6 +30,8 @@
 #include <functional>
 #include <type_traits>
 #include <utility>
+
+#include "engine/time/Time.h"
 
 namespace engine {
 
@@ -49,5 +60,12 @@ Wait WaitWhile(F&& busy) {
 // For waits built inside a plain function from what it owns (never inside co_await).
 inline Wait WaitUntilOwning(std::function<bool()> done) { return {Wait::Kind::Until, 0, std::move(done)}; }
 inline Wait WaitFrameEnd() { return {Wait::Kind::EndOfFrame, 0, {}}; }
+inline constexpr double kDeadlineSlackSeconds = 1e-6;
+inline Wait WaitScaledUntil(double deadline) {
+  return WaitUntil([deadline] { return Time::time() >= deadline - kDeadlineSlackSeconds; });
+}
+inline Wait WaitRealUntil(double deadline) {
+  return WaitUntil([deadline] { return Time::realTime() >= deadline - kDeadlineSlackSeconds; });
+}
 
 }  // namespace engine

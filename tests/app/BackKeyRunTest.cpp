@@ -1,5 +1,5 @@
 // The phone's back key over the real map scene: the newest screen closes, as its own close
-// button would close it, and only once; the storage permission asked for at the map's start.
+// button would close it (the suggestion popup's No among them), and only once; the storage permission asked for at the map's start.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "MapSceneSupport.h"
+#include "ads/Kotik.h"
 #include "app/ClearDataWindow.h"
 #include "app/SettingsShare.h"
 #include "engine/device/Device.h"
@@ -144,6 +145,31 @@ TEST_F(BackKeyRunTest, EveryWindowOfTheMapClosesOnThePress) {
     EXPECT_FALSE(c.isOpen());
   }
   EXPECT_EQ(AndroidBackButtonHandler::currentBackButtonHandler().get(), nullptr);
+}
+
+// Settings closed by the key open the suggestion popup; the next press is its No, once.
+TEST_F(BackKeyRunTest, APressClosesTheSuggestionPopupOnceAsItsNoDoes) {
+  Kotik::readyToPlay = true;  // armed long ago, the popup next
+  Kotik::readyTime = -1;
+  Kotik::showAdsNext = false;
+  engine::Application::SetIsEditor(true);  // the ad's readiness passed
+  SettingsPanel::Open();
+  Step(5);
+  Back();
+  ASSERT_NE(Kotik::Instance(), nullptr) << "the settings' close put it up";
+  Step(kHideFrames);
+  ASSERT_EQ(SettingsPanel::Instance(), nullptr);
+  ASSERT_NE(Kotik::Instance(), nullptr) << "it outlives the settings window";
+
+  int closes = 0;
+  Kotik::StateChange().Add(this, this, [&closes](bool state) { closes += !state; });
+  Back();
+  EXPECT_EQ(Kotik::Instance(), nullptr);
+  Back();
+  Step(5);
+  EXPECT_EQ(closes, 1) << "one press, one close";
+  EXPECT_EQ(AndroidBackButtonHandler::currentBackButtonHandler().get(), nullptr);
+  engine::Application::SetIsEditor(false);
 }
 
 TEST_F(BackKeyRunTest, TheMapAsksOnceForTheStoragePermission) {

@@ -2,7 +2,9 @@
 // --input scripts (the host's services: Dear ImGui on the headless picture, the script
 // replayed into the input and the GUI): the consent screen of a fresh data folder and of the
 // next run, the no-internet screen of a device without a network, and the events test menu
-// on the start-up debug menu pausing the app while its interstitial is up.
+// on the start-up debug menu pausing the app while its interstitial is up; and the network
+// interstitials paced against the suggestion popup as the settings window closes, with the
+// banner each screen asks for.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -10,10 +12,12 @@
 #include <string>
 #include <vector>
 
+#include "ads/Kotik.h"
 #include "app/Scenes.h"
 #include "core/CustomResourcesManager.h"
 #include "engine/device/Device.h"
 #include "engine/device/EventsPlugin.h"
+#include "engine/device/NativePlugins.h"
 #include "engine/gui/Gui.h"
 #include "engine/host/Host.h"
 #include "engine/host/HostServices.h"
@@ -225,6 +229,64 @@ TEST_F(EventsScreensRunTest, TheSettingsWindowsLegalButtonsOpenThePlugInsAddress
   EXPECT_EQ(engine::Application::OpenedUrls(),
             (std::vector<std::string>{"https://example.org/privacy", "https://example.org/terms"}));
   EXPECT_TRUE(log.Contains("OPEN POLICY"));
+}
+
+TEST_F(EventsScreensRunTest, ClosingSettingsPacesAnAdThenThePopupAndEachScreenAsksForItsBanner) {
+  Start(kExamples + "pacing.json", kExamples + "pacing.txt");
+  engine::World::RemoveSystem("host.render");  // nothing watched needs the picture; 8300 frames
+  // What the pacing wrote and what the banner was asked, in one order, each with its frame,
+  // and the frames the app stood still (time scale and volume 0).
+  std::vector<std::pair<long, std::string>> seen;
+  size_t lines = 0, calls = 0;
+  long heldFrom = -1, heldTo = -1, mapFrom = -1;
+  while (engine::Time::frameCount() < 8290) {
+    engine::Host::Frame();
+    const long frame = engine::Time::frameCount();
+    if (mapFrom < 0 && engine::SceneManager::GetActiveScene().name == "SceneMap") mapFrom = frame;
+    for (; lines < log.all.size(); ++lines) {
+      const std::string& line = log.all[lines];
+      if (line.rfind("Kotik", 0) == 0 || line.rfind("SHOW", 0) == 0 || line.find("Remove Ads") != std::string::npos)
+        seen.emplace_back(frame, line);
+    }
+    const auto all = engine::NativeRegistry::CallsOf(engine::EventsPlugin::kJavaClass);
+    for (; calls < all.size(); ++calls) {
+      if (all[calls].method == "setBannerVisible") seen.emplace_back(frame, "banner " + engine::JavaDebugString(all[calls].args[0]));
+      if (all[calls].method == "enableCross") seen.emplace_back(frame, "cross");
+    }
+    if (engine::Time::timeScale() == 0 && engine::AudioListener::volume() == 0) {
+      if (heldFrom < 0) heldFrom = frame;
+      heldTo = frame;
+    }
+    if (frame == 8200) {
+      EXPECT_NE(Kotik::Instance(), nullptr) << "the popup";
+    }
+  }
+  const std::string noClick = "EventTally: LogEvent, with name: Remove Ads suggestion popup, data: {\"Result\":\"Cross click\"}";
+  const std::vector<std::pair<long, std::string>> expected = {
+      // The map wants the banner with its cross (asked again once the scene's name is known).
+      {2, "banner True"}, {2, "cross"}, {3, "cross"},
+      // The countdown, from the map's first frame, arms the pacing 13 s on.
+      {783, "Kotik: updating cooldown!"},
+      // Settings at 74 s hide the banner; their close at 75 s shows an ad, whose 5 s hold
+      // the app (and so the settings' 1 s destroy, which gives the banner back after it).
+      {4441, "banner False"},
+      {4501, "Kotik Show"}, {4501, "SHOW ADS"}, {4501, "Kotik: updating cooldown!"},
+      {4862, "banner True"}, {4862, "cross"},
+      // Settings again, closed 61 s after the ad: the popup, over the map's banner.
+      {8101, "banner False"},
+      {8161, "Kotik Show"}, {8161, "SHOW KOTIK"},
+      {8221, "banner True"}, {8221, "cross"},
+      // Its No: the event, and the cooldown again.
+      {8281, noClick}, {8281, "Kotik: updating cooldown!"},
+  };
+  EXPECT_EQ(seen, expected);
+  EXPECT_EQ(mapFrom, 2);
+  EXPECT_EQ(heldFrom, 4502);
+  EXPECT_EQ(heldTo, 4801);
+  EXPECT_EQ(Kotik::Instance(), nullptr);
+  EXPECT_FALSE(InappLoader::IsEnabled());
+  EXPECT_EQ(engine::Time::timeScale(), 1);
+  EXPECT_EQ(engine::AudioListener::volume(), 1);
 }
 
 }  // namespace

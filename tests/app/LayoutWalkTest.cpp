@@ -17,8 +17,11 @@
 #include <vector>
 
 #include "MapSceneSupport.h"
+#include "ads/CrossPromoOptions.h"
 #include "ads/InterstitialWindowController.h"
+#include "ads/Kotik.h"
 #include "app/CountryPanel.h"
+#include "app/CrossPromoTemplate.h"
 #include "app/InterstitialWindows.h"
 #include "app/SearchTemplates.h"
 #include "core/AlertView.h"
@@ -145,6 +148,27 @@ class LayoutWalkTest : public maptest::MapSceneTest, public ::testing::WithParam
     Step();
   }
 
+  // The cross-promotion window with its countdown over: the close cross instead.
+  void CrossPromoCross() {
+    auto timer = engine::Resources::LoadData<GameDev::InterstitialManager::Extensions::TimerOptions>(app::kTimerOptionsPath);
+    const int length = timer->crossTime;
+    timer->crossTime = 0;
+    OpenInterstitial(app::kCrossPromoId);
+    timer->crossTime = length;
+  }
+  // The popup as the pacing puts it up: armed long ago, the popup next (the editor passes
+  // the ad's readiness).
+  void SuggestionPopup() {
+    Kotik::readyToPlay = true;
+    Kotik::readyTime = -1;
+    Kotik::showAdsNext = false;
+    engine::Application::SetIsEditor(true);
+    Kotik::Show();
+    engine::Application::SetIsEditor(false);
+    ASSERT_NE(Kotik::Instance(), nullptr);
+    Step();
+  }
+
   void OpenPanel() {
     GLD::CountryDataHolderAndHandler::CountryToShow().Raise(longest.front());
     Step();
@@ -235,6 +259,9 @@ TEST_P(LayoutWalkTest, EveryScreenFitsAndReads) {
       {"busy overlay", [](LayoutWalkTest& t) { InappLoader::Switch(true); t.Step(); }},
       {"offer window: photos", [](LayoutWalkTest& t) { t.OpenInterstitial(app::kOfferPhotosId); }},
       {"offer window: share", [](LayoutWalkTest& t) { t.OpenInterstitial(app::kOfferShareId); }},
+      {"cross-promotion window", [](LayoutWalkTest& t) { t.OpenInterstitial(app::kCrossPromoId); }},
+      {"cross-promotion window: cross", [](LayoutWalkTest& t) { t.CrossPromoCross(); }},
+      {"suggestion popup", [](LayoutWalkTest& t) { t.SuggestionPopup(); }},
       {"notice", [](LayoutWalkTest& t) {
          GameDev::Notifications::Notification::ShowNotification().Raise(
              GameDev::Notifications::NotificationType::NoInternet);
