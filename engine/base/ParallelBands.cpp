@@ -1,5 +1,6 @@
 #include "engine/base/ParallelBands.h"
 
+#include <algorithm>
 #include <condition_variable>
 #include <mutex>
 #include <thread>
@@ -37,7 +38,7 @@ class Pool {
 
  private:
   Pool() {
-    for (int i = 0; i + 1 < ParallelBands::kThreads; ++i)
+    for (int i = 0, n = ParallelBands::Threads(); i + 1 < n; ++i)
       helpers_.emplace_back([this] {
         tInsideJob = true;
         long seen = 0;
@@ -88,6 +89,14 @@ class Pool {
 };
 
 }  // namespace
+
+int ParallelBands::Threads() {
+  static const int threads = [] {
+    const unsigned hardware = std::thread::hardware_concurrency();
+    return hardware == 0 ? 4 : static_cast<int>(std::min(hardware, 8u));
+  }();
+  return threads;
+}
 
 void ParallelBands::Run(int bands, const std::function<void(int)>& job) {
   if (bands <= 0) return;

@@ -6,8 +6,10 @@
 //   and the calling thread together, in no set order, and returns when all have ended.
 //   A job must touch only what is its own (its rows, its output) and read what no one
 //   writes meanwhile.
-// - The helpers (kThreads - 1 of them) start on the first Run and wait, asleep, between
-//   runs; they end with the process.
+// - The helpers (Threads() - 1 of them) start on the first Run and wait, asleep, between
+//   runs; they end with the process. Threads() follows the machine's hardware threads, up to
+//   eight: a frame's fill still gains from the eighth, and more would mostly wait on memory.
+//   What a job computes must not depend on it (split the work by its size, not by threads).
 // - Any thread may call Run; calls from two threads at once take turns, and a Run inside a
 //   job runs its bands on that thread alone. A job must not throw.
 #pragma once
@@ -18,7 +20,7 @@ namespace engine {
 
 class ParallelBands {
  public:
-  static constexpr int kThreads = 4;  // the calling thread included
+  static int Threads();  // the calling thread included
   static void Run(int bands, const std::function<void(int)>& job);
 };
 
