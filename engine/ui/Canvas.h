@@ -82,6 +82,7 @@ class Canvas : public Component {
   struct KeptPicture {
     bool hasLast = false;
     std::uint64_t lastPrint = 0;  // what the last frame drew (every draw call hashed)
+    bool lastRepeated = false;    // the last frame drew what the one before it did
     std::uint64_t keptPrint = 0;  // what `pixels` show
     int width = 0, height = 0;
     std::vector<std::uint32_t> pixels;

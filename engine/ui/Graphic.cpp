@@ -31,26 +31,31 @@ void HashBytes(std::uint64_t& h, const void* data, std::size_t size) {
 }
 }  // namespace
 
+void DrawContext::Print(const Vector2* local, int count, const int* indices, int indexCount, Color32 color,
+                        const std::shared_ptr<Texture2D>& texture, const Vector2* uv) {
+  const std::uint64_t head[] = {static_cast<std::uint64_t>(count), static_cast<std::uint64_t>(indexCount),
+                                (std::uint64_t{color.r} << 24) | (std::uint64_t{color.g} << 16) |
+                                    (std::uint64_t{color.b} << 8) | color.a,
+                                texture != nullptr, uv != nullptr};
+  HashBytes(*print, head, sizeof head);
+  // A texture by its contents: another one may come to live at the same address.
+  if (texture) {
+    const std::uint64_t size[] = {static_cast<std::uint64_t>(texture->width()), static_cast<std::uint64_t>(texture->height())};
+    HashBytes(*print, size, sizeof size);
+    HashBytes(*print, texture->pixels().data(), texture->pixels().size() * sizeof(Color32));
+  }
+  HashBytes(*print, &localToScreen, sizeof localToScreen);
+  HashBytes(*print, local, static_cast<std::size_t>(count) * sizeof(Vector2));
+  HashBytes(*print, indices, static_cast<std::size_t>(indexCount) * sizeof(int));
+  if (uv) HashBytes(*print, uv, static_cast<std::size_t>(count) * sizeof(Vector2));
+}
+
 void DrawContext::Draw(const Vector2* local, int count, const int* indices, int indexCount, Color32 color,
                        const std::shared_ptr<Texture2D>& texture, const Vector2* uv) {
   if (count <= 0 || color.a == 0) return;
   if (print) {
-    const std::uint64_t head[] = {static_cast<std::uint64_t>(count), static_cast<std::uint64_t>(indexCount),
-                                  (std::uint64_t{color.r} << 24) | (std::uint64_t{color.g} << 16) |
-                                      (std::uint64_t{color.b} << 8) | color.a,
-                                  texture != nullptr, uv != nullptr};
-    HashBytes(*print, head, sizeof head);
-    // A texture by its contents: another one may come to live at the same address.
-    if (texture) {
-      const std::uint64_t size[] = {static_cast<std::uint64_t>(texture->width()), static_cast<std::uint64_t>(texture->height())};
-      HashBytes(*print, size, sizeof size);
-      HashBytes(*print, texture->pixels().data(), texture->pixels().size() * sizeof(Color32));
-    }
-    HashBytes(*print, &localToScreen, sizeof localToScreen);
-    HashBytes(*print, local, static_cast<std::size_t>(count) * sizeof(Vector2));
-    HashBytes(*print, indices, static_cast<std::size_t>(indexCount) * sizeof(int));
-    if (uv) HashBytes(*print, uv, static_cast<std::size_t>(count) * sizeof(Vector2));
-    return;
+    Print(local, count, indices, indexCount, color, texture, uv);
+    if (!printAndDraw) return;
   }
   scratch.resize(static_cast<size_t>(count));
   const Affine2D& m = localToScreen;
@@ -70,9 +75,10 @@ void DrawContext::Draw(const Vector2* local, int count, const int* indices, int 
 
 void DrawContext::DrawKept(const ShapeMesh& mesh, Color32 color) {
   const int count = static_cast<int>(mesh.vertices.size()), indexCount = static_cast<int>(mesh.indices.size());
-  if (print || count <= 0 || color.a == 0) {
-    Draw(mesh.vertices.data(), count, mesh.indices.data(), indexCount, color);
-    return;
+  if (count <= 0 || color.a == 0) return;
+  if (print) {
+    Print(mesh.vertices.data(), count, mesh.indices.data(), indexCount, color, nullptr, nullptr);
+    if (!printAndDraw) return;
   }
   const Affine2D& m = localToScreen;
   renderer->DrawMesh(mesh.vertices.data(), count, mesh.indices.data(), indexCount, {m.a, m.b, m.c, m.d, m.tx, m.ty}, color);

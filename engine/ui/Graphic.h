@@ -36,9 +36,10 @@ struct DrawContext {
   float pixelsPerUnit = 1;
   std::vector<RenderVertex> scratch;
   // When set, Draw adds what it would draw (vertices, indices, colour, texture and its
-  // contents' count, placement) to this hash instead of drawing: the fingerprint of a
-  // kept picture (Canvas::keepsPicture).
+  // contents' count, placement) to this hash, and draws only with `printAndDraw`: the
+  // fingerprint of a kept picture (Canvas::keepsPicture).
   std::uint64_t* print = nullptr;
+  bool printAndDraw = false;
 
   // Maps local points to the target and draws them; colour is multiplied by alpha.
   void Draw(const Vector2* local, int count, const int* indices, int indexCount, Color32 color,
@@ -48,6 +49,11 @@ struct DrawContext {
   // A kept mesh in one colour, drawn as Draw draws it; the arrays must stay as they are
   // until the frame is drawn (Renderer::DrawMesh reads them then).
   void DrawKept(const ShapeMesh& mesh, Color32 color);
+
+ private:
+  // Adds one draw call to `print`.
+  void Print(const Vector2* local, int count, const int* indices, int indexCount, Color32 color,
+             const std::shared_ptr<Texture2D>& texture, const Vector2* uv);
 };
 
 class Graphic : public Component {

@@ -25,9 +25,11 @@ void SceneRenderer::DrawCanvas(Canvas& canvas, Renderer& renderer, const Affine2
   const Rect viewport(0, 0, static_cast<float>(renderer.width()), static_cast<float>(renderer.height()));
   DrawContext ctx;
   ctx.renderer = &renderer;
-  // One walk over the graphics: with `print`, only the fingerprint of what they draw.
-  auto walk = [&](std::uint64_t* print) {
+  // One walk over the graphics: with `print`, the fingerprint of what they draw, and the
+  // drawing only when `draw` says so as well.
+  auto walk = [&](std::uint64_t* print, bool draw) {
     ctx.print = print;
+    ctx.printAndDraw = draw;
     bool clipped = false;
     Rect clipRect;
     for (const CanvasGraphic& cg : graphics) {
@@ -39,36 +41,41 @@ void SceneRenderer::DrawCanvas(Canvas& canvas, Renderer& renderer, const Affine2
         if (print) {
           const float c[] = {clipped ? 1.0f : 0.0f, clipRect.x, clipRect.y, clipRect.width, clipRect.height};
           for (float v : c) *print = (*print ^ std::hash<float>{}(v)) * 0x100000001B3ull;
-        } else {
-          renderer.SetClip(cg.clip ? &*cg.clip : nullptr);
         }
+        if (draw) renderer.SetClip(cg.clip ? &*cg.clip : nullptr);
       }
       ctx.localToScreen = cg.localToScreen;
       ctx.alpha = cg.alpha;
       ctx.pixelsPerUnit = std::sqrt(std::fabs(cg.localToScreen.Determinant()));
       cg.graphic->Draw(ctx);
     }
-    if (clipped && !print) renderer.SetClip(nullptr);
+    if (clipped && draw) renderer.SetClip(nullptr);
   };
   if (!canvas.keepsPicture || !renderer.CanKeepPicture()) {
-    walk(nullptr);
+    walk(nullptr, true);
     graphics.clear();
     return;
   }
   // The canvas covers the picture (see Canvas::keepsPicture), so its picture depends on
   // what it draws alone: when that is what the kept picture shows, it is put back.
   // A picture is kept once the same drawing comes twice in a row, so a view that moves
-  // every frame pays only the fingerprint.
+  // every frame pays only the fingerprint. While it moves (the last frame unlike the one
+  // before), the fingerprint is taken in the same walk as the drawing: a frame that turns
+  // out the same as the kept picture is then drawn, which is the same pixels.
   Canvas::KeptPicture& kept = canvas.kept_;
   std::uint64_t print = 0xCBF29CE484222325ull ^ (static_cast<std::uint64_t>(renderer.width()) << 32) ^
                         static_cast<std::uint64_t>(renderer.height());
-  walk(&print);
-  if (!kept.pixels.empty() && kept.keptPrint == print && kept.width == renderer.width() &&
+  const bool moving = kept.hasLast && !kept.lastRepeated;
+  if (!moving) walk(&print, false);
+  if (!moving && !kept.pixels.empty() && kept.keptPrint == print && kept.width == renderer.width() &&
       kept.height == renderer.height()) {
     renderer.PutBackPicture(kept.pixels);
     ++kept.uses;
   } else {
-    walk(nullptr);
+    if (moving)
+      walk(&print, true);
+    else
+      walk(nullptr, true);
     if (kept.hasLast && kept.lastPrint == print) {
       renderer.KeepPicture(kept.pixels);
       kept.keptPrint = print;
@@ -76,6 +83,7 @@ void SceneRenderer::DrawCanvas(Canvas& canvas, Renderer& renderer, const Affine2
       kept.height = renderer.height();
     }
   }
+  kept.lastRepeated = kept.hasLast && kept.lastPrint == print;
   kept.hasLast = true;
   kept.lastPrint = print;
   graphics.clear();

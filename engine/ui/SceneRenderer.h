@@ -15,6 +15,7 @@
 // drawn, and its picture kept when the same fingerprint came the frame before as well. So a
 // frame that changes nothing on that canvas redraws nothing of it, and one that changes
 // anything (the camera, a colour, a level of detail, the picture's size) draws it anew.
+// While frames keep changing, the fingerprint is taken in the drawing's own walk.
 #pragma once
 
 #include "engine/ui/Camera.h"

@@ -72,6 +72,12 @@ TEST_F(CameraClearTest, AWorldThatCoversTheViewPutsItsKeptPictureBackUntilSometh
       {"the same again", [] {}, 2},
       {"put back", [] {}, 3},
       {"the camera moves", [&] { cam->transform().SetLocalPosition({0.5f, 0, 0}); }, 3},
+      // Back to the kept view straight after a move: drawn (the fingerprint is taken with
+      // the drawing while the view moves), kept again, then put back.
+      {"the camera moves back", [&] { cam->transform().SetLocalPosition({0, 0, 0}); }, 3},
+      {"the same again after the move", [] {}, 3},
+      {"put back after the move", [] {}, 4},
+      {"the camera moves again", [&] { cam->transform().SetLocalPosition({0.5f, 0, 0}); }, 4},
   };
   for (const Step& step : steps) {
     SCOPED_TRACE(step.what);
