@@ -1,6 +1,8 @@
 #include "engine/net/WebRequest.h"
 
+#include <sys/eventfd.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cassert>
@@ -8,11 +10,16 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <deque>
+#include <mutex>
+#include <optional>
+#include <thread>
 
 #include "engine/base/FileUtil.h"
 #include "engine/base/Log.h"
 #include "engine/base/Statics.h"
 #include "engine/net/CurlLibrary.h"
+#include "engine/net/PlainHttp.h"
 
 namespace engine {
 
@@ -61,6 +68,8 @@ std::string_view Trim(std::string_view s) {
 struct WebRequest::Transfer {
   CURL* easy = nullptr;
   curl_slist* headers = nullptr;
+  std::string url;   // what libcurl reads while it runs
+  std::string body;
   bool inMulti = false;
   bool paused = false;            // its body waits for the next poll
   std::size_t pollBudget = kUnbudgeted;  // body bytes it may still take in this poll
@@ -81,7 +90,115 @@ WebRequest::Limits& Defaults() {
   static WebRequest::Limits limits = WebRequest::kShippedLimits;
   return limits;
 }
+
+bool& LibcurlForHttp() {
+  static bool use = false;
+  return use;
+}
+
+// The hand-over between a request's worker thread, which runs the exchange, and the main
+// thread, which alone touches the request: the head, body blocks (at most about a poll's
+// share ahead), trailers and the outcome, under one mutex. It outlives neither: the request
+// joins its worker when it lets go.
+struct PlainShared final : PlainHttpChannel {
+  std::mutex mutex;
+  int wake = -1;  // an eventfd: the main thread took body, or wants the worker to stop
+  bool stop = false;
+  PlainHttpPhase phase = PlainHttpPhase::Resolving;
+  bool hasHead = false;
+  long status = 0;
+  std::vector<PlainHttpHeader> headers;
+  std::int64_t announced = -1;
+  std::deque<std::string> blocks;
+  std::size_t buffered = 0;
+  std::uint64_t arrived = 0;
+  std::vector<PlainHttpHeader> trailers;
+  bool finished = false;
+  PlainHttpOutcome outcome;
+
+  ~PlainShared() override {
+    if (wake >= 0) ::close(wake);
+  }
+  void Wake() {
+    const std::uint64_t one = 1;
+    [[maybe_unused]] const ssize_t n = ::write(wake, &one, sizeof one);
+  }
+
+  int WakeFd() const override { return wake; }
+  void DrainWake() override {
+    std::uint64_t count = 0;
+    [[maybe_unused]] const ssize_t n = ::read(wake, &count, sizeof count);
+  }
+  bool Stopped() override {
+    std::lock_guard lock(mutex);
+    return stop;
+  }
+  std::size_t Room() override {
+    std::lock_guard lock(mutex);
+    return buffered < WebRequest::kPollBytes ? WebRequest::kPollBytes - buffered : 0;
+  }
+  void EnterPhase(PlainHttpPhase now) override {
+    std::lock_guard lock(mutex);
+    phase = now;
+  }
+  bool TakeHead(long code, std::vector<PlainHttpHeader> head, std::int64_t length) override {
+    std::lock_guard lock(mutex);
+    hasHead = true;
+    status = code;
+    headers = std::move(head);
+    announced = length;
+    return !stop;
+  }
+  bool TakeBody(std::string_view block) override {
+    std::lock_guard lock(mutex);
+    blocks.emplace_back(block);
+    buffered += block.size();
+    arrived += block.size();
+    return !stop;
+  }
+  void TakeTrailers(std::vector<PlainHttpHeader> lines) override {
+    std::lock_guard lock(mutex);
+    trailers = std::move(lines);
+  }
+};
 }  // namespace
+
+struct WebRequest::PlainTransfer {
+  std::shared_ptr<PlainShared> shared;
+  std::thread worker;
+  std::int64_t announced = -1;  // the main thread's copy, once it took the head
+  bool headTaken = false;
+
+  ~PlainTransfer() {
+    if (!worker.joinable()) return;
+    {
+      std::lock_guard lock(shared->mutex);
+      shared->stop = true;
+    }
+    shared->Wake();
+    worker.join();  // prompt: the worker waits on nothing but its poll, which the wake ends
+  }
+};
+
+// The own client's glue that touches the request: the main thread's side of a blocking
+// exchange, which runs within SendBlocking.
+struct WebRequestPlain final : PlainHttpChannel {
+  WebRequest& request;
+  explicit WebRequestPlain(WebRequest& r) : request(r) {}
+
+  static PlainHttpRequest FirstHop(const WebRequest& r) {
+    return {r.method_, WebRequest::WireUrl(r.url_), r.method_ == "POST" ? r.requestBody_ : std::string(), r.requestHeaders_};
+  }
+  bool TakeHead(long status, std::vector<PlainHttpHeader> headers, std::int64_t announced) override {
+    request.responseCode_ = status;
+    request.responseHeaders_ = std::move(headers);
+    return request.BeginBody(announced);
+  }
+  bool TakeBody(std::string_view block) override { return request.TakeBody(block.data(), block.size()); }
+  void TakeTrailers(std::vector<PlainHttpHeader> trailers) override {
+    for (auto& t : trailers) request.responseHeaders_.push_back(std::move(t));
+  }
+};
 
 // Process-wide libcurl state and the callbacks that write into a request.
 struct WebRequestCurl {
@@ -122,23 +239,10 @@ struct WebRequestCurl {
       t.paused = true;
       return CURL_WRITEFUNC_PAUSE;
     }
-    // An announced length past the limit fails before any of the body is held.
     if (self->received_ == 0) {
       curl_off_t announced = -1;
-      if (Lib().easy_getinfo(t.easy, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &announced) == CURLE_OK && announced > 0 &&
-          static_cast<std::uint64_t>(announced) > self->limits_.maxBodyBytes) {
-        self->failure_ = TooLarge(self->limits_.maxBodyBytes);
-        return 0;
-      }
-      // Held in one piece from the start: growing it by doubling would copy it all in one poll.
-      if (announced > 0 && !self->sink_) {
-        try {
-          self->body_.reserve(static_cast<std::size_t>(announced));
-        } catch (const std::exception&) {
-          self->failure_ = "cannot hold an answer of " + std::to_string(announced) + " bytes";
-          return 0;
-        }
-      }
+      if (Lib().easy_getinfo(t.easy, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &announced) != CURLE_OK) announced = -1;
+      if (!self->BeginBody(announced)) return 0;
     }
     if (!self->TakeBody(data, n)) return 0;
     if (t.pollBudget != kUnbudgeted) t.pollBudget -= std::min(t.pollBudget, n);
@@ -164,6 +268,7 @@ struct WebRequestCurl {
 GL_STATIC_RESET([] {
   WebRequestCurl::Get().Reset();
   Defaults() = WebRequest::kShippedLimits;
+  LibcurlForHttp() = false;
 });
 
 WebRequest::WebRequest(std::string method, std::string url)
@@ -225,6 +330,26 @@ void WebRequest::SetDefaultLimits(const Limits& limits) { Defaults() = limits; }
 
 const WebRequest::Limits& WebRequest::DefaultLimits() { return Defaults(); }
 
+void WebRequest::UseLibcurlForHttp(bool use) { LibcurlForHttp() = use; }
+
+bool WebRequest::BeginBody(std::int64_t announced) {
+  // An announced length past the limit fails before any of the body is held.
+  if (announced > 0 && static_cast<std::uint64_t>(announced) > limits_.maxBodyBytes) {
+    failure_ = TooLarge(limits_.maxBodyBytes);
+    return false;
+  }
+  // Held in one piece from the start: growing it by doubling would copy it all in one poll.
+  if (announced > 0 && !sink_) {
+    try {
+      body_.reserve(static_cast<std::size_t>(announced));
+    } catch (const std::exception&) {
+      failure_ = "cannot hold an answer of " + std::to_string(announced) + " bytes";
+      return false;
+    }
+  }
+  return true;
+}
+
 bool WebRequest::TakeBody(const char* data, std::size_t size) {
   if (size > limits_.maxBodyBytes - std::min(received_, limits_.maxBodyBytes)) {
     failure_ = TooLarge(limits_.maxBodyBytes);
@@ -250,12 +375,22 @@ bool WebRequest::TakeBody(const char* data, std::size_t size) {
 
 bool WebRequest::IsFileUrl() const { return StartsWithNoCase(url_, "file://"); }
 
+bool WebRequest::UsesPlainHttp() const {
+  if (LibcurlForHttp() || !StartsWithNoCase(url_, "http://")) return false;
+  // A body in chunks is libcurl's to send.
+  for (const Header& h : requestHeaders_)
+    if (EqualsNoCase(h.first, "Transfer-Encoding")) return false;
+  const std::optional<PlainHttpAddress> address = ParsePlainHttpAddress(WireUrl(url_));
+  return address && !ProxyAppliesTo(address->host);
+}
+
 bool WebRequest::BeginSend(const char* caller) {
   if (state_ != State::Unsent) {
     Misuse(std::string(caller) + " on a request that was already sent: " + url_);
     return false;
   }
   state_ = State::Running;
+  sentAt_ = std::chrono::steady_clock::now();
   return true;
 }
 
@@ -265,9 +400,14 @@ void WebRequest::Send() {
   curl.running.push_back(this);
   registered_ = true;
   if (IsFileUrl()) return;  // read by the next PollAll
+  if (UsesPlainHttp()) return StartPlain();
   if (!StartTransfer()) return;
+  AddToMulti();
+}
+
+void WebRequest::AddToMulti() {
   transfer_->pollBudget = kPollBytes;
-  CURLMcode added = Lib().multi_add_handle(curl.Multi(), transfer_->easy);
+  CURLMcode added = Lib().multi_add_handle(WebRequestCurl::Get().Multi(), transfer_->easy);
   if (added != CURLM_OK) return Complete(Lib().multi_strerror(added));
   transfer_->inMulti = true;
 }
@@ -279,11 +419,104 @@ void WebRequest::SendBlocking() {
     while (state_ != State::Done) ReadFile(kUnbudgeted);
     return;
   }
+  if (UsesPlainHttp()) {
+    WebRequestPlain channel(*this);
+    return FinishPlain(RunPlainHttp(WebRequestPlain::FirstHop(*this), limits_, kMaxRedirects, sentAt_, channel), true);
+  }
   if (!StartTransfer()) return;
   FinishTransfer(Lib().easy_perform(transfer_->easy));
 }
 
-bool WebRequest::StartTransfer() {
+void WebRequest::StartPlain() {
+  auto shared = std::make_shared<PlainShared>();
+  shared->wake = ::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
+  if (shared->wake < 0) return Complete(std::string("Cannot start a transfer: ") + std::strerror(errno));
+  plain_ = std::make_unique<PlainTransfer>();
+  plain_->shared = shared;
+  try {
+    plain_->worker = std::thread([shared, hop = WebRequestPlain::FirstHop(*this), limits = limits_, start = sentAt_]() mutable {
+      PlainHttpOutcome outcome = RunPlainHttp(std::move(hop), limits, kMaxRedirects, start, *shared);
+      std::lock_guard lock(shared->mutex);
+      shared->outcome = std::move(outcome);
+      shared->finished = true;
+    });
+  } catch (const std::exception& e) {
+    Complete(std::string("Cannot start a transfer: ") + e.what());
+  }
+}
+
+void WebRequest::PollPlain() {
+  PlainTransfer& t = *plain_;
+  PlainShared& s = *t.shared;
+  std::vector<std::string> taken;
+  std::vector<PlainHttpHeader> head, trailers;
+  std::optional<PlainHttpOutcome> outcome;
+  bool newHead = false, wasFull = false;
+  long status = 0;
+  PlainHttpPhase phase = PlainHttpPhase::Resolving;
+  std::uint64_t arrived = 0;
+  {
+    std::lock_guard lock(s.mutex);
+    if (s.hasHead && !t.headTaken) {
+      newHead = t.headTaken = true;
+      status = s.status;
+      head = std::move(s.headers);
+      t.announced = s.announced;
+    }
+    wasFull = s.buffered >= kPollBytes;
+    std::size_t budget = kPollBytes;
+    while (budget > 0 && !s.blocks.empty()) {
+      std::string& front = s.blocks.front();
+      const std::size_t n = std::min(budget, front.size());
+      if (n == front.size()) {
+        taken.push_back(std::move(front));
+        s.blocks.pop_front();
+      } else {
+        taken.push_back(front.substr(0, n));
+        front.erase(0, n);
+      }
+      s.buffered -= n;
+      budget -= n;
+    }
+    if (s.blocks.empty()) {
+      trailers = std::move(s.trailers);
+      if (s.finished) outcome = std::move(s.outcome);
+    }
+    phase = s.phase;
+    arrived = s.arrived;
+  }
+  if (wasFull && !taken.empty()) s.Wake();
+  if (newHead) {
+    responseCode_ = status;
+    responseHeaders_ = std::move(head);
+    if (!BeginBody(t.announced)) return Complete(failure_);
+  }
+  for (const std::string& block : taken)
+    if (!TakeBody(block.data(), block.size())) return Complete(failure_);
+  for (auto& line : trailers) responseHeaders_.push_back(std::move(line));
+  if (outcome) return FinishPlain(std::move(*outcome), false);
+  if (limits_.timeoutSeconds > 0) {
+    const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - sentAt_;
+    if (elapsed.count() >= limits_.timeoutSeconds) {
+      const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(elapsed).count();
+      Complete(PlainHttpTimeoutText(phase, ms, arrived, t.announced));
+    }
+  }
+}
+
+void WebRequest::FinishPlain(PlainHttpOutcome outcome, bool blocking) {
+  plain_.reset();
+  if (outcome.handOver) {
+    // The chain goes on where the own client does not: libcurl takes it from this hop.
+    if (!StartTransfer(&*outcome.handOver, outcome.redirectsLeft)) return;
+    if (blocking) return FinishTransfer(Lib().easy_perform(transfer_->easy));
+    return AddToMulti();
+  }
+  if (outcome.bodyRefused) failure_ = outcome.error;
+  Complete(!failure_.empty() ? failure_ : outcome.error);
+}
+
+bool WebRequest::StartTransfer(const PlainHttpRequest* hop, long maxRedirects) {
   // A transfer exists only with libcurl open: everything that handles one may call it.
   std::string unavailable;
   const CurlLibrary* lib = CurlLibrary::Get(&unavailable);
@@ -299,8 +532,12 @@ bool WebRequest::StartTransfer() {
     return false;
   }
   // libcurl adds headers of its own unless each one is named with an empty value.
+  const std::string& method = hop ? hop->method : method_;
+  const std::vector<Header>& headers = hop ? hop->headers : requestHeaders_;
+  t.url = hop ? hop->url : WireUrl(url_);
+  if (method == "POST") t.body = hop ? hop->body : requestBody_;
   bool hasAccept = false, hasExpect = false, hasContentType = false;
-  for (const Header& h : requestHeaders_) {
+  for (const Header& h : headers) {
     hasAccept |= EqualsNoCase(h.first, "Accept");
     hasExpect |= EqualsNoCase(h.first, "Expect");
     hasContentType |= EqualsNoCase(h.first, "Content-Type");
@@ -310,18 +547,20 @@ bool WebRequest::StartTransfer() {
   }
   if (!hasAccept) t.headers = Lib().slist_append(t.headers, "Accept:");
   if (!hasExpect) t.headers = Lib().slist_append(t.headers, "Expect:");
-  if (!hasContentType && method_ == "POST") t.headers = Lib().slist_append(t.headers, "Content-Type:");
+  if (!hasContentType && method == "POST") t.headers = Lib().slist_append(t.headers, "Content-Type:");
 
   CURL* e = t.easy;
-  const std::string wire = WireUrl(url_);
-  const long timeoutMs =
-      limits_.timeoutSeconds > 0 ? std::max(1L, static_cast<long>(limits_.timeoutSeconds * 1000.0 + 0.5)) : 0;
+  // What is left of the time limit (all of it, unless the own client took the first hops).
+  const double leftMs =
+      limits_.timeoutSeconds * 1000.0 -
+      std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - sentAt_).count();
+  const long timeoutMs = limits_.timeoutSeconds > 0 ? std::max(1L, static_cast<long>(leftMs + 0.5)) : 0;
   const bool lowSpeed = limits_.lowSpeedBytesPerSecond > 0 && limits_.lowSpeedSeconds > 0;
-  bool ok = Lib().easy_setopt(e, CURLOPT_URL, wire.c_str()) == CURLE_OK;
+  bool ok = Lib().easy_setopt(e, CURLOPT_URL, t.url.c_str()) == CURLE_OK;
   ok &= Lib().easy_setopt(e, CURLOPT_PROTOCOLS_STR, kWebProtocols) == CURLE_OK;
   ok &= Lib().easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, kWebProtocols) == CURLE_OK;
   ok &= Lib().easy_setopt(e, CURLOPT_FOLLOWLOCATION, 1L) == CURLE_OK;
-  ok &= Lib().easy_setopt(e, CURLOPT_MAXREDIRS, kMaxRedirects) == CURLE_OK;
+  ok &= Lib().easy_setopt(e, CURLOPT_MAXREDIRS, maxRedirects < 0 ? kMaxRedirects : maxRedirects) == CURLE_OK;
   ok &= Lib().easy_setopt(e, CURLOPT_NOSIGNAL, 1L) == CURLE_OK;
   ok &= Lib().easy_setopt(e, CURLOPT_HTTPHEADER, t.headers) == CURLE_OK;
   ok &= Lib().easy_setopt(e, CURLOPT_ERRORBUFFER, t.errorText) == CURLE_OK;
@@ -333,10 +572,10 @@ bool WebRequest::StartTransfer() {
   ok &= Lib().easy_setopt(e, CURLOPT_TIMEOUT_MS, timeoutMs) == CURLE_OK;
   ok &= Lib().easy_setopt(e, CURLOPT_LOW_SPEED_LIMIT, lowSpeed ? limits_.lowSpeedBytesPerSecond : 0L) == CURLE_OK;
   ok &= Lib().easy_setopt(e, CURLOPT_LOW_SPEED_TIME, lowSpeed ? limits_.lowSpeedSeconds : 0L) == CURLE_OK;
-  if (method_ == "POST") {
+  if (method == "POST") {
     ok &= Lib().easy_setopt(e, CURLOPT_POST, 1L) == CURLE_OK;
-    ok &= Lib().easy_setopt(e, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(requestBody_.size())) == CURLE_OK;
-    ok &= Lib().easy_setopt(e, CURLOPT_POSTFIELDS, requestBody_.data()) == CURLE_OK;
+    ok &= Lib().easy_setopt(e, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(t.body.size())) == CURLE_OK;
+    ok &= Lib().easy_setopt(e, CURLOPT_POSTFIELDS, t.body.data()) == CURLE_OK;
   }
   if (!ok) {
     Debug::LogError("WebRequest: libcurl refused the request's settings: " + url_);
@@ -391,6 +630,7 @@ void WebRequest::ReadFile(std::size_t budget) {
 
 void WebRequest::Detach() {
   file_.reset();
+  plain_.reset();
   if (registered_) {
     auto& running = WebRequestCurl::Get().running;
     running.erase(std::remove(running.begin(), running.end(), this), running.end());
@@ -421,13 +661,15 @@ void WebRequest::PollAll() {
   auto& curl = WebRequestCurl::Get();
   // Every request in the list was sent before this poll; reading or finishing one cannot
   // send or free others.
-  std::vector<WebRequest*> files, paused;
+  std::vector<WebRequest*> files, plains, paused;
   for (WebRequest* r : curl.running) {
-    if (!r->transfer_) files.push_back(r);
+    if (r->plain_) plains.push_back(r);
+    else if (!r->transfer_) files.push_back(r);
     else r->transfer_->pollBudget = kPollBytes;
     if (r->transfer_ && r->transfer_->paused) paused.push_back(r);
   }
   for (WebRequest* r : files) r->ReadFile(kPollBytes);
+  for (WebRequest* r : plains) r->PollPlain();
   for (WebRequest* r : paused) {
     r->transfer_->paused = false;
     // Unpausing hands over what libcurl kept at once; a refusal then ends the request here.
@@ -455,6 +697,7 @@ float WebRequest::Progress() const {
   if (state_ == State::Done) return 1.0f;
   curl_off_t total = -1;
   if (file_) total = static_cast<curl_off_t>(file_->total);
+  else if (plain_) total = plain_->announced;
   else if (!transfer_ || !transfer_->easy ||
            Lib().easy_getinfo(transfer_->easy, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &total) != CURLE_OK)
     return 0.0f;

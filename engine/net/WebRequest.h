@@ -48,6 +48,7 @@
 // the shipped default limits back.
 #pragma once
 
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -69,6 +70,9 @@ struct WebRequestLimits {
   long lowSpeedBytesPerSecond = 1;         // 0 = no low-speed limit
   long lowSpeedSeconds = 15;               // whole seconds; 0 = no low-speed limit
 };
+
+struct PlainHttpRequest;
+struct PlainHttpOutcome;
 
 class WebRequest {
  public:
@@ -109,6 +113,9 @@ class WebRequest {
   // kShippedLimits back).
   static void SetDefaultLimits(const Limits& limits);
   static const Limits& DefaultLimits();
+  // Sends http:// requests made from now on over libcurl too (tests run the same suites over
+  // both transports; a static reset puts the engine's own client back).
+  static void UseLibcurlForHttp(bool use);
 
   // --- Running
   void Send();          // starts in the background; results after later PollAll calls
@@ -143,15 +150,26 @@ class WebRequest {
   const std::string& Method() const { return method_; }
 
  private:
-  friend struct WebRequestCurl;  // the libcurl glue in WebRequest.cpp
+  friend struct WebRequestCurl;   // the libcurl glue in WebRequest.cpp
+  friend struct WebRequestPlain;  // the glue of the own client (PlainHttp.h) in WebRequest.cpp
   enum class State { Unsent, Running, Done };
-  struct Transfer;  // the libcurl side of a request
+  struct Transfer;       // the libcurl side of a request
+  struct PlainTransfer;  // the own client's side of a request sent with Send
 
   WebRequest(std::string method, std::string url);
   bool IsFileUrl() const;
+  bool UsesPlainHttp() const;  // an http:// request the own client takes
   bool BeginSend(const char* caller);
-  bool StartTransfer();
+  // A libcurl transfer of the request, or of the rest of its redirects from `hop` on.
+  bool StartTransfer(const PlainHttpRequest* hop = nullptr, long maxRedirects = -1);
+  void AddToMulti();
   void FinishTransfer(int curlResult);
+  void StartPlain();
+  void PollPlain();
+  void FinishPlain(PlainHttpOutcome outcome, bool blocking);
+  // The body is about to begin, `announced` long (-1 unknown): false when it must not (the
+  // reason in failure_).
+  bool BeginBody(std::int64_t announced);
   // Reads up to `budget` bytes of a file:// request, opening it first; completes at its end.
   void ReadFile(std::size_t budget);
   bool TakeBody(const char* data, std::size_t size);  // false: the request must end
@@ -168,6 +186,8 @@ class WebRequest {
   State state_ = State::Unsent;
   bool registered_ = false;  // in the registry's running list
   std::unique_ptr<Transfer> transfer_;
+  std::unique_ptr<PlainTransfer> plain_;
+  std::chrono::steady_clock::time_point sentAt_;
   struct FileRead;  // an open file:// read
   std::unique_ptr<FileRead> file_;
   std::uint64_t received_ = 0;

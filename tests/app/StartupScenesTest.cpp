@@ -16,9 +16,11 @@
 #include "engine/host/EventsNatives.h"
 #include "engine/device/Device.h"
 #include "engine/base/Log.h"
+#include "engine/net/CurlLibrary.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/storage/StreamingAssets.h"
 #include "support/EngineFixture.h"
+#include "support/HttpTransports.h"
 #include "support/OffersService.h"
 
 namespace {
@@ -29,6 +31,8 @@ class StartupScenesTest : public testsupport::EngineTest {
  protected:
   void SetUp() override {
     EngineTest::SetUp();
+    testsupport::ClearProxyVariables();
+    curlWasOpen = engine::CurlLibrary::IsOpen();
     engine::RegisterAnalyticsNatives();  // the phone's analytics plug-in, as the hosts install it
     offers.Use();  // the interstitial scheduler's configuration
     engine::Debug::MessageReceived().Add(this, this, [this](const std::string& text, const std::string&, LogType type) {
@@ -76,9 +80,14 @@ class StartupScenesTest : public testsupport::EngineTest {
     EXPECT_EQ(engine::Object::FindAll<CustomQualitySetup::CustomQualitySetup>().size(), 1u);
     EXPECT_EQ(QBConfigsParser::QBBuildParamsInside::build_type, "release");
     EXPECT_TRUE(QBConfigsParser::QBAppConfigInside::_loaded);
+    // The start's requests are plain http:// ones: libcurl and its libraries stay unloaded
+    // (unless an earlier test of this process opened it).
+    if (!curlWasOpen) EXPECT_FALSE(engine::CurlLibrary::IsOpen());
+    EXPECT_GE(offers.Requests(), 1u);
   }
   std::vector<std::string> problems;
   std::string startLine;
+  bool curlWasOpen = false;
   testsupport::OffersService offers;
 };
 

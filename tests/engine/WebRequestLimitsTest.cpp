@@ -12,6 +12,7 @@
 #include "engine/scene/World.h"
 #include "support/FrameWatch.h"
 #include "support/HostilePeer.h"
+#include "support/HttpTransports.h"
 #include "support/LoopbackServer.h"
 #include "support/ScratchDir.h"
 
@@ -26,20 +27,31 @@ using namespace std::chrono_literals;
 
 class WebRequestLimitsTest : public ::testing::Test {
  protected:
-  static void SetUpTestSuite() {
-    for (const char* name : {"http_proxy", "HTTP_PROXY", "https_proxy", "HTTPS_PROXY", "all_proxy", "ALL_PROXY"})
-      unsetenv(name);
-  }
+  static void SetUpTestSuite() { testsupport::ClearProxyVariables(); }
   void SetUp() override { engine::World::Reset(); }
   void TearDown() override { engine::World::Reset(); }
 };
 
-TEST_F(WebRequestLimitsTest, EveryHostileModeEndsWithinItsLimitInShortFramesAndBoundedMemory) {
+// The same limits over the own client and over libcurl.
+class WebRequestLimitsOverTest : public WebRequestLimitsTest,
+                                 public ::testing::WithParamInterface<testsupport::HttpTransport> {
+ protected:
+  void SetUp() override { Reset(); }
+  // A world reset puts the own client back: the transport goes with it.
+  void Reset() {
+    engine::World::Reset();
+    testsupport::UseTransport(GetParam());
+  }
+};
+
+INSTANTIATE_TEST_SUITE_P(Transports, WebRequestLimitsOverTest, testsupport::kBothTransports, testsupport::TransportName);
+
+TEST_P(WebRequestLimitsOverTest, EveryHostileModeEndsWithinItsLimitInShortFramesAndBoundedMemory) {
   const std::uint64_t limit = WebRequest::kShippedLimits.maxBodyBytes;
   const double limitMiB = static_cast<double>(limit) / FrameWatch::kMiB;
   for (const gltest::HostileCase& c : gltest::HostileCases(limit)) {
     SCOPED_TRACE(gltest::PeerModeName(c.mode));
-    engine::World::Reset();
+    Reset();
     WebRequest::SetDefaultLimits(gltest::ShortLimits());
     HostilePeer peer(c.mode, c.peerBytes);
     peer.Start();
@@ -60,11 +72,11 @@ TEST_F(WebRequestLimitsTest, EveryHostileModeEndsWithinItsLimitInShortFramesAndB
     if (FrameWatch::kMemoryIsMeasured) {
       EXPECT_LT(watch.GrowthMiB(), limitMiB + 8.0);
     }
-    engine::World::Reset();  // closes the client's side before the peer stops
+    Reset();  // closes the client's side before the peer stops
   }
 }
 
-TEST_F(WebRequestLimitsTest, CallersRaiseOrLowerTheBodyLimitAndEachPollTakesAShare) {
+TEST_P(WebRequestLimitsOverTest, CallersRaiseOrLowerTheBodyLimitAndEachPollTakesAShare) {
   const std::size_t bytes = 3 * WebRequest::kPollBytes;
   for (const PeerMode mode : {PeerMode::OneByteOver, PeerMode::OneByteOverChunked}) {
     SCOPED_TRACE(gltest::PeerModeName(mode));
@@ -88,7 +100,7 @@ TEST_F(WebRequestLimitsTest, CallersRaiseOrLowerTheBodyLimitAndEachPollTakesASha
     EXPECT_EQ(roomy->Error(), "");
     EXPECT_EQ(roomy->Text().size(), bytes + 1);
     for (std::size_t i = 1; i < received.size(); ++i) EXPECT_LE(received[i] - received[i - 1], WebRequest::kPollBytes);
-    engine::World::Reset();
+    Reset();
   }
 
   // A blocking request is bounded the same way, and so is a file read, before it reads.
@@ -111,7 +123,7 @@ TEST_F(WebRequestLimitsTest, CallersRaiseOrLowerTheBodyLimitAndEachPollTakesASha
     EXPECT_EQ(file->Error(), max == 4 ? "answer larger than 4 bytes" : "");
     EXPECT_EQ(file->Text(), max == 4 ? "" : "12345");
   }
-  engine::World::Reset();
+  Reset();
 }
 
 TEST_F(WebRequestLimitsTest, ALongFileIsReadAShareAPoll) {
@@ -130,7 +142,7 @@ TEST_F(WebRequestLimitsTest, ALongFileIsReadAShareAPoll) {
   EXPECT_TRUE(file->Text() == content);
 }
 
-TEST_F(WebRequestLimitsTest, UrlsGoOnTheWireEncodedOnce) {
+TEST_P(WebRequestLimitsOverTest, UrlsGoOnTheWireEncodedOnce) {
   struct Case {
     std::string written;  // after the host
     std::string target;   // the request line's target the server saw
@@ -165,7 +177,7 @@ TEST_F(WebRequestLimitsTest, UrlsGoOnTheWireEncodedOnce) {
   // Scheme and host are left alone; so is an address with nothing after its host.
   EXPECT_EQ(WebRequest::WireUrl("http://h\xC3\xA9.example:8080"), "http://h\xC3\xA9.example:8080");
   EXPECT_EQ(WebRequest::WireUrl("https://h.example?a b#c d"), "https://h.example?a%20b#c%20d");
-  engine::World::Reset();
+  Reset();
 }
 
 TEST_F(WebRequestLimitsTest, DefaultLimitsAreTakenWhenARequestIsMadeAndResetPutsThemBack) {

@@ -13,6 +13,7 @@
 
 #include "engine/base/Statics.h"
 #include "engine/net/WebRequest.h"
+#include "support/HttpTransports.h"
 #include "support/LoopbackServer.h"
 
 namespace {
@@ -55,11 +56,7 @@ std::filesystem::path ScratchDir(const std::string& name) {
 
 class WebRequestTest : public ::testing::Test {
  protected:
-  static void SetUpTestSuite() {
-    // Loopback traffic must not be sent to a proxy from the environment.
-    for (const char* name : {"http_proxy", "HTTP_PROXY", "https_proxy", "HTTPS_PROXY", "all_proxy", "ALL_PROXY"})
-      unsetenv(name);
-  }
+  static void SetUpTestSuite() { testsupport::ClearProxyVariables(); }
   void TearDown() override { engine::Statics::ResetAll(); }
 
   std::string Host() const { return "127.0.0.1:" + std::to_string(server.Port()); }
@@ -68,7 +65,15 @@ class WebRequestTest : public ::testing::Test {
   gltest::LoopbackServer second;  // stops after TearDown has closed the client's connections
 };
 
-TEST_F(WebRequestTest, TimeLimitEndsAnUnansweredRequestAndZeroMeansNoLimit) {
+// The same promises over the own client and over libcurl.
+class WebRequestOverTest : public WebRequestTest, public ::testing::WithParamInterface<testsupport::HttpTransport> {
+ protected:
+  void SetUp() override { testsupport::UseTransport(GetParam()); }
+};
+
+INSTANTIATE_TEST_SUITE_P(Transports, WebRequestOverTest, testsupport::kBothTransports, testsupport::TransportName);
+
+TEST_P(WebRequestOverTest, TimeLimitEndsAnUnansweredRequestAndZeroMeansNoLimit) {
   server.SetSilent(true);
   server.Start();
   auto limited = WebRequest::Get(server.Url("/slow"));
@@ -92,7 +97,7 @@ TEST_F(WebRequestTest, TimeLimitEndsAnUnansweredRequestAndZeroMeansNoLimit) {
   EXPECT_EQ(WebRequest::RunningCount(), 1u);
 }
 
-TEST_F(WebRequestTest, HttpStatusesAreAnswersWithBodyAndNoError) {
+TEST_P(WebRequestOverTest, HttpStatusesAreAnswersWithBodyAndNoError) {
   struct Case {
     int status;
     std::string body;
@@ -125,7 +130,7 @@ TEST_F(WebRequestTest, HttpStatusesAreAnswersWithBodyAndNoError) {
   }
 }
 
-TEST_F(WebRequestTest, TransportFailuresGiveAnErrorAndNoCode) {
+TEST_P(WebRequestOverTest, TransportFailuresGiveAnErrorAndNoCode) {
   gltest::RefusedPort refused;
   auto toRefused = WebRequest::Get(refused.Url("/"));
   auto otherScheme = WebRequest::Get("ftp://127.0.0.1:" + std::to_string(refused.Port()) + "/file");
@@ -143,7 +148,7 @@ TEST_F(WebRequestTest, TransportFailuresGiveAnErrorAndNoCode) {
   }
 }
 
-TEST_F(WebRequestTest, RedirectsAreFollowedToWebAddressesOnly) {
+TEST_P(WebRequestOverTest, RedirectsAreFollowedToWebAddressesOnly) {
   auto dir = ScratchDir("web_redirect");
   std::ofstream(dir / "secret.txt") << "local secret";
   server.On("GET", "/hop", [](const gltest::RecordedRequest&) {
@@ -181,7 +186,7 @@ TEST_F(WebRequestTest, RedirectsAreFollowedToWebAddressesOnly) {
   EXPECT_EQ(toFile->Text().find("local secret"), std::string::npos);
 }
 
-TEST_F(WebRequestTest, SendsExactlyTheHeadersAskedFor) {
+TEST_P(WebRequestOverTest, SendsExactlyTheHeadersAskedFor) {
   gltest::Reply ok;
   ok.body = "ok";
   for (const char* method : {"GET", "POST"})
@@ -238,7 +243,7 @@ TEST_F(WebRequestTest, SendsExactlyTheHeadersAskedFor) {
   EXPECT_EQ(seen[0].query, "x=1&y=a%20b");
 }
 
-TEST_F(WebRequestTest, ProgressRisesToOneWhileTheBodyArrives) {
+TEST_P(WebRequestOverTest, ProgressRisesToOneWhileTheBodyArrives) {
   std::string big(64 * 1024, '\0');
   for (std::size_t i = 0; i < big.size(); ++i) big[i] = static_cast<char>(i * 7);
   server.On("GET", "/big", [&](const gltest::RecordedRequest&) {
@@ -305,7 +310,7 @@ TEST_F(WebRequestTest, FileUrlsAreReadOnALaterPoll) {
   }
 }
 
-TEST_F(WebRequestTest, AbortDropAndResetEndRunningRequests) {
+TEST_P(WebRequestOverTest, AbortDropAndResetEndRunningRequests) {
   server.SetSilent(true);
   server.Start();
   second.On("GET", "/", [](const gltest::RecordedRequest&) {
@@ -342,6 +347,7 @@ TEST_F(WebRequestTest, AbortDropAndResetEndRunningRequests) {
   atReset->Send();
   PollUntil([] { return false; }, 50ms);
   engine::Statics::ResetAll();
+  testsupport::UseTransport(GetParam());
   EXPECT_TRUE(atReset->IsDone());
   EXPECT_EQ(atReset->Error(), "Request aborted");
   EXPECT_EQ(WebRequest::RunningCount(), 0u);
@@ -352,7 +358,7 @@ TEST_F(WebRequestTest, AbortDropAndResetEndRunningRequests) {
   EXPECT_EQ(after->Text(), "fresh");
 }
 
-TEST_F(WebRequestTest, SendBlockingReturnsWithTheAnswer) {
+TEST_P(WebRequestOverTest, SendBlockingReturnsWithTheAnswer) {
   server.On("POST", "/echo", [](const gltest::RecordedRequest& req) {
     gltest::Reply r;
     r.status = 201;
@@ -375,7 +381,7 @@ TEST_F(WebRequestTest, SendBlockingReturnsWithTheAnswer) {
   EXPECT_EQ(fail->ResponseCode(), 0);
 }
 
-TEST_F(WebRequestTest, WaitForHoldsTheRequestUntilItIsDone) {
+TEST_P(WebRequestOverTest, WaitForHoldsTheRequestUntilItIsDone) {
   server.On("GET", "/w", [](const gltest::RecordedRequest&) {
     gltest::Reply r;
     r.body = "w";
