@@ -494,17 +494,21 @@ class SpeedWatch {
         on_(limits.lowSpeedBytesPerSecond > 0 && limits.lowSpeedSeconds > 0) {
     samples_.push_back({start, 0});
   }
-  bool IsOn() const { return on_; }
+  bool IsOn() const { return on_ && !held_; }
   void Count(std::uint64_t bytes) { bytes_ += bytes; }
-  // The receiver held the exchange back: that time says nothing of the peer's speed.
-  void Restart(Clock::time_point now) {
+  // The receiver holds the exchange back: that time says nothing of the peer's speed, which
+  // is measured afresh once it goes on.
+  void Hold() { held_ = true; }
+  void Release(Clock::time_point now) {
+    if (!held_) return;
+    held_ = false;
     samples_.assign(1, {now, bytes_});
     slowSince_.reset();
   }
   // False once the speed stayed under the limit for the limit's seconds.
   bool Check(Clock::time_point now) {
     using namespace std::chrono_literals;
-    if (!on_) return true;
+    if (!on_ || held_) return true;
     if (now - samples_.back().time >= 500ms) samples_.push_back({now, bytes_});
     while (samples_.size() > 1 && now - samples_[1].time >= 5s) samples_.pop_front();
     const double span = std::chrono::duration<double>(now - samples_.front().time).count();
@@ -529,6 +533,7 @@ class SpeedWatch {
   long bytesPerSecond_;
   long seconds_;
   bool on_;
+  bool held_ = false;
   std::uint64_t bytes_ = 0;
   std::deque<Sample> samples_;
   std::optional<Clock::time_point> slowSince_;
@@ -809,10 +814,11 @@ Exchange::HopEnd Exchange::ReadAnswer(int fd, std::string& location) {
   char buffer[64 * 1024];
   for (;;) {
     if (channel_.Room() == 0) {
-      speed_.Restart(Clock::now());
+      speed_.Hold();
       if (Wait(-1, 0) == Ready::Failed) return HopEnd::Failed;
       continue;
     }
+    speed_.Release(Clock::now());
     const Ready ready = Wait(fd, POLLIN);
     if (ready == Ready::Failed) return HopEnd::Failed;
     if (ready == Ready::Woken) continue;
@@ -842,13 +848,14 @@ Exchange::HopEnd Exchange::ReadAnswer(int fd, std::string& location) {
             }
           }
         }
-        if (announced_ > 0 && static_cast<std::uint64_t>(announced_) > limits_.maxBodyBytes) {
-          outcome.bodyRefused = true;
-          return Fail("answer larger than " + std::to_string(limits_.maxBodyBytes) + " bytes");
-        }
         if (!channel_.TakeHead(reader.Status(), reader.Headers(), announced_)) {
           outcome.stopped = true;
           return HopEnd::Failed;
+        }
+        // Ended before any of the body is read, even where the receiver looks at the head later.
+        if (announced_ > 0 && static_cast<std::uint64_t>(announced_) > limits_.maxBodyBytes) {
+          outcome.bodyRefused = true;
+          return Fail("answer larger than " + std::to_string(limits_.maxBodyBytes) + " bytes");
         }
       }
       if (!body.empty()) {
