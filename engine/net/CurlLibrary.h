@@ -1,10 +1,12 @@
 // CurlLibrary: libcurl, opened when the first transfer needs it rather than at start-up.
 //
 // libcurl brings some thirty shared libraries of its own (TLS, Kerberos, LDAP, ...) whose
-// loading and set-up cost a start-up more than the rest of the engine's libraries together,
-// and most runs send no request at all. So the engine does not link it: the first call of
-// Get opens "libcurl.so.4", takes the functions below and runs libcurl's global set-up once.
-// Only net/ uses it. Main thread only, like WebRequest.
+// loading and set-up cost a start-up more than the rest of the engine's libraries together
+// (about 4-5 ms and 8.5 MiB resident). So the engine does not link it, and plain http://
+// requests do not use it at all (the own client, PlainHttp.h): only https://, and what the
+// own client leaves to it (WebRequest.h, "Transports"), do. The first call of Get opens
+// "libcurl.so.4", takes the functions below and runs libcurl's global set-up once. Only net/
+// uses it. Main thread only, like WebRequest.
 #pragma once
 
 #include <curl/curl.h>

@@ -216,16 +216,22 @@ std::string ResolveUrlReference(std::string_view base, std::string_view referenc
   return out;
 }
 
-bool ProxyAppliesTo(std::string_view host) {
+ProxyEnvironment ProxyEnvironment::Read() {
   auto variable = [](const char* name) -> std::string_view {
     const char* value = std::getenv(name);
     return value ? std::string_view(value) : std::string_view();
   };
+  ProxyEnvironment environment;
   // Only the lower-case http_proxy counts for http (as libcurl reads it): a server's CGI
   // environment can carry a client-chosen HTTP_PROXY.
-  if (variable("http_proxy").empty() && variable("all_proxy").empty() && variable("ALL_PROXY").empty()) return false;
-  std::string_view list = variable("no_proxy");
-  if (list.empty()) list = variable("NO_PROXY");
+  environment.anyProxy_ = !variable("http_proxy").empty() || !variable("all_proxy").empty() || !variable("ALL_PROXY").empty();
+  environment.noProxy_ = std::string(variable("no_proxy").empty() ? variable("NO_PROXY") : variable("no_proxy"));
+  return environment;
+}
+
+bool ProxyEnvironment::AppliesTo(std::string_view host) const {
+  if (!anyProxy_) return false;
+  std::string_view list = noProxy_;
   if (Trim(list) == "*") return false;
   while (!host.empty() && host.back() == '.') host.remove_suffix(1);
   while (!list.empty()) {
@@ -885,15 +891,16 @@ Exchange::HopEnd Exchange::Run(const PlainHttpAddress& address, const PlainHttpR
 }  // namespace
 
 PlainHttpOutcome RunPlainHttp(PlainHttpRequest request, const WebRequestLimits& limits, long maxRedirects,
-                              Clock::time_point start, PlainHttpChannel& channel) {
+                              const ProxyEnvironment& proxies, Clock::time_point start, PlainHttpChannel& channel) {
   Exchange exchange(limits, start, channel);
   const std::string firstOrigin = OriginOf(request.url);
   long followed = 0;
   for (;;) {
     const bool sameOrigin = OriginOf(request.url) == firstOrigin;
     const std::optional<PlainHttpAddress> address = ParsePlainHttpAddress(request.url);
-    if (!address) {
-      // Not one for this client (https, or an http address it does not take): libcurl goes on.
+    if (!address || proxies.AppliesTo(address->host)) {
+      // Not one for this client (https, an http address it does not take, a proxy's): libcurl
+      // goes on.
       if (!sameOrigin) {
         std::erase_if(request.headers, [](const PlainHttpHeader& h) { return KeptForFirstOrigin(h.first); });
       }

@@ -53,11 +53,21 @@ std::optional<PlainHttpAddress> ParsePlainHttpAddress(std::string_view url);
 // ".." segments taken out.
 std::string ResolveUrlReference(std::string_view base, std::string_view reference);
 
-// Whether libcurl would send a request to `host` through a proxy: http_proxy, all_proxy or
-// ALL_PROXY set and not empty, and no entry of no_proxy / NO_PROXY ("*", the host, or a domain
-// it lies in) naming it. An entry this cannot read (an address range) counts as no match, so
-// libcurl, which reads it, decides.
-bool ProxyAppliesTo(std::string_view host);
+// The proxy variables of the environment as libcurl reads them for http, taken once (on the
+// main thread: nothing may set them while a worker reads them).
+class ProxyEnvironment {
+ public:
+  static ProxyEnvironment Read();
+  // Whether libcurl would send a request to `host` through a proxy: http_proxy, all_proxy or
+  // ALL_PROXY set and not empty, and no entry of no_proxy / NO_PROXY ("*", the host, or a
+  // domain it lies in) naming it. An entry this cannot read (an address range) counts as no
+  // match, so libcurl, which reads it, decides.
+  bool AppliesTo(std::string_view host) const;
+
+ private:
+  bool anyProxy_ = false;
+  std::string noProxy_;
+};
 
 // --- Answers
 
@@ -145,9 +155,11 @@ struct PlainHttpOutcome {
 };
 
 // The request `request` with its redirects, to its end, on this thread. `start` is when the
-// request was sent: the time limit counts from it.
+// request was sent: the time limit counts from it. A hop to a host `proxies` sends through a
+// proxy is handed over.
 PlainHttpOutcome RunPlainHttp(PlainHttpRequest request, const WebRequestLimits& limits, long maxRedirects,
-                              std::chrono::steady_clock::time_point start, PlainHttpChannel& channel);
+                              const ProxyEnvironment& proxies, std::chrono::steady_clock::time_point start,
+                              PlainHttpChannel& channel);
 
 // The error of a request whose time limit passed `elapsedMs` after its start, in `phase`, with
 // `received` body bytes of `announced` (-1 unknown) in.

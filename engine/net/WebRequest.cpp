@@ -381,7 +381,7 @@ bool WebRequest::UsesPlainHttp() const {
   for (const Header& h : requestHeaders_)
     if (EqualsNoCase(h.first, "Transfer-Encoding")) return false;
   const std::optional<PlainHttpAddress> address = ParsePlainHttpAddress(WireUrl(url_));
-  return address && !ProxyAppliesTo(address->host);
+  return address && !ProxyEnvironment::Read().AppliesTo(address->host);
 }
 
 bool WebRequest::BeginSend(const char* caller) {
@@ -421,7 +421,9 @@ void WebRequest::SendBlocking() {
   }
   if (UsesPlainHttp()) {
     WebRequestPlain channel(*this);
-    return FinishPlain(RunPlainHttp(WebRequestPlain::FirstHop(*this), limits_, kMaxRedirects, sentAt_, channel), true);
+    return FinishPlain(
+        RunPlainHttp(WebRequestPlain::FirstHop(*this), limits_, kMaxRedirects, ProxyEnvironment::Read(), sentAt_, channel),
+        true);
   }
   if (!StartTransfer()) return;
   FinishTransfer(Lib().easy_perform(transfer_->easy));
@@ -434,8 +436,9 @@ void WebRequest::StartPlain() {
   plain_ = std::make_unique<PlainTransfer>();
   plain_->shared = shared;
   try {
-    plain_->worker = std::thread([shared, hop = WebRequestPlain::FirstHop(*this), limits = limits_, start = sentAt_]() mutable {
-      PlainHttpOutcome outcome = RunPlainHttp(std::move(hop), limits, kMaxRedirects, start, *shared);
+    plain_->worker = std::thread([shared, hop = WebRequestPlain::FirstHop(*this), limits = limits_, start = sentAt_,
+                                  proxies = ProxyEnvironment::Read()]() mutable {
+      PlainHttpOutcome outcome = RunPlainHttp(std::move(hop), limits, kMaxRedirects, proxies, start, *shared);
       std::lock_guard lock(shared->mutex);
       shared->outcome = std::move(outcome);
       shared->finished = true;

@@ -1,20 +1,31 @@
-// engine/net: web requests over libcurl, polled once a frame or blocking, with limits on
-// real time, speed and body size, headers, bodies and file:// addresses. It uses base/ and
-// time/ (a routine waits on a request).
+// engine/net: web requests, polled once a frame or blocking, with limits on real time, speed
+// and body size, headers, bodies and file:// addresses. It uses base/ and time/ (a routine
+// waits on a request).
 //
-// WebRequest: one GET or POST over http/https (libcurl), or one read of a local file:// URL.
+// WebRequest: one GET or POST over http/https, or one read of a local file:// URL.
 //
-// Ownership: requests are shared_ptr-managed. Send() hands the request to one libcurl multi
-// handle shared by all requests; the frame loop drives it by calling WebRequest::PollAll()
-// once a frame. PollAll never waits on the network (it only moves data that is already there;
-// DNS runs in libcurl's resolver thread), and each running request takes in at most
-// kPollBytes of body a poll, the rest staying with the peer until the next poll, so no peer
-// can hold a frame, however fast or much it sends. Nothing happens between polls and there
-// are no callbacks: callers look at IsDone() or co_await WaitFor().
+// Transports: a plain http:// request goes over the engine's own HTTP/1.1 client
+// (PlainHttp.h), so the many requests to plain addresses (the start's remote configuration
+// among them) never load libcurl and its thirty libraries; https://, and what the own client
+// leaves alone (a proxy from the environment that applies to the host, user:password@ in the
+// address, a Transfer-Encoding the caller set), go over libcurl (CurlLibrary.h), opened by
+// the first transfer that needs it. A redirect from a plain address to https:// hands the
+// rest of the chain to libcurl. Every promise below holds for both.
 //
-// When calls are valid: everything on the main thread. Settings (headers, limits, the body
-// sink) before Send()/SendBlocking(); each request is sent once. Results are final once
-// IsDone().
+// Ownership: requests are shared_ptr-managed. Send() starts the request's transfer: a worker
+// thread of its own for the own client (names resolved off it, connect, send and receive
+// with poll() and the limits; it touches only a hand-over of head, body blocks and outcome,
+// and holds at most about kPollBytes of body ahead of the main thread), or one libcurl multi
+// handle shared by all libcurl requests. The frame loop calls WebRequest::PollAll() once a
+// frame, which moves what is already there into the requests; it never waits on the network,
+// and each running request takes in at most kPollBytes of body a poll, the rest staying with
+// the peer until the next poll, so no peer can hold a frame, however fast or much it sends.
+// Requests change only in polls and there are no callbacks: callers look at IsDone() or
+// co_await WaitFor(). SendBlocking runs the exchange on the calling thread.
+//
+// When calls are valid: everything on the main thread (body sinks are called there too, from
+// PollAll or within SendBlocking). Settings (headers, limits, the body sink) before
+// Send()/SendBlocking(); each request is sent once. Results are final once IsDone().
 //
 // Limits: every request has three, taken from DefaultLimits() when it is made and each
 // settable before sending (README, "Network limits", lists the shipped values):
@@ -31,11 +42,15 @@
 // too large, DNS, TLS, missing file, abort). Any HTTP status is an answer: a 404 with a body
 // has an empty Error(), ResponseCode() 404 and the body in Text().
 //
-// Headers: exactly what the caller set, plus Host (and Content-Length for a POST). libcurl's
-// own defaults (Accept: */*, Expect: 100-continue, the form Content-Type of a POST) are not
-// sent unless set here. Names are sent as given, odd ones ("Content%20Type") included.
+// Headers: exactly what the caller set, plus Host (and Content-Length for a POST); no Accept,
+// Expect, Content-Type, User-Agent or Connection of the transport's own. Names are sent as
+// given, odd ones ("Content%20Type") included. ResponseHeaders are the final answer's (1xx
+// answers skipped), a chunked answer's trailers after them.
 //
-// Addresses: http and https (certificates checked), redirects followed to http/https only.
+// Addresses: http and https (certificates checked), host names, IPv4 and bracketed IPv6
+// addresses. Redirects are followed to http/https only, at most 32: a 301 or 302 after a POST,
+// and a 303, are fetched with a GET without body, 307 and 308 repeat method and body; the
+// caller's Authorization, Cookie and Host headers are not carried to another host or port.
 // What follows the host goes on the wire as WireUrl() makes it: the bytes a URL cannot carry
 // percent-encoded once, everything else as written. Url() stays as the caller gave it.
 // file:// URLs (optionally file://localhost/...) are percent-decoded and read on the polls
@@ -44,8 +59,9 @@
 // reads it relative to the working folder.
 //
 // On destroy: dropping the last reference to a running request aborts it and frees its
-// transfer. A static reset (engine/base/Statics.h) aborts every running request and puts
-// the shipped default limits back.
+// transfer (a worker is told to stop and joined at once; a name lookup it waited on finishes
+// on its own thread and frees itself). A static reset (engine/base/Statics.h) aborts every
+// running request and puts the shipped default limits and the own client back.
 #pragma once
 
 #include <chrono>

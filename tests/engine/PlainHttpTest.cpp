@@ -211,7 +211,7 @@ TEST(PlainHttpAddressTest, ProxyVariablesDecideWhetherLibcurlTakesTheRequest) {
       ::setenv(name, value, 1);
       shown += std::string(name) + "=" + value + " ";
     }
-    EXPECT_EQ(engine::ProxyAppliesTo(c.host), c.proxied) << shown << c.host;
+    EXPECT_EQ(engine::ProxyEnvironment::Read().AppliesTo(c.host), c.proxied) << shown << c.host;
   }
   testsupport::ClearProxyVariables();
 }
@@ -405,11 +405,28 @@ TEST_P(PlainHttpOverTest, AProxyFromTheEnvironmentIsUsedUnlessNoProxyNamesTheHos
   ASSERT_EQ(proxy.Requests().size(), 1u);
   EXPECT_TRUE(proxy.Requests()[0].starts_with("GET " + target.Url("/p") + " HTTP/1.1\r\n")) << proxy.Requests()[0];
 
-  ::setenv("no_proxy", "localhost,127.0.0.1", 1);
+  ::setenv("no_proxy", "127.0.0.1", 1);
   auto direct = WebRequest::Get(target.Url("/p"));
   direct->SendBlocking();
   EXPECT_NE(direct->Error().find("Couldn't connect to server"), std::string::npos) << direct->Error();
   EXPECT_EQ(proxy.Requests().size(), 1u);
+
+  // A redirect to a host no_proxy does not name goes through the proxy again.
+  gltest::LoopbackServer server;
+  const std::string elsewhere = "http://localhost:" + std::to_string(target.Port()) + "/q";
+  server.On("GET", "/hop", [&](const gltest::RecordedRequest&) {
+    gltest::Reply r;
+    r.status = 302;
+    r.headers = {{"Location", elsewhere}};
+    return r;
+  });
+  server.Start();
+  auto hop = WebRequest::Get(server.Url("/hop"));
+  hop->Send();
+  ASSERT_TRUE(PollUntil([&] { return hop->IsDone(); }));
+  EXPECT_EQ(hop->Text(), "via proxy");
+  ASSERT_EQ(proxy.Requests().size(), 2u);
+  EXPECT_TRUE(proxy.Requests()[1].starts_with("GET " + elsewhere + " HTTP/1.1\r\n")) << proxy.Requests()[1];
 }
 
 // The largest buffer the kernel lets a TCP socket grow to ("tcp_rmem" or "tcp_wmem").
