@@ -356,10 +356,17 @@ bool HttpAnswerReader::EndHead() {
   return true;
 }
 
+std::size_t HttpAnswerReader::TakeCounted(std::string_view in, std::string& body, State then) {
+  const std::size_t n = static_cast<std::size_t>(std::min<std::uint64_t>(left_, in.size()));
+  body.append(in.substr(0, n));
+  left_ -= n;
+  if (left_ == 0) state_ = then;
+  return n;
+}
+
 std::size_t HttpAnswerReader::Take(std::string_view in, std::string& body) {
   std::size_t used = 0;
   while (used < in.size()) {
-    const std::size_t avail = in.size() - used;
     switch (state_) {
       case State::Head: {
         anyByte_ = true;
@@ -380,14 +387,9 @@ std::size_t HttpAnswerReader::Take(std::string_view in, std::string& body) {
         }
         break;
       }
-      case State::Length: {
-        const std::size_t n = static_cast<std::size_t>(std::min<std::uint64_t>(left_, avail));
-        body.append(in.substr(used, n));
-        used += n;
-        left_ -= n;
-        if (left_ == 0) state_ = State::Done;
+      case State::Length:
+        used += TakeCounted(in.substr(used), body, State::Done);
         break;
-      }
       case State::ToClose:
         body.append(in.substr(used));
         used = in.size();
@@ -422,14 +424,9 @@ std::size_t HttpAnswerReader::Take(std::string_view in, std::string& body) {
         }
         break;
       }
-      case State::ChunkData: {
-        const std::size_t n = static_cast<std::size_t>(std::min<std::uint64_t>(left_, avail));
-        body.append(in.substr(used, n));
-        used += n;
-        left_ -= n;
-        if (left_ == 0) state_ = State::ChunkEnd;
+      case State::ChunkData:
+        used += TakeCounted(in.substr(used), body, State::ChunkEnd);
         break;
-      }
       case State::ChunkEnd:
       case State::ChunkEndLf: {
         const char c = in[used++];

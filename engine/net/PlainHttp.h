@@ -100,6 +100,8 @@ class HttpAnswerReader {
   enum class State { Head, Length, ToClose, ChunkSize, ChunkExtension, ChunkData, ChunkEnd, ChunkEndLf, Trailers, Done, Failed };
   bool Fail(std::string error);
   bool EndHead();  // false when the head is malformed
+  // Up to what is left of a length or a chunk; `then` once it is all in. Answers the bytes taken.
+  std::size_t TakeCounted(std::string_view in, std::string& body, State then);
   // One more byte of a head or of the trailers; true once the block's empty line ended it.
   bool TakeLine(char c, std::string& block, std::size_t& lineStart);
 

@@ -82,7 +82,9 @@ class StartupScenesTest : public testsupport::EngineTest {
     EXPECT_TRUE(QBConfigsParser::QBAppConfigInside::_loaded);
     // The start's requests are plain http:// ones: libcurl and its libraries stay unloaded
     // (unless an earlier test of this process opened it).
-    if (!curlWasOpen) EXPECT_FALSE(engine::CurlLibrary::IsOpen());
+    if (!curlWasOpen) {
+      EXPECT_FALSE(engine::CurlLibrary::IsOpen());
+    }
     EXPECT_GE(offers.Requests(), 1u);
   }
   std::vector<std::string> problems;

@@ -359,8 +359,9 @@ TEST_P(PlainHttpOverTest, RedirectsKeepOrDropTheMethodAsBrowsersDo) {
   away->SetRequestHeader("X-Keep", "yes");
   away->SendBlocking();
   EXPECT_EQ(away->Text(), "GET ");
-  ASSERT_EQ(other.Requests().size(), 1u);
-  const auto& seen = other.Requests()[0].headers;
+  const auto atOther = other.Requests();
+  ASSERT_EQ(atOther.size(), 1u);
+  const auto& seen = atOther[0].headers;
   auto has = [&](const std::string& name) {
     return std::any_of(seen.begin(), seen.end(), [&](const auto& h) { return h.first == name; });
   };
