@@ -465,22 +465,6 @@ TEST_P(PlainHttpOverTest, ARequestNobodyPollsHoldsItsPeerBackAndAnAbortEndsItAtO
   EXPECT_EQ(sent.load(), afterAbort);  // the connection is gone
 }
 
-TEST_P(PlainHttpOverTest, TimeHeldBackByTheReceiverDoesNotCountAsASlowPeer) {
-  const std::size_t bytes = 6 * WebRequest::kPollBytes;
-  gltest::HostilePeer peer(gltest::PeerMode::Steady, bytes);
-  peer.Start();
-  // Under 2 MB/s for a second is too slow: the stall below would be, were it counted.
-  WebRequest::SetDefaultLimits({WebRequest::kShippedLimits.maxBodyBytes, 0, 2'000'000, 1});
-  auto request = WebRequest::Get(peer.Url("/big"));
-  request->Send();
-  ASSERT_TRUE(PollUntil([&] { return request->BytesReceived() > 0; }));
-  std::this_thread::sleep_for(3s);  // a long stall of the frames, the peer ready all along
-  ASSERT_TRUE(PollUntil([&] { return request->IsDone(); }));
-  EXPECT_EQ(request->Error(), "");
-  ASSERT_EQ(request->Text().size(), bytes);
-  for (std::size_t i = 0; i < bytes; i += 4099) ASSERT_EQ(request->Text()[i], gltest::SteadyByte(i)) << i;
-}
-
 // ---------------------------------------------------------------- the own client only
 
 class PlainHttpTest : public ::testing::Test {
@@ -517,6 +501,24 @@ TEST_F(PlainHttpTest, ARedirectToHttpsIsHandedToLibcurl) {
     EXPECT_EQ(static_cast<unsigned char>(greeting[0]), 0x16);
   }
   EXPECT_TRUE(engine::CurlLibrary::IsOpen());
+}
+
+// libcurl may count a long stall of the frames against the low-speed limit; the own client
+// measures the peer only while it is free to read.
+TEST_F(PlainHttpTest, TimeHeldBackByTheReceiverDoesNotCountAsASlowPeer) {
+  const std::size_t bytes = 6 * WebRequest::kPollBytes;
+  gltest::HostilePeer peer(gltest::PeerMode::Steady, bytes);
+  peer.Start();
+  // Under 2 MB/s for a second is too slow: the stall below would be, were it counted.
+  WebRequest::SetDefaultLimits({WebRequest::kShippedLimits.maxBodyBytes, 0, 2'000'000, 1});
+  auto request = WebRequest::Get(peer.Url("/big"));
+  request->Send();
+  ASSERT_TRUE(PollUntil([&] { return request->BytesReceived() > 0; }));
+  std::this_thread::sleep_for(3s);  // a long stall of the frames, the peer ready all along
+  ASSERT_TRUE(PollUntil([&] { return request->IsDone(); }));
+  EXPECT_EQ(request->Error(), "");
+  ASSERT_EQ(request->Text().size(), bytes);
+  for (std::size_t i = 0; i < bytes; i += 4099) ASSERT_EQ(request->Text()[i], gltest::SteadyByte(i)) << i;
 }
 
 }  // namespace
