@@ -169,11 +169,15 @@ TEST_F(ProbeTest, SilentProbeIsAbandonedOnScaledTimeOnlyAndFramesGoOn) {
   EXPECT_TRUE(reach.empty());
   EXPECT_EQ(engine::WebRequest::RunningCount(), 0u);
 
-  // At time scale 0 the load timer stands still: the next probe hangs on.
+  // At time scale 0 the load timer stands still: the next probe hangs on. (The first one,
+  // dropped within milliseconds of wall time, may have ended before it reached the peer.)
   engine::Time::SetTimeScale(0);
-  ASSERT_TRUE(FramesUntil([&] { return silent.Requests().size() == 2; }));  // the cooldown passed
+  ASSERT_TRUE(FramesUntil([] { return engine::WebRequest::RunningCount() == 1; }));  // the cooldown passed
+  ASSERT_TRUE(FramesUntil([&] { return !silent.Requests().empty(); }));
+  const std::size_t reached = silent.Requests().size();
   Frames(1200);
   EXPECT_EQ(engine::WebRequest::RunningCount(), 1u);
+  EXPECT_EQ(silent.Requests().size(), reached);  // still the same probe
   EXPECT_EQ(inits, 1);
   Restart();
 }
