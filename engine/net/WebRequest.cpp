@@ -186,6 +186,17 @@ struct WebRequestPlain final : PlainHttpChannel {
   WebRequest& request;
   explicit WebRequestPlain(WebRequest& r) : request(r) {}
 
+  // The exchange, with nothing thrown out of it (a worker thread has no one to catch it).
+  static PlainHttpOutcome Run(PlainHttpRequest hop, const WebRequestLimits& limits, const ProxyEnvironment& proxies,
+                              std::chrono::steady_clock::time_point start, PlainHttpChannel& channel) {
+    try {
+      return RunPlainHttp(std::move(hop), limits, kMaxRedirects, proxies, start, channel);
+    } catch (const std::exception& e) {
+      PlainHttpOutcome failed;
+      failed.error = std::string("cannot take the answer: ") + e.what();
+      return failed;
+    }
+  }
   static PlainHttpRequest FirstHop(const WebRequest& r) {
     return {r.method_, WebRequest::WireUrl(r.url_), r.method_ == "POST" ? r.requestBody_ : std::string(), r.requestHeaders_};
   }
@@ -421,9 +432,8 @@ void WebRequest::SendBlocking() {
   }
   if (UsesPlainHttp()) {
     WebRequestPlain channel(*this);
-    return FinishPlain(
-        RunPlainHttp(WebRequestPlain::FirstHop(*this), limits_, kMaxRedirects, ProxyEnvironment::Read(), sentAt_, channel),
-        true);
+    return FinishPlain(WebRequestPlain::Run(WebRequestPlain::FirstHop(*this), limits_, ProxyEnvironment::Read(), sentAt_, channel),
+                       true);
   }
   if (!StartTransfer()) return;
   FinishTransfer(Lib().easy_perform(transfer_->easy));
@@ -438,7 +448,7 @@ void WebRequest::StartPlain() {
   try {
     plain_->worker = std::thread([shared, hop = WebRequestPlain::FirstHop(*this), limits = limits_, start = sentAt_,
                                   proxies = ProxyEnvironment::Read()]() mutable {
-      PlainHttpOutcome outcome = RunPlainHttp(std::move(hop), limits, kMaxRedirects, proxies, start, *shared);
+      PlainHttpOutcome outcome = WebRequestPlain::Run(std::move(hop), limits, proxies, start, *shared);
       std::lock_guard lock(shared->mutex);
       shared->outcome = std::move(outcome);
       shared->finished = true;
