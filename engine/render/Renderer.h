@@ -22,7 +22,9 @@
 // blending; anything with alpha below 255 is blended. Off screen, opaque one-colour
 // triangles are filled row by row straight into the picture (pixel centres inside the
 // triangle, the rule a GPU follows), because SDL's software triangle filler tests every
-// pixel of each triangle's bounding box and a map has tens of thousands of small ones. Texture2D (CPU pixels, bottom row first) is uploaded to an SDL texture on
+// pixel of each triangle's bounding box and a map has tens of thousands of small ones; what
+// SDL still draws off screen (textures, blends, shading) goes, for a large batch, in strips
+// on the helper threads (SetStripsForSdl). Texture2D (CPU pixels, bottom row first) is uploaded to an SDL texture on
 // first use and again whenever its updateCount() changed; the cache holds the texture
 // weakly and drops the upload when the texture is gone.
 //
