@@ -9,10 +9,12 @@ namespace engine {
 
 // ---- DrawContext -------------------------------------------------------------------
 namespace {
+std::uint64_t Rotl(std::uint64_t v, int r) { return (v << r) | (v >> (64 - r)); }
+}  // namespace
+
 // A fast hash of bytes (four lanes of multiply-rotate rounds over 8-byte words), folded
 // into `h`: the fingerprint of a frame's draw calls, over a few MB a frame.
-std::uint64_t Rotl(std::uint64_t v, int r) { return (v << r) | (v >> (64 - r)); }
-void HashBytes(std::uint64_t& h, const void* data, std::size_t size) {
+void DrawContext::PrintBytes(std::uint64_t& h, const void* data, std::size_t size) {
   constexpr std::uint64_t kP1 = 0x9E3779B185EBCA87ull, kP2 = 0xC2B2AE3D27D4EB4Full;
   const auto* p = static_cast<const unsigned char*>(data);
   std::uint64_t lane[4] = {h + kP1, h ^ kP2, h + size, ~h};
@@ -29,7 +31,6 @@ void HashBytes(std::uint64_t& h, const void* data, std::size_t size) {
   acc *= kP2;
   h = acc ^ (acc >> 29);
 }
-}  // namespace
 
 void DrawContext::Print(const Vector2* local, int count, const int* indices, int indexCount, Color32 color,
                         const std::shared_ptr<Texture2D>& texture, const Vector2* uv) {
@@ -37,17 +38,17 @@ void DrawContext::Print(const Vector2* local, int count, const int* indices, int
                                 (std::uint64_t{color.r} << 24) | (std::uint64_t{color.g} << 16) |
                                     (std::uint64_t{color.b} << 8) | color.a,
                                 texture != nullptr, uv != nullptr};
-  HashBytes(*print, head, sizeof head);
+  PrintBytes(*print, head, sizeof head);
   // A texture by its contents: another one may come to live at the same address.
   if (texture) {
     const std::uint64_t size[] = {static_cast<std::uint64_t>(texture->width()), static_cast<std::uint64_t>(texture->height())};
-    HashBytes(*print, size, sizeof size);
-    HashBytes(*print, texture->pixels().data(), texture->pixels().size() * sizeof(Color32));
+    PrintBytes(*print, size, sizeof size);
+    PrintBytes(*print, texture->pixels().data(), texture->pixels().size() * sizeof(Color32));
   }
-  HashBytes(*print, &localToScreen, sizeof localToScreen);
-  HashBytes(*print, local, static_cast<std::size_t>(count) * sizeof(Vector2));
-  HashBytes(*print, indices, static_cast<std::size_t>(indexCount) * sizeof(int));
-  if (uv) HashBytes(*print, uv, static_cast<std::size_t>(count) * sizeof(Vector2));
+  PrintBytes(*print, &localToScreen, sizeof localToScreen);
+  PrintBytes(*print, local, static_cast<std::size_t>(count) * sizeof(Vector2));
+  PrintBytes(*print, indices, static_cast<std::size_t>(indexCount) * sizeof(int));
+  if (uv) PrintBytes(*print, uv, static_cast<std::size_t>(count) * sizeof(Vector2));
 }
 
 void DrawContext::Draw(const Vector2* local, int count, const int* indices, int indexCount, Color32 color,

@@ -13,6 +13,7 @@
 // Colours are straight (not premultiplied) and blend "source over".
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -49,6 +50,8 @@ struct DrawContext {
   // A kept mesh in one colour, drawn as Draw draws it; the arrays must stay as they are
   // until the frame is drawn (Renderer::DrawMesh reads them then).
   void DrawKept(const ShapeMesh& mesh, Color32 color);
+  // Folds `size` bytes into a fingerprint (the hash every part of one is made with).
+  static void PrintBytes(std::uint64_t& print, const void* data, std::size_t size);
 
  private:
   // Adds one draw call to `print`.

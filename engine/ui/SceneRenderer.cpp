@@ -40,7 +40,7 @@ void SceneRenderer::DrawCanvas(Canvas& canvas, Renderer& renderer, const Affine2
         if (clipped) clipRect = *cg.clip;
         if (print) {
           const float c[] = {clipped ? 1.0f : 0.0f, clipRect.x, clipRect.y, clipRect.width, clipRect.height};
-          for (float v : c) *print = (*print ^ std::hash<float>{}(v)) * 0x100000001B3ull;
+          DrawContext::PrintBytes(*print, c, sizeof c);
         }
         if (draw) renderer.SetClip(cg.clip ? &*cg.clip : nullptr);
       }
@@ -72,10 +72,7 @@ void SceneRenderer::DrawCanvas(Canvas& canvas, Renderer& renderer, const Affine2
     renderer.PutBackPicture(kept.pixels);
     ++kept.uses;
   } else {
-    if (moving)
-      walk(&print, true);
-    else
-      walk(nullptr, true);
+    walk(moving ? &print : nullptr, true);
     if (kept.hasLast && kept.lastPrint == print) {
       renderer.KeepPicture(kept.pixels);
       kept.keptPrint = print;
