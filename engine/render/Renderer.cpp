@@ -401,7 +401,7 @@ void Renderer::DrawBatch() {
     if (!tex) SDL_SetRenderDrawBlendMode(renderer_, batchBlended_ ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
     const int n = static_cast<int>(xy_.size() / 2);
     ++batches_;
-    if (surface_ && sdlStrips_ && DrawSdlBatchInStrips(n)) return;
+    if (surface_ && sdlStrips_ && DrawSdlBatchInStrips(n, tex)) return;
     SDL_RenderGeometryRaw(renderer_, tex, xy_.data(), 2 * sizeof(float),
                           reinterpret_cast<const SDL_Color*>(colors_.data()), sizeof(Color32),
                           tex ? uv_.data() : nullptr, 2 * sizeof(float), n, indices_.data(),
@@ -669,10 +669,13 @@ namespace {
 // SDL's software path for a textured or blended triangle works pixel by pixel over its
 // box: a batch whose boxes cover fewer pixels than this stays on the calling thread.
 constexpr long kStripPixels = 4096;
-constexpr int kStrips = 8;
+// The picture's own renderer draws the first strip; each other one is a renderer with
+// copies of the batch's textures, so more strips cost memory for little: two draw the
+// controls' texts about as fast as eight.
+constexpr int kStrips = 2;
 }  // namespace
 
-bool Renderer::DrawSdlBatchInStrips(int n) {
+bool Renderer::DrawSdlBatchInStrips(int n, SDL_Texture* tex) {
   // The batch's box in SDL pixels, within the picture and the clip.
   float bx0 = 0, bx1 = 0, by0 = 0, by1 = 0;
   double area = 0;
@@ -701,33 +704,35 @@ bool Renderer::DrawSdlBatchInStrips(int n) {
   int y1 = std::min(clipOn_ ? clipY1_ : height_, static_cast<int>(std::ceil(by1)) + 2);
   x0 = std::max(x0, 0), y0 = std::max(y0, 0), x1 = std::min(x1, width_), y1 = std::min(y1, height_);
   if (x0 >= x1 || y0 >= y1) return true;  // nothing of it is drawn
-  if (strips_.empty()) {
-    for (int i = 0; i < kStrips; ++i) {
-      auto strip = std::make_unique<SdlStrip>();
-      strip->surface = SDL_CreateRGBSurfaceWithFormatFrom(surface_->pixels, width_, height_, 32, surface_->pitch,
-                                                          SDL_PIXELFORMAT_ARGB8888);
-      strip->renderer = strip->surface ? SDL_CreateSoftwareRenderer(strip->surface) : nullptr;
-      if (!strip->renderer) {
-        if (strip->surface) SDL_FreeSurface(strip->surface);
-        Debug::LogError(std::string("Renderer: no renderer for a strip: ") + SDL_GetError());
-        DropStrips();
-        sdlStrips_ = false;
-        return false;
-      }
-      strips_.push_back(std::move(strip));
+  while (strips_.size() + 1 < kStrips) {
+    auto strip = std::make_unique<SdlStrip>();
+    strip->surface = SDL_CreateRGBSurfaceWithFormatFrom(surface_->pixels, width_, height_, 32, surface_->pitch,
+                                                        SDL_PIXELFORMAT_ARGB8888);
+    strip->renderer = strip->surface ? SDL_CreateSoftwareRenderer(strip->surface) : nullptr;
+    if (!strip->renderer) {
+      if (strip->surface) SDL_FreeSurface(strip->surface);
+      Debug::LogError(std::string("Renderer: no renderer for a strip: ") + SDL_GetError());
+      DropStrips();
+      sdlStrips_ = false;
+      return false;
     }
+    strips_.push_back(std::move(strip));
   }
-  SDL_Texture* textures[kStrips] = {};
-  for (int i = 0; i < kStrips; ++i) {
+  SDL_Renderer* renderers[kStrips] = {renderer_};
+  SDL_Texture* textures[kStrips] = {tex};
+  for (int i = 1; i < kStrips; ++i) {
+    SdlStrip& strip = *strips_[static_cast<size_t>(i - 1)];
+    renderers[i] = strip.renderer;
     if (!batchTexture_) continue;
-    textures[i] = Upload(strips_[static_cast<size_t>(i)]->renderer, strips_[static_cast<size_t>(i)]->textures, batchTexture_);
+    textures[i] = Upload(strip.renderer, strip.textures, batchTexture_);
     if (!textures[i]) return false;
   }
   SDL_RenderFlush(renderer_);  // what SDL still holds goes first
+  SDL_Rect clip{};
+  SDL_RenderGetClipRect(renderer_, &clip);
   // Strips across the longer side of the box (a line of text is wide and low).
   const bool across = x1 - x0 >= y1 - y0;
   ParallelBands::Run(kStrips, [&](int i) {
-    SdlStrip& strip = *strips_[static_cast<size_t>(i)];
     SDL_Rect r{x0, y0, x1 - x0, y1 - y0};
     if (across) {
       r.x = x0 + (x1 - x0) * i / kStrips;
@@ -737,15 +742,17 @@ bool Renderer::DrawSdlBatchInStrips(int n) {
       r.h = y0 + (y1 - y0) * (i + 1) / kStrips - r.y;
     }
     if (r.w <= 0 || r.h <= 0) return;
-    SDL_RenderSetClipRect(strip.renderer, &r);
+    SDL_RenderSetClipRect(renderers[i], &r);
     if (!textures[i])
-      SDL_SetRenderDrawBlendMode(strip.renderer, batchBlended_ ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
-    SDL_RenderGeometryRaw(strip.renderer, textures[i], xy_.data(), 2 * sizeof(float),
+      SDL_SetRenderDrawBlendMode(renderers[i], batchBlended_ ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
+    SDL_RenderGeometryRaw(renderers[i], textures[i], xy_.data(), 2 * sizeof(float),
                           reinterpret_cast<const SDL_Color*>(colors_.data()), sizeof(Color32),
                           textures[i] ? uv_.data() : nullptr, 2 * sizeof(float), n, indices_.data(),
                           static_cast<int>(indices_.size()), sizeof(int));
-    SDL_RenderFlush(strip.renderer);
+    SDL_RenderFlush(renderers[i]);
   });
+  // The picture's renderer was the first strip's: its own clip comes back.
+  SDL_RenderSetClipRect(renderer_, clipOn_ ? &clip : nullptr);
   return true;
 }
 

@@ -144,7 +144,7 @@ class Renderer {
   static SDL_Texture* Upload(SDL_Renderer* renderer, SdlTextureCache& cache, const std::shared_ptr<Texture2D>& texture);
   // The open batch (its n vertices) drawn by SDL in strips on the helper threads; false
   // (nothing drawn) when it is too small for that to gain.
-  bool DrawSdlBatchInStrips(int n);
+  bool DrawSdlBatchInStrips(int n, SDL_Texture* tex);
   void DropStrips();
   // Off screen: opaque one-colour triangles are filled as spans straight into the
   // surface (the batch has no shaded triangle).
