@@ -96,14 +96,22 @@ void Renderer::SyncOutputSize() {
 void Renderer::Clear(const Color& color) {
   Flush();
   const Color32 c(color);
-  SDL_Rect old;
-  const bool clipped = SDL_RenderIsClipEnabled(renderer_);
-  SDL_RenderGetClipRect(renderer_, &old);
-  SDL_RenderSetClipRect(renderer_, nullptr);
-  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
-  SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
-  SDL_RenderClear(renderer_);
-  if (clipped) SDL_RenderSetClipRect(renderer_, &old);
+  if (surface_ && surface_->format->format == SDL_PIXELFORMAT_ARGB8888) {
+    // Off screen the picture is ours: its rows are cleared in bands on the helper threads
+    // (a whole frame's clear is as long as a memset of it on one core), to the value SDL's
+    // own clear writes.
+    SDL_RenderFlush(renderer_);
+    ClearPixels(c);
+  } else {
+    SDL_Rect old;
+    const bool clipped = SDL_RenderIsClipEnabled(renderer_);
+    SDL_RenderGetClipRect(renderer_, &old);
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
+    SDL_RenderClear(renderer_);
+    if (clipped) SDL_RenderSetClipRect(renderer_, &old);
+  }
   textures_.EvictDead();
   for (auto& strip : strips_) strip->textures.EvictDead();
 }
@@ -604,6 +612,17 @@ constexpr int kBands = 8;
 constexpr int kFillBands = 32;
 
 }  // namespace
+
+void Renderer::ClearPixels(Color32 c) {
+  auto* base = static_cast<std::uint8_t*>(surface_->pixels);
+  const int pitch = surface_->pitch, w = width_, h = height_;
+  const Uint32 value = SpanValue(c);
+  ParallelBands::Run(kFillBands, [&](int band) {
+    for (int y = h * band / kFillBands, end = h * (band + 1) / kFillBands; y < end; ++y)
+      std::wmemset(reinterpret_cast<wchar_t*>(base + static_cast<size_t>(y) * static_cast<size_t>(pitch)),
+                   static_cast<wchar_t>(value), static_cast<size_t>(w));
+  });
+}
 
 void Renderer::FillOpaqueSpans() {
   SDL_RenderFlush(renderer_);  // what SDL still holds goes first

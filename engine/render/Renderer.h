@@ -149,6 +149,8 @@ class Renderer {
   // Off screen: opaque one-colour triangles are filled as spans straight into the
   // surface (the batch has no shaded triangle).
   void FillOpaqueSpans();
+  // Off screen: every pixel of the picture set to `c`, as SDL's clear sets it.
+  void ClearPixels(Color32 c);
   void DrawBatch();  // the open batch onto the picture (Flush clears it)
   // Adds triangles to the open batch (clipped to the guard band), as DrawTriangles draws.
   void AppendTriangles(const RenderVertex* vertices, int vertexCount, const int* indices, int indexCount,

@@ -463,4 +463,26 @@ TEST(RendererStrips, ABatchDrawnInStripsMatchesOneSdlCall) {
   }
 }
 
+// The off-screen clear writes the rows itself: every pixel, past a clip, and the clip holds
+// for what is drawn next.
+TEST(RendererClear, SetsEveryPixelPastAClipAndKeepsTheClip) {
+  for (const Color32 c : {Color32{10, 20, 30, 255}, Color32{200, 100, 50, 0}, Color32{1, 2, 3, 128}}) {
+    auto r = Renderer::CreateSoftware(61, 37);  // an odd size: no band or row is even
+    r->Clear(Color(Color32{255, 255, 255, 255}));
+    const engine::Rect clip(5, 5, 10, 10);
+    r->SetClip(&clip);
+    r->Clear(Color(c));
+    const auto cleared = r->ReadPixels();
+    const Color32 opaque{c.r, c.g, c.b, 255};  // a picture reads back opaque
+    EXPECT_TRUE(std::all_of(cleared.begin(), cleared.end(), [&](Color32 p) { return p == opaque; }));
+    const engine::RenderVertex v[3] = {{0, 0, Color32{0, 0, 255, 255}, 0, 0},
+                                       {61, 0, Color32{0, 0, 255, 255}, 0, 0},
+                                       {0, 37, Color32{0, 0, 255, 255}, 0, 0}};
+    const int idx[3] = {0, 1, 2};
+    r->DrawTriangles(v, 3, idx, 3, nullptr);
+    const auto drawn = r->ReadPixels();
+    EXPECT_EQ(std::count(drawn.begin(), drawn.end(), Color32{0, 0, 255, 255}), 100);
+  }
+}
+
 }  // namespace
