@@ -689,9 +689,10 @@ namespace {
 // box: a batch whose boxes cover fewer pixels than this stays on the calling thread.
 constexpr long kStripPixels = 4096;
 // The picture's own renderer draws the first strip; each other one is a renderer with
-// copies of the batch's textures, so more strips cost memory for little: two draw the
-// controls' texts about as fast as eight.
-constexpr int kStrips = 2;
+// copies of the batch's textures (the fonts' atlases, a few hundred KB in all while they
+// hold what a screen shows): eight strips draw a moving map's controls about 0.1 ms
+// sooner than two.
+constexpr int kStrips = 8;
 }  // namespace
 
 bool Renderer::DrawSdlBatchInStrips(int n, SDL_Texture* tex) {
