@@ -1,13 +1,13 @@
 #include "map/CountryDetailPreloader.h"
 
 #include <algorithm>
-#include <atomic>
 #include <cmath>
 #include <condition_variable>
 #include <deque>
 #include <mutex>
 #include <thread>
 
+#include "engine/base/ParallelBands.h"
 #include "engine/device/Screen.h"
 #include "map/CountryImage.h"
 
@@ -18,8 +18,6 @@ CountryDetailPreloader* gRunning = nullptr;  // the preloader whose worker runs 
 // Planned jobs handed over and not yet taken in: enough to keep the worker busy between
 // two frames; requests go to a queue of their own, which the worker takes first.
 constexpr std::size_t kPlannedInFlight = 16;
-// Threads (the main one included) that build the levels of the view the map opens on.
-constexpr unsigned kStartViewThreads = 4;
 int LevelKey(float tolerance) { return static_cast<int>(std::floor(std::log2(std::max(tolerance, 1e-30f)))); }
 
 }  // namespace
@@ -122,24 +120,20 @@ void CountryDetailPreloader::BuildStartView() {
   for (std::size_t i = 0; i < std::min(startViewJobs_, plan_.size()); ++i)
     if (Job job = plan_[i]; Needed(job)) jobs.push_back(std::move(job));
   if (jobs.empty()) return;
+  // Largest first: a few countries take most of the work, and one of them begun last
+  // would leave the other threads waiting for it.
+  auto points = [](const Job& j) { return j.part ? j.part->pointCount() : j.lines->pointCount(); };
+  std::stable_sort(jobs.begin(), jobs.end(), [&](const Job& a, const Job& b) { return points(a) > points(b); });
   // Each job reads only its own shape's rings or lines; the results are kept here, on the
   // main thread, once every thread has finished.
   std::vector<engine::VectorShape::FillDetail> fills(jobs.size());
   std::vector<engine::ShapeMesh> meshes(jobs.size());
-  std::atomic<std::size_t> next{0};
-  auto work = [&] {
-    for (std::size_t i; (i = next.fetch_add(1)) < jobs.size();) {
-      if (jobs[i].part)
-        fills[i] = jobs[i].part->MakeFillDetail(jobs[i].tolerance, jobs[i].withExact);
-      else
-        meshes[i] = jobs[i].lines->MakeMesh(jobs[i].width, jobs[i].tolerance);
-    }
-  };
-  const unsigned helpers = std::min(kStartViewThreads, std::max(1u, std::thread::hardware_concurrency())) - 1;
-  std::vector<std::thread> threads;
-  for (unsigned t = 0; t < helpers; ++t) threads.emplace_back(work);
-  work();
-  for (std::thread& t : threads) t.join();
+  engine::ParallelBands::Run(static_cast<int>(jobs.size()), [&](int i) {
+    if (jobs[i].part)
+      fills[i] = jobs[i].part->MakeFillDetail(jobs[i].tolerance, jobs[i].withExact);
+    else
+      meshes[i] = jobs[i].lines->MakeMesh(jobs[i].width, jobs[i].tolerance);
+  });
   for (std::size_t i = 0; i < jobs.size(); ++i) {
     if (jobs[i].part)
       jobs[i].part->AdoptFillDetail(std::move(fills[i]));

@@ -6,8 +6,9 @@
 // one frame (tens of milliseconds, a Canada alone several). On its first update it plans
 // every level the map camera can reach (screen pixels per map unit from the screen height
 // over 2 x maxZoom to the same over 2 x minZoom), coarse first, builds the levels of the
-// farthest view (the one the map opens on, drawn in the same frame) at once on a few
-// threads, and hands the rest of the plan to one worker thread a few jobs at a time. The worker only reads the shapes' rings and border
+// farthest view (the one the map opens on, drawn in the same frame) at once on the
+// helper threads (engine/base/ParallelBands.h), and hands the rest of the plan to one
+// worker thread a few jobs at a time. The worker only reads the shapes' rings and border
 // lines (which never change) and makes the meshes; each update, on the main thread, takes
 // in what it finished. While it runs, an image that lacks a level draws the nearest built
 // one (one level coarser at most) and asks for the missing one here, which goes before
@@ -68,7 +69,7 @@ class CountryDetailPreloader : public engine::Component {
   static Key KeyOf(const Job& job);
   struct Worker;
   void Plan();
-  void BuildStartView();  // the plan's jobs for the farthest view, now, on a few threads
+  void BuildStartView();  // the plan's jobs for the farthest view, now, on the helper threads
   bool Needed(Job& job) const;  // not built yet (and what it needs with it)
   void Feed();
   void TakeIn();

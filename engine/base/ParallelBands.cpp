@@ -1,6 +1,8 @@
 #include "engine/base/ParallelBands.h"
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <mutex>
 #include <thread>
@@ -11,6 +13,24 @@ namespace engine {
 namespace {
 
 thread_local bool tInsideJob = false;
+
+// A frame asks for several runs a few microseconds apart (a fill's set-up, then its rows;
+// the texts of the controls): a thread that has just ended one looks for the next this long
+// before it sleeps, since waking a sleeping thread costs more than the short jobs between.
+constexpr auto kSpin = std::chrono::microseconds(50);
+
+// True once `done` holds, or false after kSpin.
+template <class Done>
+bool SpinFor(Done done) {
+  const auto until = std::chrono::steady_clock::now() + kSpin;
+  for (int i = 0;; ++i) {
+    if (done()) return true;
+    if ((i & 63) == 63 && std::chrono::steady_clock::now() >= until) return false;
+#if defined(__x86_64__) || defined(__i386__)
+    __builtin_ia32_pause();
+#endif
+  }
+}
 
 class Pool {
  public:
@@ -31,6 +51,7 @@ class Pool {
     }
     wake_.notify_all();
     Work();
+    SpinFor([&] { return pending_.load(std::memory_order_acquire) == 0; });
     std::unique_lock<std::mutex> g(lock_);
     finished_.wait(g, [&] { return pending_ == 0; });
     job_ = nullptr;
@@ -49,6 +70,7 @@ class Pool {
           seen = round_;
           g.unlock();
           Work();
+          SpinFor([&] { return stop_.load(std::memory_order_acquire) || round_.load(std::memory_order_acquire) != seen; });
           g.lock();
         }
       });
@@ -82,9 +104,11 @@ class Pool {
   std::mutex lock_;
   std::condition_variable wake_, finished_;
   const std::function<void(int)>* job_ = nullptr;
-  int bands_ = 0, next_ = 0, pending_ = 0;
-  long round_ = 0;
-  bool stop_ = false;
+  int bands_ = 0, next_ = 0;
+  // Changed under lock_; read without it while a thread spins.
+  std::atomic<int> pending_{0};
+  std::atomic<long> round_{0};
+  std::atomic<bool> stop_{false};
   std::vector<std::thread> helpers_;
 };
 

@@ -6,8 +6,9 @@
 //   and the calling thread together, in no set order, and returns when all have ended.
 //   A job must touch only what is its own (its rows, its output) and read what no one
 //   writes meanwhile.
-// - The helpers (Threads() - 1 of them) start on the first Run and wait, asleep, between
-//   runs; they end with the process. Threads() follows the machine's hardware threads, up to
+// - The helpers (Threads() - 1 of them) start on the first Run and wait between runs
+//   (briefly awake, for the next run of the same frame, then asleep); they end with the
+//   process. Threads() follows the machine's hardware threads, up to
 //   eight: a frame's fill still gains from the eighth, and more would mostly wait on memory.
 //   What a job computes must not depend on it (split the work by its size, not by threads).
 // - Any thread may call Run; calls from two threads at once take turns, and a Run inside a

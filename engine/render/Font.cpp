@@ -112,7 +112,9 @@ Font* Font::Get(FontStyle style, int pixelSize) {
   font->descent_ = TTF_FontDescent(f);
   font->lineSkip_ = TTF_FontLineSkip(f);
   font->height_ = TTF_FontHeight(f);
-  font->atlas_ = std::make_shared<Texture2D>(kAtlasWidth, std::max(64, font->height_ * 4));
+  // One shelf to begin with, doubled as glyphs come: a screen uses few glyphs of most of its
+  // sizes, and every row is held twice (here and in the renderer's copy).
+  font->atlas_ = std::make_shared<Texture2D>(kAtlasWidth, font->height_ + 2);
   Font* raw = font.get();
   faces.fonts.emplace(key, std::move(font));
   return raw;

@@ -56,6 +56,7 @@ std::unique_ptr<Renderer> Renderer::CreateForWindow(SDL_Window* window, bool pre
 }
 
 Renderer::~Renderer() {
+  DropStrips();
   textures_.Clear();
   if (renderer_) SDL_DestroyRenderer(renderer_);
   if (surface_) SDL_FreeSurface(surface_);
@@ -64,6 +65,7 @@ Renderer::~Renderer() {
 void Renderer::Resize(int width, int height) {
   if (ownsWindowRenderer_) Misuse("Renderer::Resize: a window renderer follows its window");
   if (width < 1 || height < 1) Misuse("Renderer::Resize: size below 1");
+  DropStrips();
   textures_.Clear();
   if (renderer_) SDL_DestroyRenderer(renderer_);
   if (surface_) SDL_FreeSurface(surface_);
@@ -94,15 +96,24 @@ void Renderer::SyncOutputSize() {
 void Renderer::Clear(const Color& color) {
   Flush();
   const Color32 c(color);
-  SDL_Rect old;
-  const bool clipped = SDL_RenderIsClipEnabled(renderer_);
-  SDL_RenderGetClipRect(renderer_, &old);
-  SDL_RenderSetClipRect(renderer_, nullptr);
-  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
-  SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
-  SDL_RenderClear(renderer_);
-  if (clipped) SDL_RenderSetClipRect(renderer_, &old);
+  if (surface_ && surface_->format->format == SDL_PIXELFORMAT_ARGB8888) {
+    // Off screen the picture is ours: its rows are cleared in bands on the helper threads
+    // (a whole frame's clear is as long as a memset of it on one core), to the value SDL's
+    // own clear writes.
+    SDL_RenderFlush(renderer_);
+    ClearPixels(c);
+  } else {
+    SDL_Rect old;
+    const bool clipped = SDL_RenderIsClipEnabled(renderer_);
+    SDL_RenderGetClipRect(renderer_, &old);
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
+    SDL_RenderClear(renderer_);
+    if (clipped) SDL_RenderSetClipRect(renderer_, &old);
+  }
   textures_.EvictDead();
+  for (auto& strip : strips_) strip->textures.EvictDead();
 }
 
 void Renderer::SetClip(const Rect* rect) {
@@ -390,18 +401,19 @@ void Renderer::Flush() {
 }
 
 void Renderer::DrawBatch() {
-  SDL_Texture* tex = batchTexture_ ? Upload(batchTexture_) : nullptr;
+  SDL_Texture* tex = batchTexture_ ? Upload(renderer_, textures_, batchTexture_) : nullptr;
   if (!batchTexture_ && !batchBlended_ && surface_ && !batchShaded_) {
     FillOpaqueSpans();
   } else if (!batchTexture_ || tex) {
     AppendMeshParts();
     if (!tex) SDL_SetRenderDrawBlendMode(renderer_, batchBlended_ ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
     const int n = static_cast<int>(xy_.size() / 2);
+    ++batches_;
+    if (surface_ && sdlStrips_ && DrawSdlBatchInStrips(n, tex)) return;
     SDL_RenderGeometryRaw(renderer_, tex, xy_.data(), 2 * sizeof(float),
                           reinterpret_cast<const SDL_Color*>(colors_.data()), sizeof(Color32),
                           tex ? uv_.data() : nullptr, 2 * sizeof(float), n, indices_.data(),
                           static_cast<int>(indices_.size()), sizeof(int));
-    ++batches_;
   }
 }
 
@@ -601,6 +613,17 @@ constexpr int kFillBands = 32;
 
 }  // namespace
 
+void Renderer::ClearPixels(Color32 c) {
+  auto* base = static_cast<std::uint8_t*>(surface_->pixels);
+  const int pitch = surface_->pitch, w = width_, h = height_;
+  const Uint32 value = SpanValue(c);
+  ParallelBands::Run(kFillBands, [&](int band) {
+    for (int y = h * band / kFillBands, end = h * (band + 1) / kFillBands; y < end; ++y)
+      std::wmemset(reinterpret_cast<wchar_t*>(base + static_cast<size_t>(y) * static_cast<size_t>(pitch)),
+                   static_cast<wchar_t>(value), static_cast<size_t>(w));
+  });
+}
+
 void Renderer::FillOpaqueSpans() {
   SDL_RenderFlush(renderer_);  // what SDL still holds goes first
   const int x0Limit = clipOn_ ? std::max(0, clipX0_) : 0;
@@ -661,14 +684,115 @@ void Renderer::FillOpaqueSpans() {
   });
 }
 
-SDL_Texture* Renderer::Upload(const std::shared_ptr<Texture2D>& texture) {
-  SdlTextureCache::Entry& e = textures_.For(texture);
+namespace {
+// SDL's software path for a textured or blended triangle works pixel by pixel over its
+// box: a batch whose boxes cover fewer pixels than this stays on the calling thread.
+constexpr long kStripPixels = 4096;
+// The picture's own renderer draws the first strip; each other one is a renderer with
+// copies of the batch's textures (the fonts' atlases, a few hundred KB in all while they
+// hold what a screen shows): eight strips draw a moving map's controls about 0.1 ms
+// sooner than two.
+constexpr int kStrips = 8;
+}  // namespace
+
+bool Renderer::DrawSdlBatchInStrips(int n, SDL_Texture* tex) {
+  // The batch's box in SDL pixels, within the picture and the clip.
+  float bx0 = 0, bx1 = 0, by0 = 0, by1 = 0;
+  double area = 0;
+  bool any = false;
+  for (size_t t = 0; t + 2 < indices_.size(); t += 3) {
+    float tx0 = 0, tx1 = 0, ty0 = 0, ty1 = 0;
+    for (int k = 0; k < 3; ++k) {
+      const float x = xy_[2 * static_cast<size_t>(indices_[t + k])], y = xy_[2 * static_cast<size_t>(indices_[t + k]) + 1];
+      if (k == 0) {
+        tx0 = tx1 = x;
+        ty0 = ty1 = y;
+      }
+      tx0 = std::min(tx0, x), tx1 = std::max(tx1, x), ty0 = std::min(ty0, y), ty1 = std::max(ty1, y);
+    }
+    area += (static_cast<double>(tx1) - tx0) * (static_cast<double>(ty1) - ty0);
+    if (!any) bx0 = tx0, bx1 = tx1, by0 = ty0, by1 = ty1;
+    any = true;
+    bx0 = std::min(bx0, tx0), bx1 = std::max(bx1, tx1), by0 = std::min(by0, ty0), by1 = std::max(by1, ty1);
+  }
+  if (!any || area < kStripPixels) return false;
+  // The guard band keeps the corners well inside the int range; a pixel of margin round
+  // the box, since SDL rounds the corners on its own terms.
+  int x0 = std::max(clipOn_ ? clipX0_ : 0, static_cast<int>(std::floor(bx0)) - 1);
+  int x1 = std::min(clipOn_ ? clipX1_ : width_, static_cast<int>(std::ceil(bx1)) + 2);
+  int y0 = std::max(clipOn_ ? clipY0_ : 0, static_cast<int>(std::floor(by0)) - 1);
+  int y1 = std::min(clipOn_ ? clipY1_ : height_, static_cast<int>(std::ceil(by1)) + 2);
+  x0 = std::max(x0, 0), y0 = std::max(y0, 0), x1 = std::min(x1, width_), y1 = std::min(y1, height_);
+  if (x0 >= x1 || y0 >= y1) return true;  // nothing of it is drawn
+  while (strips_.size() + 1 < kStrips) {
+    auto strip = std::make_unique<SdlStrip>();
+    strip->surface = SDL_CreateRGBSurfaceWithFormatFrom(surface_->pixels, width_, height_, 32, surface_->pitch,
+                                                        SDL_PIXELFORMAT_ARGB8888);
+    strip->renderer = strip->surface ? SDL_CreateSoftwareRenderer(strip->surface) : nullptr;
+    if (!strip->renderer) {
+      if (strip->surface) SDL_FreeSurface(strip->surface);
+      Debug::LogError(std::string("Renderer: no renderer for a strip: ") + SDL_GetError());
+      DropStrips();
+      sdlStrips_ = false;
+      return false;
+    }
+    strips_.push_back(std::move(strip));
+  }
+  SDL_Renderer* renderers[kStrips] = {renderer_};
+  SDL_Texture* textures[kStrips] = {tex};
+  for (int i = 1; i < kStrips; ++i) {
+    SdlStrip& strip = *strips_[static_cast<size_t>(i - 1)];
+    renderers[i] = strip.renderer;
+    if (!batchTexture_) continue;
+    textures[i] = Upload(strip.renderer, strip.textures, batchTexture_);
+    if (!textures[i]) return false;
+  }
+  SDL_RenderFlush(renderer_);  // what SDL still holds goes first
+  SDL_Rect clip{};
+  SDL_RenderGetClipRect(renderer_, &clip);
+  // Strips across the longer side of the box (a line of text is wide and low).
+  const bool across = x1 - x0 >= y1 - y0;
+  ParallelBands::Run(kStrips, [&](int i) {
+    SDL_Rect r{x0, y0, x1 - x0, y1 - y0};
+    if (across) {
+      r.x = x0 + (x1 - x0) * i / kStrips;
+      r.w = x0 + (x1 - x0) * (i + 1) / kStrips - r.x;
+    } else {
+      r.y = y0 + (y1 - y0) * i / kStrips;
+      r.h = y0 + (y1 - y0) * (i + 1) / kStrips - r.y;
+    }
+    if (r.w <= 0 || r.h <= 0) return;
+    SDL_RenderSetClipRect(renderers[i], &r);
+    if (!textures[i])
+      SDL_SetRenderDrawBlendMode(renderers[i], batchBlended_ ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
+    SDL_RenderGeometryRaw(renderers[i], textures[i], xy_.data(), 2 * sizeof(float),
+                          reinterpret_cast<const SDL_Color*>(colors_.data()), sizeof(Color32),
+                          textures[i] ? uv_.data() : nullptr, 2 * sizeof(float), n, indices_.data(),
+                          static_cast<int>(indices_.size()), sizeof(int));
+    SDL_RenderFlush(renderers[i]);
+  });
+  // The picture's renderer was the first strip's: its own clip comes back.
+  SDL_RenderSetClipRect(renderer_, clipOn_ ? &clip : nullptr);
+  return true;
+}
+
+void Renderer::DropStrips() {
+  for (auto& strip : strips_) {
+    strip->textures.Clear();
+    SDL_DestroyRenderer(strip->renderer);
+    SDL_FreeSurface(strip->surface);
+  }
+  strips_.clear();
+}
+
+SDL_Texture* Renderer::Upload(SDL_Renderer* renderer, SdlTextureCache& cache, const std::shared_ptr<Texture2D>& texture) {
+  SdlTextureCache::Entry& e = cache.For(texture);
   if (!e.texture) {
-    e.texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, texture->width(),
+    e.texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, texture->width(),
                                   texture->height());
     if (!e.texture) {
       Debug::LogError(std::string("Renderer: texture upload failed: ") + SDL_GetError());
-      textures_.Erase(texture.get());
+      cache.Erase(texture.get());
       return nullptr;
     }
     SDL_SetTextureBlendMode(e.texture, SDL_BLENDMODE_BLEND);

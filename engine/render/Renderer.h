@@ -22,7 +22,9 @@
 // blending; anything with alpha below 255 is blended. Off screen, opaque one-colour
 // triangles are filled row by row straight into the picture (pixel centres inside the
 // triangle, the rule a GPU follows), because SDL's software triangle filler tests every
-// pixel of each triangle's bounding box and a map has tens of thousands of small ones. Texture2D (CPU pixels, bottom row first) is uploaded to an SDL texture on
+// pixel of each triangle's bounding box and a map has tens of thousands of small ones; what
+// SDL still draws off screen (textures, blends, shading) goes, for a large batch, in strips
+// on the helper threads (SetStripsForSdl). Texture2D (CPU pixels, bottom row first) is uploaded to an SDL texture on
 // first use and again whenever its updateCount() changed; the cache holds the texture
 // weakly and drops the upload when the texture is gone.
 //
@@ -127,16 +129,28 @@ class Renderer {
     Color32 color;
   };
 
+  // Off screen, a large batch SDL draws is drawn in strips on the helper threads, each by
+  // an SDL renderer of its own clipped to its strip, the same pixels as one SDL call (the
+  // tests compare the two with this off).
+  void SetStripsForSdl(bool on) { sdlStrips_ = on; }
+
   // ---- Metrics
   size_t cachedTextureCount() const { return textures_.size(); }
   long batchesLastFlushes() const { return batches_; }  // SDL calls made so far
 
  private:
   Renderer() = default;
-  SDL_Texture* Upload(const std::shared_ptr<Texture2D>& texture);
+  // The SDL texture of `texture` for `renderer`, made or uploaded again as needed.
+  static SDL_Texture* Upload(SDL_Renderer* renderer, SdlTextureCache& cache, const std::shared_ptr<Texture2D>& texture);
+  // The open batch (its n vertices) drawn by SDL in strips on the helper threads; false
+  // (nothing drawn) when it is too small for that to gain.
+  bool DrawSdlBatchInStrips(int n, SDL_Texture* tex);
+  void DropStrips();
   // Off screen: opaque one-colour triangles are filled as spans straight into the
   // surface (the batch has no shaded triangle).
   void FillOpaqueSpans();
+  // Off screen: every pixel of the picture set to `c`, as SDL's clear sets it.
+  void ClearPixels(Color32 c);
   void DrawBatch();  // the open batch onto the picture (Flush clears it)
   // Adds triangles to the open batch (clipped to the guard band), as DrawTriangles draws.
   void AppendTriangles(const RenderVertex* vertices, int vertexCount, const int* indices, int indexCount,
@@ -170,6 +184,15 @@ class Renderer {
   size_t meshVertices_ = 0;     // vertices of the meshes in parts_
   std::vector<RenderVertex> meshScratch_;
   SdlTextureCache textures_;
+  // The strips' SDL renderers, each on a surface of its own over this picture's pixels
+  // (SDL keeps a clip and the blit's state in the surfaces), with textures of their own.
+  struct SdlStrip {
+    SDL_Surface* surface = nullptr;
+    SDL_Renderer* renderer = nullptr;
+    SdlTextureCache textures;
+  };
+  std::vector<std::unique_ptr<SdlStrip>> strips_;
+  bool sdlStrips_ = true;
 };
 
 // ---- RenderTexture -----------------------------------------------------------------

@@ -219,8 +219,11 @@ LoadFailure TryLoad(const std::string& path, std::unordered_map<std::string, Val
       (!sqlite3_db_readonly(handle, "main") ||
        (::access(path.c_str(), W_OK) == 0 ? load.Fail(LoadOutcome::BadFile, "a file this store cannot write to")
                                           : load.Fail(LoadOutcome::Unavailable, "the file is read-only"))) &&
-      load.Run("PRAGMA journal_mode=WAL") && load.Run("PRAGMA synchronous=FULL") &&
-      (!schema.empty() || load.Run(kCreateTable)) &&
+      // A new file is made without waiting for the disk: until its table exists it holds
+      // nothing to lose, and one cut short by a power loss is set aside or made again at
+      // the next open. Saves then wait only for the log's checkpoints (see Prefs.h).
+      (!schema.empty() || load.Run("PRAGMA synchronous=OFF")) && load.Run("PRAGMA journal_mode=WAL") &&
+      (!schema.empty() || load.Run(kCreateTable)) && load.Run("PRAGMA synchronous=NORMAL") &&
       load.Run("SELECT key, type, value FROM prefs", [&](sqlite3_stmt* st) {
         std::string key = ColumnText(st, 0);
         int kind = sqlite3_column_int(st, 1);

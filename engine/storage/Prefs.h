@@ -6,9 +6,13 @@
 //
 // - Values live in memory; every Set/Get/Delete works on memory only and is cheap.
 // - Save() writes every change made since the last save to the database file in one
-//   SQLite transaction (write-ahead log, synchronous=FULL). A process killed at any
+//   SQLite transaction (write-ahead log, synchronous=NORMAL). A process killed at any
 //   moment leaves the last saved state intact: a later Open sees all of a save or
-//   none of it, never a part.
+//   none of it, never a part. A save does not wait for the disk (the log is synced at
+//   its checkpoints and at Close), so a crash of the system itself or a power cut may
+//   take back the newest saves, each whole (SQLite's own advice for a write-ahead
+//   log). Waiting for the disk at every save cost a first start about 4 ms, for nothing
+//   a killed app could lose.
 // - Open(path) loads the database once at start (the host passes
 //   "<data folder>/prefs.sqlite"); Close() saves and closes, which is what quitting does.
 //   Without Open the preferences are memory-only (tests) and Save() writes nothing.

@@ -375,4 +375,114 @@ TEST(RendererMesh, AMeshDrawnByReferenceFillsThePixelsOfItsMappedTriangles) {
   }
 }
 
+// A large batch SDL draws (textured, blended or shaded) goes in strips on the helper
+// threads, each SDL renderer clipped to its own: the same pixels as one SDL call over the
+// picture, for glyph-like quads 1:1 and scaled at fractional places, rotated and
+// overlapping textured triangles, blended and shaded fills, under a clip rectangle,
+// past the picture's edges, and a batch on both sides of a texture change.
+TEST(RendererStrips, ABatchDrawnInStripsMatchesOneSdlCall) {
+  using engine::RenderVertex;
+  std::mt19937 random(11);
+  auto uniform = [&](float a, float b) { return std::uniform_real_distribution<float>(a, b)(random); };
+  auto byte = [&] { return static_cast<std::uint8_t>(random() % 256); };
+  auto texture = [&](int w, int h) {
+    std::vector<Color32> px;
+    for (int i = 0; i < w * h; ++i) px.push_back({byte(), byte(), byte(), byte()});
+    auto t = std::make_shared<Texture2D>(w, h, std::move(px));
+    t->Apply();
+    return t;
+  };
+  const auto atlas = texture(64, 48), other = texture(17, 9);
+  struct Batch {
+    std::vector<RenderVertex> v;
+    std::vector<int> idx;
+    std::shared_ptr<Texture2D> tex;
+  };
+  // `count` glyph-like quads along a line, `scale` atlas pixels per picture pixel.
+  auto glyphs = [&](int count, float scale, std::uint8_t alpha, const std::shared_ptr<Texture2D>& tex) {
+    Batch b{{}, {}, tex};
+    float x = uniform(-12, 4);
+    const float y = uniform(-6, 150);
+    for (int g = 0; g < count; ++g) {
+      const float w = uniform(3, 16), h = uniform(6, 20);
+      const float u0 = uniform(0, 0.6f), v0 = uniform(0, 0.6f);
+      const float u1 = u0 + w / scale / static_cast<float>(tex->width());
+      const float v1 = v0 + h / scale / static_cast<float>(tex->height());
+      const Color32 c{byte(), byte(), byte(), alpha};
+      const int base = static_cast<int>(b.v.size());
+      b.v.push_back({x, y, c, u0, v0});
+      b.v.push_back({x + w, y, c, u1, v0});
+      b.v.push_back({x + w, y + h, c, u1, v1});
+      b.v.push_back({x, y + h, c, u0, v1});
+      for (int k : {0, 1, 2, 0, 2, 3}) b.idx.push_back(base + k);
+      x += w + uniform(-2, 3);
+    }
+    return b;
+  };
+  // Triangles anywhere (and past the edges), each corner its own colour when `shaded`.
+  auto scatter = [&](int count, std::uint8_t alpha, bool shaded, const std::shared_ptr<Texture2D>& tex) {
+    Batch b{{}, {}, tex};
+    for (int t = 0; t < count; ++t) {
+      const float x = uniform(-30, 190), y = uniform(-30, 190);
+      Color32 c{byte(), byte(), byte(), alpha};
+      for (int k = 0; k < 3; ++k) {
+        if (shaded) c = {byte(), byte(), byte(), alpha};
+        b.idx.push_back(static_cast<int>(b.v.size()));
+        b.v.push_back({x + uniform(-50, 50), y + uniform(-50, 50), c, uniform(0, 1), uniform(0, 1)});
+      }
+    }
+    return b;
+  };
+  struct Case {
+    const char* name;
+    std::vector<Batch> batches;
+    bool clipped = false;
+  };
+  std::vector<Case> cases;
+  cases.push_back({"a line of glyphs 1:1", {glyphs(30, 1, 255, atlas)}});
+  cases.push_back({"translucent glyphs, scaled up and down", {glyphs(25, 1.7f, 160, atlas), glyphs(25, 0.6f, 90, atlas)}});
+  cases.push_back({"textured triangles over each other", {scatter(40, 200, false, atlas)}});
+  cases.push_back({"a texture change between batches", {glyphs(20, 1, 255, atlas), glyphs(20, 1, 255, other), glyphs(20, 1.3f, 255, atlas)}});
+  cases.push_back({"blended fills", {scatter(30, 128, false, nullptr)}});
+  cases.push_back({"shaded opaque and shaded blended fills", {scatter(30, 255, true, nullptr), scatter(30, 100, true, nullptr)}});
+  cases.push_back({"under a clip rectangle", {glyphs(30, 1.2f, 200, atlas), scatter(30, 128, true, atlas)}, true});
+  cases.push_back({"a few small glyphs (one SDL call either way)", {glyphs(2, 1, 255, atlas)}});
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto whole = Renderer::CreateSoftware(160, 170);
+    auto strips = Renderer::CreateSoftware(160, 170);
+    whole->SetStripsForSdl(false);
+    const engine::Rect clip(13.5f, 20.25f, 101, 87);
+    for (Renderer* r : {whole.get(), strips.get()}) {
+      r->Clear(Color(Color32{10, 20, 30, 255}));
+      if (c.clipped) r->SetClip(&clip);
+      for (const Batch& b : c.batches)
+        r->DrawTriangles(b.v.data(), static_cast<int>(b.v.size()), b.idx.data(), static_cast<int>(b.idx.size()), b.tex);
+    }
+    EXPECT_TRUE(whole->ReadPixels() == strips->ReadPixels());
+  }
+}
+
+// The off-screen clear writes the rows itself: every pixel, past a clip, and the clip holds
+// for what is drawn next.
+TEST(RendererClear, SetsEveryPixelPastAClipAndKeepsTheClip) {
+  for (const Color32 c : {Color32{10, 20, 30, 255}, Color32{200, 100, 50, 0}, Color32{1, 2, 3, 128}}) {
+    auto r = Renderer::CreateSoftware(61, 37);  // an odd size: no band or row is even
+    r->Clear(Color(Color32{255, 255, 255, 255}));
+    const engine::Rect clip(5, 5, 10, 10);
+    r->SetClip(&clip);
+    r->Clear(Color(c));
+    const auto cleared = r->ReadPixels();
+    const Color32 opaque{c.r, c.g, c.b, 255};  // a picture reads back opaque
+    EXPECT_TRUE(std::all_of(cleared.begin(), cleared.end(), [&](Color32 p) { return p == opaque; }));
+    const engine::RenderVertex v[3] = {{0, 0, Color32{0, 0, 255, 255}, 0, 0},
+                                       {61, 0, Color32{0, 0, 255, 255}, 0, 0},
+                                       {0, 37, Color32{0, 0, 255, 255}, 0, 0}};
+    const int idx[3] = {0, 1, 2};
+    r->DrawTriangles(v, 3, idx, 3, nullptr);
+    const auto drawn = r->ReadPixels();
+    EXPECT_EQ(std::count(drawn.begin(), drawn.end(), Color32{0, 0, 255, 255}), 100);
+  }
+}
+
 }  // namespace
