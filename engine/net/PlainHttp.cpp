@@ -256,6 +256,12 @@ bool HttpAnswerReader::Fail(std::string error) {
   return false;
 }
 
+bool HttpAnswerReader::Oversized(const char* part) {
+  if (head_.size() <= kMaxHeadBytes) return false;
+  Fail(std::string("answer ") + part + " larger than " + std::to_string(kMaxHeadBytes) + " bytes");
+  return true;
+}
+
 bool HttpAnswerReader::TakeLine(char c, std::string& block, std::size_t& lineStart) {
   block += c;
   if (c != '\n') return false;
@@ -279,6 +285,14 @@ std::vector<std::string_view> Lines(std::string_view block) {
   return lines;
 }
 
+// A header's text as a caller gets it: a carriage return inside a line is a blank, so no
+// header handed on can split a line it is written into.
+std::string Unbroken(std::string_view text) {
+  std::string out(text);
+  std::replace(out.begin(), out.end(), '\r', ' ');
+  return out;
+}
+
 // Header lines as ResponseHeaders keeps them: a line without a name is passed over, and a
 // folded line (one that starts with a blank) goes on the value before it.
 void ReadHeaderLines(const std::vector<std::string_view>& lines, std::size_t from, std::vector<PlainHttpHeader>& out) {
@@ -287,12 +301,12 @@ void ReadHeaderLines(const std::vector<std::string_view>& lines, std::size_t fro
     if (line.empty()) continue;
     if ((line.front() == ' ' || line.front() == '\t') && !out.empty()) {
       const std::string_view more = Trim(line);
-      if (!more.empty()) out.back().second += (out.back().second.empty() ? "" : " ") + std::string(more);
+      if (!more.empty()) out.back().second += (out.back().second.empty() ? "" : " ") + Unbroken(more);
       continue;
     }
     const std::size_t colon = line.find(':');
     if (colon == std::string_view::npos || colon == 0) continue;
-    out.emplace_back(std::string(line.substr(0, colon)), std::string(Trim(line.substr(colon + 1))));
+    out.emplace_back(Unbroken(line.substr(0, colon)), Unbroken(Trim(line.substr(colon + 1))));
   }
 }
 
@@ -381,10 +395,7 @@ std::size_t HttpAnswerReader::Take(std::string_view in, std::string& body) {
           Fail(kWeirdReply);
           return used;
         }
-        if (head_.size() > kMaxHeadBytes) {
-          Fail("answer headers larger than " + std::to_string(kMaxHeadBytes) + " bytes");
-          return used;
-        }
+        if (Oversized("headers")) return used;
         break;
       }
       case State::Length:
@@ -447,10 +458,7 @@ std::size_t HttpAnswerReader::Take(std::string_view in, std::string& body) {
           state_ = State::Done;
           return used;
         }
-        if (head_.size() > kMaxHeadBytes) {
-          Fail("answer trailers larger than " + std::to_string(kMaxHeadBytes) + " bytes");
-          return used;
-        }
+        if (Oversized("trailers")) return used;
         break;
       case State::Done:
       case State::Failed:

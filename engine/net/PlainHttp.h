@@ -102,6 +102,8 @@ class HttpAnswerReader {
   bool EndHead();  // false when the head is malformed
   // Up to what is left of a length or a chunk; `then` once it is all in. Answers the bytes taken.
   std::size_t TakeCounted(std::string_view in, std::string& body, State then);
+  // Fails once the head or trailers being read (`part`) are past kMaxHeadBytes.
+  bool Oversized(const char* part);
   // One more byte of a head or of the trailers; true once the block's empty line ended it.
   bool TakeLine(char c, std::string& block, std::size_t& lineStart);
 

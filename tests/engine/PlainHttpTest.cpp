@@ -95,6 +95,8 @@ TEST(HttpAnswerReaderTest, EveryAnswerReadsTheSameWholeByteByByteAndSplitAnywher
       {"bare line feeds, a folded header, bytes past the length",
        "HTTP/1.0 200 OK\nX-Long: a\n  b\nContent-Length: 3\n\nabcjunk",
        {200, "abc", {{"X-Long", "a b"}, {"Content-Length", "3"}}, {}, "", true}},
+      {"a carriage return inside a header line", "HTTP/1.1 200 OK\r\nX-A: a\rb\r\nContent-Length: 0\r\n\r\n",
+       {200, "", {{"X-A", "a b"}, {"Content-Length", "0"}}, {}, "", true}},
       {"read to the close", "HTTP/1.1 200 OK\r\nX: y\r\n\r\nrest of it", {200, "rest of it", {{"X", "y"}}, {}, "", false}},
       {"another coding last: read to the close", "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked, gzip\r\n\r\n5\r\n",
        {200, "5\r\n", {{"Transfer-Encoding", "chunked, gzip"}}, {}, "", false}},
