@@ -19,38 +19,14 @@
 #include <mutex>
 #include <thread>
 
+#include "engine/net/ProtocolText.h"
+
 namespace engine {
 
+using namespace net_text;
+
 namespace {
-
 using Clock = std::chrono::steady_clock;
-
-char Lower(char c) { return static_cast<char>(std::tolower(static_cast<unsigned char>(c))); }
-
-bool EqualsNoCase(std::string_view a, std::string_view b) {
-  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) { return Lower(x) == Lower(y); });
-}
-
-bool StartsWithNoCase(std::string_view text, std::string_view prefix) {
-  return text.size() >= prefix.size() && EqualsNoCase(text.substr(0, prefix.size()), prefix);
-}
-
-bool EndsWithNoCase(std::string_view text, std::string_view suffix) {
-  return text.size() >= suffix.size() && EqualsNoCase(text.substr(text.size() - suffix.size()), suffix);
-}
-
-std::string_view Trim(std::string_view s) {
-  while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
-  while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\r' || s.back() == '\n')) s.remove_suffix(1);
-  return s;
-}
-
-int HexValue(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  return -1;
-}
 
 bool AllDigits(std::string_view s) {
   return !s.empty() && std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; });
@@ -406,7 +382,7 @@ std::size_t HttpAnswerReader::Take(std::string_view in, std::string& body) {
         used = in.size();
         break;
       case State::ChunkSize: {
-        const int digit = HexValue(in[used]);
+        const int digit = HexDigit(in[used]);
         if (digit >= 0) {
           if (++sizeDigits_ > 16) {
             Fail(kBadChunks);
@@ -866,7 +842,7 @@ Exchange::HopEnd Exchange::ReadAnswer(int fd, std::string& location) {
         // Ended before any of the body is read, even where the receiver looks at the head later.
         if (announced_ > 0 && static_cast<std::uint64_t>(announced_) > limits_.maxBodyBytes) {
           outcome.bodyRefused = true;
-          return Fail("answer larger than " + std::to_string(limits_.maxBodyBytes) + " bytes");
+          return Fail(TooLarge(limits_.maxBodyBytes));
         }
       }
       if (!body.empty()) {

@@ -6,7 +6,6 @@
 
 #include <algorithm>
 #include <cassert>
-#include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -20,8 +19,11 @@
 #include "engine/base/Statics.h"
 #include "engine/net/CurlLibrary.h"
 #include "engine/net/PlainHttp.h"
+#include "engine/net/ProtocolText.h"
 
 namespace engine {
+
+using namespace net_text;
 
 namespace {
 
@@ -35,33 +37,8 @@ void Misuse(const std::string& what) {
   assert(false && "WebRequest misuse (see the log line above)");
 }
 
-bool EqualsNoCase(std::string_view a, std::string_view b) {
-  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-           return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
-         });
-}
-
-bool StartsWithNoCase(std::string_view text, std::string_view prefix) {
-  return text.size() >= prefix.size() && EqualsNoCase(text.substr(0, prefix.size()), prefix);
-}
-
-std::string TooLarge(std::uint64_t limit) { return "answer larger than " + std::to_string(limit) + " bytes"; }
-
-int HexDigit(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  return -1;
-}
-
 // libcurl, for calls made only once a transfer exists (which opened it).
 const CurlLibrary& Lib() { return *CurlLibrary::Get(); }
-
-std::string_view Trim(std::string_view s) {
-  while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
-  while (!s.empty() && std::string_view(" \t\r\n").find(s.back()) != std::string_view::npos) s.remove_suffix(1);
-  return s;
-}
 
 }  // namespace
 
@@ -386,13 +363,13 @@ bool WebRequest::TakeBody(const char* data, std::size_t size) {
 
 bool WebRequest::IsFileUrl() const { return StartsWithNoCase(url_, "file://"); }
 
-bool WebRequest::UsesPlainHttp() const {
+bool WebRequest::UsesPlainHttp(const ProxyEnvironment& proxies) const {
   if (LibcurlForHttp() || !StartsWithNoCase(url_, "http://")) return false;
   // A body in chunks is libcurl's to send.
   for (const Header& h : requestHeaders_)
     if (EqualsNoCase(h.first, "Transfer-Encoding")) return false;
   const std::optional<PlainHttpAddress> address = ParsePlainHttpAddress(WireUrl(url_));
-  return address && !ProxyEnvironment::Read().AppliesTo(address->host);
+  return address && !proxies.AppliesTo(address->host);
 }
 
 bool WebRequest::BeginSend(const char* caller) {
@@ -411,7 +388,9 @@ void WebRequest::Send() {
   curl.running.push_back(this);
   registered_ = true;
   if (IsFileUrl()) return;  // read by the next PollAll
-  if (UsesPlainHttp()) return StartPlain();
+  // Read once: the worker and the choice of transport see the same variables.
+  const ProxyEnvironment proxies = ProxyEnvironment::Read();
+  if (UsesPlainHttp(proxies)) return StartPlain(proxies);
   if (!StartTransfer()) return;
   AddToMulti();
 }
@@ -430,16 +409,16 @@ void WebRequest::SendBlocking() {
     while (state_ != State::Done) ReadFile(kUnbudgeted);
     return;
   }
-  if (UsesPlainHttp()) {
+  if (const ProxyEnvironment proxies = ProxyEnvironment::Read(); UsesPlainHttp(proxies)) {
     WebRequestPlain channel(*this);
-    return FinishPlain(WebRequestPlain::Run(WebRequestPlain::FirstHop(*this), limits_, ProxyEnvironment::Read(), sentAt_, channel),
+    return FinishPlain(WebRequestPlain::Run(WebRequestPlain::FirstHop(*this), limits_, proxies, sentAt_, channel),
                        true);
   }
   if (!StartTransfer()) return;
   FinishTransfer(Lib().easy_perform(transfer_->easy));
 }
 
-void WebRequest::StartPlain() {
+void WebRequest::StartPlain(const ProxyEnvironment& proxies) {
   auto shared = std::make_shared<PlainShared>();
   shared->wake = ::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
   if (shared->wake < 0) return Complete(std::string("Cannot start a transfer: ") + std::strerror(errno));
@@ -447,7 +426,7 @@ void WebRequest::StartPlain() {
   plain_->shared = shared;
   try {
     plain_->worker = std::thread([shared, hop = WebRequestPlain::FirstHop(*this), limits = limits_, start = sentAt_,
-                                  proxies = ProxyEnvironment::Read()]() mutable {
+                                  proxies]() mutable {
       PlainHttpOutcome outcome = WebRequestPlain::Run(std::move(hop), limits, proxies, start, *shared);
       std::lock_guard lock(shared->mutex);
       shared->outcome = std::move(outcome);

@@ -89,6 +89,7 @@ struct WebRequestLimits {
 
 struct PlainHttpRequest;
 struct PlainHttpOutcome;
+class ProxyEnvironment;
 
 class WebRequest {
  public:
@@ -174,13 +175,14 @@ class WebRequest {
 
   WebRequest(std::string method, std::string url);
   bool IsFileUrl() const;
-  bool UsesPlainHttp() const;  // an http:// request the own client takes
+  // An http:// request the own client takes, with the proxy variables as they were read.
+  bool UsesPlainHttp(const ProxyEnvironment& proxies) const;
   bool BeginSend(const char* caller);
   // A libcurl transfer of the request, or of the rest of its redirects from `hop` on.
   bool StartTransfer(const PlainHttpRequest* hop = nullptr, long maxRedirects = -1);
   void AddToMulti();
   void FinishTransfer(int curlResult);
-  void StartPlain();
+  void StartPlain(const ProxyEnvironment& proxies);
   void PollPlain();
   void FinishPlain(PlainHttpOutcome outcome, bool blocking);
   // The body is about to begin, `announced` long (-1 unknown): false when it must not (the
