@@ -184,7 +184,7 @@ TEST_F(FailedRequestTest, PeersThatFailOrHoldTheAnswerEndInTheFallBack) {
       {"endless body", gltest::PeerMode::EndlessBody, 0, false, "answer larger than 1048576 bytes"},
       {"closes mid-body", gltest::PeerMode::CloseMidBody, 1024, false, "Запрос конфигурации не удался: "},
       {"accepts and never answers", gltest::PeerMode::NeverAnswer, 0, true, ""},
-      {"a byte a second", gltest::PeerMode::Drip, 0, true, ""},
+      {"four bytes a second", gltest::PeerMode::Drip, 0, true, ""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -27,7 +27,7 @@ const char* PeerModeName(PeerMode mode) {
     case PeerMode::EndlessBody: return "endless body";
     case PeerMode::OneByteOver: return "one byte over the limit";
     case PeerMode::OneByteOverChunked: return "one byte over the limit, no length";
-    case PeerMode::Drip: return "drip of a byte a second";
+    case PeerMode::Drip: return "drip of four bytes a second";
     case PeerMode::NeverAnswer: return "accepts and never answers";
     case PeerMode::CloseMidBody: return "closes mid-body";
     case PeerMode::WrongLength: return "wrong Content-Length";
@@ -106,7 +106,9 @@ struct HostilePeer::Impl : ServerThread {
       case PeerMode::Drip:
         res.set_content_provider(kDripLength, kType,
                                  [this](std::size_t offset, std::size_t, httplib::DataSink& sink) {
-                                   if (offset > 0 && !Pause(std::chrono::seconds(1))) return false;
+                                   // Four bytes a second: plainly above the 1 byte/s floor, so only the total time ends it
+                                   // (a byte a second sat on the floor, and a late byte read as too slow).
+                                   if (offset > 0 && !Pause(std::chrono::milliseconds(250))) return false;
                                    return sink.write("d", 1);
                                  });
         return;

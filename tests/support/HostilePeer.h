@@ -23,7 +23,7 @@ enum class PeerMode {
   EndlessBody,      // 200, no length announced, 64 KiB blocks until the client goes
   OneByteOver,      // 200, `bytes` + 1 bytes, their length announced
   OneByteOverChunked,  // the same without a length: only counting finds it
-  Drip,             // 200, 1000 bytes announced, one byte a second
+  Drip,             // 200, 1000 bytes announced, four bytes a second
   NeverAnswer,      // accepts the request and says nothing
   CloseMidBody,     // 200, `bytes` announced, half of them, then the connection closes
   WrongLength,      // 200, 1 TiB announced, 1 KiB sent, then the connection closes
