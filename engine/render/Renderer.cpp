@@ -261,19 +261,10 @@ void Renderer::DrawMesh(const Vector2* local, int vertexCount, const int* indice
   if (batchTexture_ || batchBlended_ || xy_.size() / 2 + meshVertices_ > kBatchVertices) Flush();
   // Only the span fill reads a mesh in place; whatever else would draw it takes its points now.
   if (!surface_ || color.a != 255 || indexCount % 3 != 0 || batchShaded_) {
-    meshScratch_.resize(static_cast<size_t>(vertexCount));
-    for (int i = 0; i < vertexCount; ++i) meshScratch_[static_cast<size_t>(i)] = MapPoint(map, local[i], color);
-    DrawTriangles(meshScratch_.data(), vertexCount, indices, indexCount, nullptr);
+    DrawTriangles(MapMesh(local, vertexCount, map, color), vertexCount, indices, indexCount, nullptr);
     return;
   }
-  const size_t own = indices_.size() / 3;
-  if (own > partedTriangles_) {
-    BatchPart run;
-    run.first = partedTriangles_;
-    run.count = own - partedTriangles_;
-    parts_.push_back(run);
-    partedTriangles_ = own;
-  }
+  EndOwnRun();
   BatchPart mesh;
   mesh.local = local;
   mesh.indices = indices;
@@ -283,6 +274,22 @@ void Renderer::DrawMesh(const Vector2* local, int vertexCount, const int* indice
   mesh.color = color;
   parts_.push_back(mesh);
   meshVertices_ += static_cast<size_t>(vertexCount);
+}
+
+const RenderVertex* Renderer::MapMesh(const Vector2* local, int vertexCount, const PointMap& map, Color32 color) {
+  meshScratch_.resize(static_cast<size_t>(vertexCount));
+  for (int i = 0; i < vertexCount; ++i) meshScratch_[static_cast<size_t>(i)] = MapPoint(map, local[i], color);
+  return meshScratch_.data();
+}
+
+void Renderer::EndOwnRun() {
+  const size_t own = indices_.size() / 3;
+  if (own <= partedTriangles_) return;
+  BatchPart run;
+  run.first = partedTriangles_;
+  run.count = own - partedTriangles_;
+  parts_.push_back(run);
+  partedTriangles_ = own;
 }
 
 void Renderer::AppendMeshParts() {
@@ -296,10 +303,8 @@ void Renderer::AppendMeshParts() {
                       own.begin() + static_cast<std::ptrdiff_t>(3 * (part.first + part.count)));
       continue;
     }
-    meshScratch_.resize(static_cast<size_t>(part.vertexCount));
-    for (int i = 0; i < part.vertexCount; ++i)
-      meshScratch_[static_cast<size_t>(i)] = MapPoint(part.map, part.local[i], part.color);
-    AppendTriangles(meshScratch_.data(), part.vertexCount, part.indices, static_cast<int>(3 * part.count), nullptr);
+    AppendTriangles(MapMesh(part.local, part.vertexCount, part.map, part.color), part.vertexCount, part.indices,
+                    static_cast<int>(3 * part.count), nullptr);
   }
   indices_.insert(indices_.end(), own.begin() + static_cast<std::ptrdiff_t>(3 * partedTriangles_), own.end());
   own.clear();
@@ -380,13 +385,7 @@ void Renderer::FillRect(const Rect& rect, Color32 color) {
 
 void Renderer::Flush() {
   if (!indices_.empty() || !parts_.empty()) {
-    if (!parts_.empty() && indices_.size() / 3 > partedTriangles_) {
-      BatchPart run;
-      run.first = partedTriangles_;
-      run.count = indices_.size() / 3 - partedTriangles_;
-      parts_.push_back(run);
-      partedTriangles_ = indices_.size() / 3;
-    }
+    if (!parts_.empty()) EndOwnRun();
     DrawBatch();
   }
   xy_.clear();

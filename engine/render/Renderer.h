@@ -157,6 +157,10 @@ class Renderer {
                        const std::shared_ptr<Texture2D>& texture);
   // The meshes of the open batch mapped and appended in its order, for a batch SDL draws.
   void AppendMeshParts();
+  // A mesh's points in target pixels, in a scratch buffer the next call reuses.
+  const RenderVertex* MapMesh(const Vector2* local, int vertexCount, const PointMap& map, Color32 color);
+  // The batch's own triangles since the last part become a part of their own.
+  void EndOwnRun();
 
   SDL_Renderer* renderer_ = nullptr;
   SDL_Surface* surface_ = nullptr;  // software off screen only
