@@ -261,7 +261,7 @@ void Renderer::DrawMesh(const Vector2* local, int vertexCount, const int* indice
   if (batchTexture_ || batchBlended_ || xy_.size() / 2 + meshVertices_ > kBatchVertices) Flush();
   // Only the span fill reads a mesh in place; whatever else would draw it takes its points now.
   if (!surface_ || color.a != 255 || indexCount % 3 != 0 || batchShaded_) {
-    DrawTriangles(MapMesh(local, vertexCount, map, color), vertexCount, indices, indexCount, nullptr);
+    DrawTriangles(MapMesh(meshScratch_, local, vertexCount, map, color), vertexCount, indices, indexCount, nullptr);
     return;
   }
   EndOwnRun();
@@ -276,10 +276,11 @@ void Renderer::DrawMesh(const Vector2* local, int vertexCount, const int* indice
   meshVertices_ += static_cast<size_t>(vertexCount);
 }
 
-const RenderVertex* Renderer::MapMesh(const Vector2* local, int vertexCount, const PointMap& map, Color32 color) {
-  meshScratch_.resize(static_cast<size_t>(vertexCount));
-  for (int i = 0; i < vertexCount; ++i) meshScratch_[static_cast<size_t>(i)] = MapPoint(map, local[i], color);
-  return meshScratch_.data();
+const RenderVertex* Renderer::MapMesh(std::vector<RenderVertex>& out, const Vector2* local, int vertexCount,
+                                      const PointMap& map, Color32 color) {
+  out.resize(static_cast<size_t>(vertexCount));
+  for (int i = 0; i < vertexCount; ++i) out[static_cast<size_t>(i)] = MapPoint(map, local[i], color);
+  return out.data();
 }
 
 void Renderer::EndOwnRun() {
@@ -303,8 +304,8 @@ void Renderer::AppendMeshParts() {
                       own.begin() + static_cast<std::ptrdiff_t>(3 * (part.first + part.count)));
       continue;
     }
-    AppendTriangles(MapMesh(part.local, part.vertexCount, part.map, part.color), part.vertexCount, part.indices,
-                    static_cast<int>(3 * part.count), nullptr);
+    AppendTriangles(MapMesh(partScratch_, part.local, part.vertexCount, part.map, part.color), part.vertexCount,
+                    part.indices, static_cast<int>(3 * part.count), nullptr);
   }
   indices_.insert(indices_.end(), own.begin() + static_cast<std::ptrdiff_t>(3 * partedTriangles_), own.end());
   own.clear();

@@ -157,8 +157,9 @@ class Renderer {
                        const std::shared_ptr<Texture2D>& texture);
   // The meshes of the open batch mapped and appended in its order, for a batch SDL draws.
   void AppendMeshParts();
-  // A mesh's points in target pixels, in a scratch buffer the next call reuses.
-  const RenderVertex* MapMesh(const Vector2* local, int vertexCount, const PointMap& map, Color32 color);
+  // A mesh's points in target pixels, into `out` (a scratch buffer).
+  static const RenderVertex* MapMesh(std::vector<RenderVertex>& out, const Vector2* local, int vertexCount,
+                                     const PointMap& map, Color32 color);
   // The batch's own triangles since the last part become a part of their own.
   void EndOwnRun();
 
@@ -186,7 +187,10 @@ class Renderer {
   std::vector<BatchPart> parts_;
   size_t partedTriangles_ = 0;  // triangles of indices_ already in parts_
   size_t meshVertices_ = 0;     // vertices of the meshes in parts_
+  // Mapped points: of a mesh drawn as the batch's own triangles, and of the parts a flush
+  // appends. Two buffers, as that flush can come while the first is being drawn.
   std::vector<RenderVertex> meshScratch_;
+  std::vector<RenderVertex> partScratch_;
   SdlTextureCache textures_;
   // The strips' SDL renderers, each on a surface of its own over this picture's pixels
   // (SDL keeps a clip and the blit's state in the surfaces), with textures of their own.

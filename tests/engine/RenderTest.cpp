@@ -342,6 +342,14 @@ TEST(RendererMesh, AMeshDrawnByReferenceFillsThePixelsOfItsMappedTriangles) {
   std::vector<Draw> shaded = scatter(8, 50, 255);
   shaded.push_back({false, {{0, 0}, {90, 10}, {20, 80}}, {0, 1, 2}, {}, {{255, 0, 0, 255}, {0, 255, 0, 255}, {0, 0, 255, 255}}});
   cases.push_back({"a shaded triangle after meshes", std::move(shaded)});
+  // The shaded triangle sends the batch to SDL and the blended mesh then flushes it: the
+  // meshes held by reference are mapped while the blended one waits to be drawn. All in
+  // view, so a mesh mapped over another shows.
+  std::vector<Draw> blendedLast = scatter(3, 60, 255);
+  blendedLast.push_back({false, {{0, 0}, {90, 10}, {20, 80}}, {0, 1, 2}, {}, {{255, 0, 0, 255}, {0, 255, 0, 255}, {0, 0, 255, 255}}});
+  for (Draw& d : scatter(1, 200, 128)) blendedLast.push_back(std::move(d));
+  for (Draw& d : blendedLast) d.map = {};
+  cases.push_back({"a blended mesh after meshes and a shaded triangle", std::move(blendedLast)});
   cases.push_back({"far past the picture, rotated", {{true, {{0, 0}, {3e9f, 0}, {0, 64}, {-1e13f, 5}, {1e13f, 9}, {0, 1e13f}},
                                                       {0, 1, 2, 3, 4, 5}, {0.8f, 0.6f, -0.6f, 0.8f, 30, 10}, {white}}}});
   cases.push_back({"a corner at infinity and a NaN one",
