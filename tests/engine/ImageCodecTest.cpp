@@ -164,7 +164,7 @@ TEST_F(ImageCodecTest, PngRoundTripIsExact) {
     std::vector<Color32> px(static_cast<size_t>(w) * h);
     for (int i = 0; i < w * h; ++i)
       px[i] = Color32(static_cast<std::uint8_t>(i * 7), static_cast<std::uint8_t>(i * 13),
-                      static_cast<std::uint8_t>(i >> 2), static_cast<std::uint8_t>(i % 253));
+                      static_cast<std::uint8_t>(i >> 2), static_cast<std::uint8_t>(i));
     const Bytes png = ImageCodec::EncodePng(px, w, h);
     ASSERT_FALSE(png.empty());
     EXPECT_EQ(ImageCodec::Sniff(png), ImageFormat::Png);
