@@ -75,19 +75,9 @@ class CrossPromoWindowTest : public AdsTest {
   // The window while it is open; none once closed.
   static Object* Window() { return root && root->activeInTree() ? root.get() : nullptr; }
   // A part of the window, open or closed.
-  static Object* Part(const char* name) { return Below(root.get(), name); }
-  static Object* Below(Object* root, const std::string& name) {
-    if (!root) return nullptr;
-    if (root->name() == name) return root;
-    for (size_t i = 0; i < root->ChildCount(); ++i)
-      if (Object* found = Below(root->GetChild(i), name)) return found;
-    return nullptr;
-  }
-  static Vector2 Middle(Object* o) {
-    const auto c = engine::RectFrame::Of(*o).GetWorldCorners();
-    return {(c[0].x + c[2].x) / 2, (c[0].y + c[2].y) / 2};
-  }
-  static void TapCross() { Pointer::Tap(Middle(Part(app::kCrossPromoCrossName))); }
+  static Object* Part(const char* name) { return testsupport::FindBelow(root.get(), name); }
+  static void TapPart(const char* name) { Pointer::Tap(testsupport::CentreOf(*Part(name))); }
+  static void TapCross() { TapPart(app::kCrossPromoCrossName); }
   static engine::CanvasGroup& CrossGroup() { return *Part(app::kCrossPromoCrossName)->GetComponent<engine::CanvasGroup>(); }
   static engine::CanvasGroup& CountdownGroup() { return *Part(app::kCrossPromoTimerName)->GetComponent<engine::CanvasGroup>(); }
   static CP::CrossPromoTimerManager& Countdown() {
@@ -310,7 +300,7 @@ TEST_F(CrossPromoWindowTest, TheLinkFollowsTheOptionsAndAMissingOneOpensNothing)
   auto* window = Window()->GetComponent<CP::CrossPromoWindow>();
   const auto banners = videos.bannersInfo;
   const CP::BannerInfo& banner = *videos.CurrentBanner();
-  auto tapVideo = [] { Pointer::Tap(Middle(Part(app::kCrossPromoVideoName))); };
+  auto tapVideo = [] { TapPart(app::kCrossPromoVideoName); };
   tapVideo();
   EXPECT_EQ(Opened().back(), banner.url) << "standard: url";
   video->uRLType = CP::URLType::special;
@@ -385,7 +375,7 @@ TEST_F(CrossPromoWindowTest, TheSoundSwitchMutesBothWaysAndLastsAcrossOpenings) 
   auto* sound = Part(app::kCrossPromoSoundName)->GetComponentInChildren<CP::CrossPromoSoundSettings>();
   EXPECT_FALSE(Player().GetDirectAudioMute(0));
   EXPECT_EQ(sound->soundImage()->sprite, sound->soundOn);
-  Pointer::Tap(Middle(Part(app::kCrossPromoSoundName)));
+  TapPart(app::kCrossPromoSoundName);
   EXPECT_TRUE(Player().GetDirectAudioMute(0));
   EXPECT_EQ(sound->soundImage()->sprite, sound->soundOff);
   for (int opening = 0; opening < 3; ++opening) {
@@ -393,7 +383,7 @@ TEST_F(CrossPromoWindowTest, TheSoundSwitchMutesBothWaysAndLastsAcrossOpenings) 
     Open();
     EXPECT_TRUE(Player().GetDirectAudioMute(0)) << "the window's own state, whatever the clip";
   }
-  Pointer::Tap(Middle(Part(app::kCrossPromoSoundName)));
+  TapPart(app::kCrossPromoSoundName);
   EXPECT_FALSE(Player().GetDirectAudioMute(0)) << "on again: the video plays its sound";
   EXPECT_EQ(sound->soundImage()->sprite, sound->soundOn);
 }

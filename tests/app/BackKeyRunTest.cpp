@@ -20,6 +20,7 @@
 #include "map/SharePanel.h"
 #include "map/PrefsFileProbe.h"
 #include "support/RunApp.h"
+#include "support/UiTestSupport.h"
 
 namespace {
 
@@ -49,8 +50,7 @@ class BackKeyRunTest : public maptest::MapSceneTest {
   static void Tap(const std::string& name, Object* under = nullptr) {
     Object* o = under ? FindBelow(*under, name) : Object::Find(name);
     ASSERT_NE(o, nullptr) << name;
-    const auto c = engine::RectFrame::Of(*o).GetWorldCorners();
-    const Vector2 at{(c[0].x + c[2].x) / 2, (c[0].y + c[2].y) / 2};
+    const Vector2 at = testsupport::CentreOf(*o);
     Press(at);
     Release(at);
   }

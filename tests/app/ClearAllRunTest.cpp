@@ -19,6 +19,7 @@
 #include "map/PhotoController.h"
 #include "map/SettingsPanel.h"
 #include "map/UserDataOverviewController.h"
+#include "support/UiTestSupport.h"
 
 namespace {
 
@@ -55,8 +56,7 @@ class ClearAllRunTest : public maptest::MapSceneTest {
   static void Tap(const std::string& name) {
     Object* o = Object::Find(name);
     ASSERT_NE(o, nullptr) << name;
-    const auto c = engine::RectFrame::Of(*o).GetWorldCorners();
-    const Vector2 at{(c[0].x + c[2].x) / 2, (c[0].y + c[2].y) / 2};
+    const Vector2 at = testsupport::CentreOf(*o);
     Press(at);
     Release(at);
     Step();

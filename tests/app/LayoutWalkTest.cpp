@@ -79,10 +79,7 @@ using testsupport::Pointer;
 CountryInfoPanelController* Panel() { return Object::FindFirst<CountryInfoPanelController>(); }
 Object* Named(const std::string& name) { return Object::Find(name); }
 
-Vector2 CentreOf(Object& o) {
-  const auto corners = engine::RectFrame::Of(o).GetWorldCorners();
-  return {(corners[0].x + corners[2].x) / 2, (corners[0].y + corners[2].y) / 2};
-}
+using testsupport::CentreOf;
 
 class LayoutWalkTest : public maptest::MapSceneTest, public ::testing::WithParamInterface<ScreenCase> {
  protected:

@@ -9,6 +9,7 @@
 
 #include "MapSceneSupport.h"
 #include "support/ImageFiles.h"
+#include "support/UiTestSupport.h"
 #include "engine/render/ImageCodec.h"
 #include "engine/ui/Selectable.h"
 #include "map/MapBackGroundController.h"
@@ -52,8 +53,7 @@ class MapColoursTest : public MapSceneTest {
   static void TapSwitch(int id) {
     Object* sw = Object::Find("Scheme " + std::to_string(id));
     ASSERT_NE(sw, nullptr);
-    const auto corners = engine::RectFrame::Of(*sw).GetWorldCorners();
-    const Vector2 middle = (Vector2(corners[0]) + Vector2(corners[2])) * 0.5f;
+    const Vector2 middle = testsupport::CentreOf(*sw);
     MoveTo(middle);
     Press(middle);
     Release(middle);

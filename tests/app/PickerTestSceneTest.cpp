@@ -37,6 +37,7 @@
 #include "support/LoopbackServer.h"
 #include "support/RunApp.h"
 #include "support/ScratchDir.h"
+#include "support/UiTestSupport.h"
 
 namespace {
 
@@ -136,8 +137,7 @@ TEST_F(PickerTestSceneTest, TheGalleryButtonLoadsThePickThroughItsLayout) {
   Start();
   Gallery::QueuePickAnswer("good.png");
   // A tap where the button lies on the screen.
-  const auto c = engine::RectFrame::Of(*Object::Find(app::kPickerGalleryButtonName)).GetWorldCorners();
-  const engine::Vector2 at{(c[0].x + c[2].x) / 2, (c[0].y + c[2].y) / 2};
+  const engine::Vector2 at = testsupport::CentreOf(*Object::Find(app::kPickerGalleryButtonName));
   engine::Input::InjectPress(at);
   Step();
   engine::Input::InjectRelease(at);

@@ -21,6 +21,7 @@
 #include "map/DataBase.h"
 #include "map/SearchResultCountryItem.h"
 #include "support/EngineFixture.h"
+#include "support/UiTestSupport.h"
 
 namespace {
 
@@ -82,12 +83,8 @@ class SearchSceneTest : public testsupport::EngineTest {
   static void Step(int n) {
     for (int i = 0; i < n; ++i) Host::Frame();
   }
-  static Vector2 Centre(Object* o) {
-    auto c = RectFrame::Of(*o).GetWorldCorners();
-    return {(c[0].x + c[2].x) / 2, (c[0].y + c[2].y) / 2};
-  }
   static void Tap(Object* o) {
-    const Vector2 at = Centre(o);
+    const Vector2 at = testsupport::CentreOf(*o);
     Input::InjectPress(at);
     Step(1);
     Input::InjectRelease(at);

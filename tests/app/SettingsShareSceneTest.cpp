@@ -30,18 +30,8 @@ using ImagePicking::PhotoSize;
 using testsupport::Pointer;
 namespace fs = std::filesystem;
 
-// The screen point at the middle of an object's rectangle (screen canvases: world = pixels).
-Vector2 Middle(const Object& o) {
-  const auto c = engine::RectFrame::Of(const_cast<Object&>(o)).GetWorldCorners();
-  return {(c[0].x + c[2].x) / 2, (c[0].y + c[2].y) / 2};
-}
-Object* Below(Object* root, const std::string& name) {
-  if (!root) return nullptr;
-  if (root->name() == name) return root;
-  for (size_t i = 0; i < root->ChildCount(); ++i)
-    if (Object* found = Below(root->GetChild(i), name)) return found;
-  return nullptr;
-}
+using testsupport::CentreOf;
+using testsupport::FindBelow;
 
 class SceneTest : public paneltest::PanelTest {
  protected:
@@ -61,12 +51,12 @@ class SceneTest : public paneltest::PanelTest {
   void TapObject(const std::string& name) {
     Object* o = Object::Find(name);
     ASSERT_NE(o, nullptr) << name;
-    Pointer::Tap(Middle(*o));
+    Pointer::Tap(CentreOf(*o));
   }
   void TapBelow(Object* root, const std::string& name) {
-    Object* o = Below(root, name);
+    Object* o = FindBelow(root, name);
     ASSERT_NE(o, nullptr) << name;
-    Pointer::Tap(Middle(*o));
+    Pointer::Tap(CentreOf(*o));
   }
   GLD::UI::PhotoController& Strip() { return *panel->photoController; }
   std::vector<int> Thumbnails() {
@@ -133,10 +123,10 @@ TEST_F(SceneTest, SoundSwitchedOffAndTheNightThemeSurviveARestart) {
   TapObject(app::kSettingsButtonName);
   ASSERT_NE(SettingsPanel::Instance(), nullptr);
   Object* window = &SettingsPanel::Instance()->gameObject();
-  TapBelow(Below(window, "Music"), "Knob");
+  TapBelow(FindBelow(window, "Music"), "Knob");
   EXPECT_FLOAT_EQ(MixerDb("MusicVol"), -80.0f);
   EXPECT_FLOAT_EQ(MixerDb("GeneralVol"), 0.0f);
-  EXPECT_TRUE(Below(Below(window, "Music"), "IconOFF")->activeOwn());
+  EXPECT_TRUE(FindBelow(FindBelow(window, "Music"), "IconOFF")->activeOwn());
   TapBelow(window, "CloseButton");
   Pointer::Step(70);
   EXPECT_EQ(SettingsPanel::Instance(), nullptr);
@@ -155,9 +145,9 @@ TEST_F(SceneTest, SoundSwitchedOffAndTheNightThemeSurviveARestart) {
   TapObject(app::kSettingsButtonName);
   Pointer::Step();
   Object* again = &SettingsPanel::Instance()->gameObject();
-  EXPECT_TRUE(Below(Below(again, "Music"), "IconOFF")->activeOwn());
-  EXPECT_EQ(Below(Below(again, "Music"), "Knob")->GetComponent<engine::Animator>()->TriggerCount("FastClick"), 1);
-  EXPECT_EQ(Below(Below(again, "GeneralSound"), "Knob")->GetComponent<engine::Animator>()->TriggerCount("FastClick"), 0);
+  EXPECT_TRUE(FindBelow(FindBelow(again, "Music"), "IconOFF")->activeOwn());
+  EXPECT_EQ(FindBelow(FindBelow(again, "Music"), "Knob")->GetComponent<engine::Animator>()->TriggerCount("FastClick"), 1);
+  EXPECT_EQ(FindBelow(FindBelow(again, "GeneralSound"), "Knob")->GetComponent<engine::Animator>()->TriggerCount("FastClick"), 0);
 }
 
 TEST_F(SceneTest, AShareOfAPreparedStoreSavesTheMapPictureWithItsSentence) {

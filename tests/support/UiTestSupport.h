@@ -7,11 +7,13 @@
 
 #include <functional>
 #include <string>
+#include <string_view>
 
 #include "engine/ui/EventSystem.h"
 #include "engine/host/Host.h"
 #include "engine/input/Input.h"
 #include "engine/scene/Object.h"
+#include "engine/scene/Transform.h"
 
 namespace testsupport {
 
@@ -23,6 +25,21 @@ inline void OpenHeadlessUi(int width, int height) {
   options.height = height;
   ASSERT_TRUE(engine::Host::Open(options));
   engine::Object::Create("EventSystem")->AddComponent<engine::EventSystem>();
+}
+
+// The screen point at the middle of an object's rectangle (screen canvases: world = pixels).
+inline engine::Vector2 CentreOf(engine::Object& o) {
+  const auto c = engine::RectFrame::Of(o).GetWorldCorners();
+  return {(c[0].x + c[2].x) / 2, (c[0].y + c[2].y) / 2};
+}
+
+// The first object named `name` at `root` or below it, depth first; null when none (or no root).
+inline engine::Object* FindBelow(engine::Object* root, std::string_view name) {
+  if (!root) return nullptr;
+  if (root->name() == name) return root;
+  for (size_t i = 0; i < root->ChildCount(); ++i)
+    if (engine::Object* found = FindBelow(root->GetChild(i), name)) return found;
+  return nullptr;
 }
 
 // Gestures; each step is one host frame. Points are screen pixels, y up.
