@@ -16,6 +16,7 @@
 #include "engine/base/Log.h"
 #include "engine/scene/World.h"
 #include "support/EngineFixture.h"
+#include "support/HttpTransports.h"
 
 namespace nettest {
 
@@ -50,9 +51,7 @@ class LogCapture {
 class NetTest : public testsupport::EngineTest {
  protected:
   static void SetUpTestSuite() {
-    // Loopback traffic must not go to a proxy from the environment.
-    for (const char* name : {"http_proxy", "HTTP_PROXY", "https_proxy", "HTTPS_PROXY", "all_proxy", "ALL_PROXY"})
-      unsetenv(name);
+    testsupport::ClearProxyVariables();
   }
   void SetUp() override {
     testsupport::EngineTest::SetUp();

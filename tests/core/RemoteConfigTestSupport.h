@@ -20,6 +20,7 @@
 #include "engine/device/Device.h"
 #include "engine/scene/World.h"
 #include "engine/storage/Prefs.h"
+#include "support/HttpTransports.h"
 #include "support/LoopbackServer.h"
 #include "support/ScratchDir.h"
 
@@ -51,9 +52,7 @@ class RemoteConfigTest : public testsupport::EngineTest {
   static constexpr const char* kShippedVersion = "1";
 
   static void SetUpTestSuite() {
-    // Loopback traffic must not go to a proxy from the environment.
-    for (const char* name : {"http_proxy", "HTTP_PROXY", "https_proxy", "HTTPS_PROXY", "all_proxy", "ALL_PROXY"})
-      unsetenv(name);
+    testsupport::ClearProxyVariables();
   }
 
   void SetUp() override {

@@ -19,6 +19,7 @@
 #include "support/EngineFixture.h"
 #include "support/FrameWatch.h"
 #include "support/HostilePeer.h"
+#include "support/HttpTransports.h"
 #include "support/LoopbackServer.h"
 
 namespace {
@@ -314,7 +315,7 @@ TEST_F(BundleCacheTest, NoFrameOfALargeLoadDoesTheWholePackage) {
 }
 
 TEST_F(BundleCacheTest, DownloadsFromHostilePeersEndWithinTheirLimits) {
-  for (const char* name : {"http_proxy", "HTTP_PROXY", "all_proxy", "ALL_PROXY"}) unsetenv(name);
+  testsupport::ClearProxyVariables();
   const std::uint64_t declared = 64 * 1024;
   for (const gltest::HostileCase& c : gltest::HostileCases(declared)) {
     SCOPED_TRACE(gltest::PeerModeName(c.mode));
@@ -371,7 +372,7 @@ TEST_F(BundleCacheTest, AddressesByUrlAndDroppedLoads) {
 }
 
 TEST_F(BundleCacheTest, HttpBundlesAreDownloaded) {
-  for (const char* name : {"http_proxy", "HTTP_PROXY", "all_proxy", "ALL_PROXY"}) unsetenv(name);
+  testsupport::ClearProxyVariables();
   const Bytes bundle = MapBundle(5000);
   server.On("GET", "/AssetBundles/Android/package", [&](const gltest::RecordedRequest&) {
     gltest::Reply r;

@@ -33,15 +33,7 @@ using Clock = std::chrono::steady_clock;
 using Headers = std::vector<std::pair<std::string, std::string>>;
 using namespace std::chrono_literals;
 
-bool PollUntil(const std::function<bool()>& done, std::chrono::milliseconds limit = 5s) {
-  const auto end = Clock::now() + limit;
-  while (!done()) {
-    if (Clock::now() > end) return false;
-    WebRequest::PollAll();
-    std::this_thread::sleep_for(2ms);
-  }
-  return true;
-}
+using testsupport::PollUntil;
 
 // ---------------------------------------------------------------- the answer reader
 

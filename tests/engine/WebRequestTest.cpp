@@ -23,16 +23,7 @@ using Clock = std::chrono::steady_clock;
 using Headers = std::vector<std::pair<std::string, std::string>>;
 using namespace std::chrono_literals;
 
-// Runs frames (PollAll) until done() holds or the time is up; false on time-out.
-bool PollUntil(const std::function<bool()>& done, std::chrono::milliseconds limit = 5s) {
-  auto end = Clock::now() + limit;
-  while (!done()) {
-    if (Clock::now() > end) return false;
-    WebRequest::PollAll();
-    std::this_thread::sleep_for(2ms);
-  }
-  return true;
-}
+using testsupport::PollUntil;
 
 bool PollUntilDone(const WebRequest& r, std::chrono::milliseconds limit = 5s) {
   return PollUntil([&] { return r.IsDone(); }, limit);
