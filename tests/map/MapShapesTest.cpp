@@ -4,7 +4,6 @@
 
 #include <cmath>
 #include <filesystem>
-#include <fstream>
 #include <tuple>
 #include <string>
 
@@ -13,6 +12,7 @@
 #include "map/MapShapes.h"
 #include "support/EngineFixture.h"
 #include "support/LogCapture.h"
+#include "support/ScratchDir.h"
 
 namespace {
 
@@ -144,20 +144,15 @@ TEST_F(MapShapesTest, PackedShapesReadBackAndADamagedPackFallsBackToTheText) {
   EXPECT_EQ(log.errors.size(), 4u);
   log.Clear();
 
-  const std::filesystem::path dir = std::filesystem::path(testing::TempDir()) / "gl-packed-shapes";
-  std::filesystem::create_directories(dir / "map");
-  auto write = [&](const char* name, const std::string& bytes) {
-    std::ofstream(dir / "map" / name, std::ios::binary) << bytes;
-  };
-  write("shapes.json", text);
-  write("shapes-packed.bin", packed.substr(0, 40));
-  engine::Resources::SetRoot(dir.string());
+  testsupport::ScratchDir dir;
+  dir.Put("map/shapes.json", text);
+  dir.Put("map/shapes-packed.bin", packed.substr(0, 40));
+  engine::Resources::SetRoot(dir.path().string());
   MapShapes::ForgetLoads();
   auto loaded = MapShapes::Load();
   ASSERT_NE(loaded, nullptr);
   EXPECT_EQ(loaded->countries.size(), 3u);
   EXPECT_EQ(log.errors.size(), 1u);  // the damaged pack, then the text
-  std::filesystem::remove_all(dir);
 }
 
 }  // namespace
