@@ -40,7 +40,7 @@ void CrossPromoManager::OnHide() {
     return;
   }
   InterstitialEventManager::ActivateInterstitialWindow(crossPromoInterstitialData->interstitialWindow, false);
-  InterstitialTimerManager::AddTime(crossPromoInterstitialData->Interval());
+  crossPromoInterstitialData->AddTime();
 }
 
 void CrossPromoManager::OnShow() {

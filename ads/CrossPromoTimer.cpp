@@ -15,7 +15,6 @@ namespace GameDev::InterstitialManager::Extensions {
 int CrossPromoTimer::CrossTime() const { return timerOptions ? timerOptions->crossTime : TimerOptions{}.crossTime; }
 
 void CrossPromoTimer::OnEnable() {
-  crossTimer = TimerManager();
   crossTimer.AddTime(CrossTime());
   StopRoutine(ticks_);
   ticks_ = StartRoutine(Ticks());
@@ -36,10 +35,8 @@ engine::Routine CrossPromoTimer::Ticks() {
 // ---- CrossPromoTimerManager
 
 std::string CrossPromoTimerManager::RoundedSeconds(double seconds) {
-  double whole = std::floor(seconds);
-  const double fraction = seconds - whole;
-  if (fraction > 0.5 || (fraction == 0.5 && std::fmod(whole, 2.0) != 0)) whole += 1;
-  return std::to_string(static_cast<long long>(whole));
+  // In the rounding mode the app never changes: to the nearest, a half to the even one.
+  return std::to_string(static_cast<long long>(std::nearbyint(seconds)));
 }
 
 void CrossPromoTimerManager::OnCreated() { group_ = GetComponent<engine::CanvasGroup>(); }

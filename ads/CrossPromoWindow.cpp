@@ -6,7 +6,6 @@
 namespace GameDev::InterstitialManager::Extensions {
 
 void CrossPromoVideoManager::ChangeBanner() {
-  newBannerTimer = TimerManager();
   newBannerTimer.AddTime(videoOptions ? videoOptions->timerForNextVideo : VideoOptions{}.timerForNextVideo);
   currentBanner = bannersInfo.empty() ? 0 : engine::Random::Range(0, static_cast<int>(bannersInfo.size()));
 }

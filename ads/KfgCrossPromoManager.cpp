@@ -1,13 +1,13 @@
 #include "ads/KfgCrossPromoManager.h"
 
 #include <climits>
-#include <cmath>
 #include <stdexcept>
 #include <string>
 
 #include "core/CustomResourcesManager.h"
 #include "engine/base/Log.h"
 #include "engine/format/JsonObject.h"
+#include "engine/format/JsonText.h"
 #include "engine/storage/Prefs.h"
 
 namespace GameDev::InterstitialManager::Extensions {
@@ -19,11 +19,7 @@ using engine::JsonObject;
 // A JSON number cut toward zero within the int range; anything else 0.
 int WholeNumber(const JsonObject& section, const char* name) {
   const std::optional<double> number = section.Number(name);
-  if (!number || std::isnan(*number)) return 0;
-  const double cut = std::trunc(*number);
-  if (cut <= static_cast<double>(INT_MIN)) return INT_MIN;
-  if (cut >= static_cast<double>(INT_MAX)) return INT_MAX;
-  return static_cast<int>(cut);
+  return number ? engine::JsonText::SaturateToInt(*number) : 0;
 }
 
 // The member of that name, or the number a text of digits gives; throws otherwise.
@@ -53,8 +49,7 @@ E MemberNamed(const JsonObject& section, const char* name, const std::array<cons
 }  // namespace
 
 void KfgCrossPromoManager::OnCreated() {
-  if (CustomCode::CustomResourcesManager::isInit) ReadSettings();
-  else CustomCode::CustomResourcesManager::isInitPlugin(this, &KfgCrossPromoManager::ReadSettings);
+  CustomCode::CustomResourcesManager::isInitPlugin(this, &KfgCrossPromoManager::ReadSettings);
 }
 
 void KfgCrossPromoManager::ReadSettings() {
@@ -66,23 +61,22 @@ void KfgCrossPromoManager::ReadSettings() {
 }
 
 void KfgCrossPromoManager::InitHvb() {
-  const std::string stored = engine::Prefs::GetString(DEFAULT_STORAGE_CONFIGS, "");
-  if (stored.empty()) return;
-  const JsonObject config = JsonObject::Parse(stored).Object(PROVIDER).Object(CONFIG);
-  if (!config.Has(CROSS_PROMO_SETTINGS)) return;
-  const JsonObject settings = config.Object(CROSS_PROMO_SETTINGS);
-
-  if (const JsonObject video = settings.Object(VIDEO_OPTIONS); settings.Has(VIDEO_OPTIONS) && videoOptions) {
+  // A level that is missing or not an object reads as an empty one: nothing below it is taken.
+  const JsonObject settings = JsonObject::Parse(engine::Prefs::GetString(DEFAULT_STORAGE_CONFIGS, ""))
+                                  .Object(PROVIDER)
+                                  .Object(CONFIG)
+                                  .Object(CROSS_PROMO_SETTINGS);
+  if (const JsonObject video = settings.Object(VIDEO_OPTIONS); videoOptions) {
     if (video.Has(TIME_NEXT_VIDEO)) videoOptions->timerForNextVideo = WholeNumber(video, TIME_NEXT_VIDEO);
     if (video.Has(CROSS_PROMO_TYPE))
       videoOptions->uRLType = MemberNamed<URLType>(video, CROSS_PROMO_TYPE, kURLTypeNames, "URLType");
   }
-  if (const JsonObject timer = settings.Object(TIMER_OPTIONS); settings.Has(TIMER_OPTIONS) && timerOptions) {
+  if (const JsonObject timer = settings.Object(TIMER_OPTIONS); timerOptions) {
     if (timer.Has(POSITION))
       timerOptions->timerPosition = MemberNamed<ObjectPosition>(timer, POSITION, kObjectPositionNames, "ObjectPosition");
     if (timer.Has(INTERVAL)) timerOptions->crossTime = WholeNumber(timer, INTERVAL);
   }
-  if (const JsonObject cross = settings.Object(CROSS_OPTIONS); settings.Has(CROSS_OPTIONS) && crossOptions) {
+  if (const JsonObject cross = settings.Object(CROSS_OPTIONS); crossOptions) {
     if (cross.Has(POSITION))
       crossOptions->crossPosition = MemberNamed<ObjectPosition>(cross, POSITION, kObjectPositionNames, "ObjectPosition");
     if (cross.Has(CROSS_PROMO_TYPE))

@@ -73,16 +73,26 @@ engine::RectFrame* Corner(Object* video, const std::string& name, float x, float
   return &engine::RectFrame::Of(*o);
 }
 
-template <class E>
-void SetCorners(E* element, Object* video) {
-  element->topLeft = engine::RectFrame::Find(*video->FindChild("TopLeft"));
-  element->topRight = engine::RectFrame::Find(*video->FindChild("TopRight"));
-  element->bottomLeft = engine::RectFrame::Find(*video->FindChild("BottomLeft"));
-  element->bottomRight = engine::RectFrame::Find(*video->FindChild("BottomRight"));
-}
+// The video's four corner anchors, which the countdown and the cross are placed at.
+struct Corners {
+  engine::RectFrame *topLeft, *topRight, *bottomLeft, *bottomRight;
+
+  explicit Corners(Object* video)
+      : topLeft(Corner(video, "TopLeft", 0, 1)),
+        topRight(Corner(video, "TopRight", 1, 1)),
+        bottomLeft(Corner(video, "BottomLeft", 0, 0)),
+        bottomRight(Corner(video, "BottomRight", 1, 0)) {}
+  template <class E>
+  void GiveTo(E* element) const {
+    element->topLeft = topLeft;
+    element->topRight = topRight;
+    element->bottomLeft = bottomLeft;
+    element->bottomRight = bottomRight;
+  }
+};
 
 // The countdown: the seconds on an accent square, the rest of the countdown as a bar.
-void Countdown(Object* video) {
+void Countdown(Object* video, const Corners& corners) {
   Object* timer = ui::Rect(video, kCrossPromoTimerName, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {110, 110});
   timer->AddComponent<engine::CanvasGroup>();
   ui::Box(timer, palette::kAccent, false);
@@ -97,11 +107,11 @@ void Countdown(Object* video) {
   ticker->timerFillerText = bar;
   auto* place = timer->AddComponent<CP::TimerElementPosition>();
   place->timerOptions = ticker->timerOptions;
-  SetCorners(place, video);
+  corners.GiveTo(place);
 }
 
 // The close cross: hidden and not interactable until the countdown ends.
-void CloseCross(Object* video) {
+void CloseCross(Object* video, const Corners& corners) {
   Object* cross = ui::Rect(video, kCrossPromoCrossName, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {96, 96});
   auto* group = cross->AddComponent<engine::CanvasGroup>();
   group->alpha = 0;
@@ -115,7 +125,7 @@ void CloseCross(Object* video) {
   manager->offerPopupWindow = engine::Resources::LoadData<IM::InterstitialWindow>(InterstitialWindowPath(kOfferPhotosId));
   auto* place = cross->AddComponent<CP::CrossElementPosition>();
   place->crossOptions = manager->crossOptions;
-  SetCorners(place, video);
+  corners.GiveTo(place);
 }
 
 // The sound switch in the box's bottom-left corner, under the video.
@@ -156,7 +166,6 @@ std::vector<std::shared_ptr<CP::BannerInfo>> CrossPromoBanners() {
 
 engine::Template CrossPromoWindowTemplate() {
   return {kCrossPromoId, [](Object& root) {
-            RegisterCrossPromoAssets();
             engine::RectFrame::Of(root).Stretch();
             ui::AddImage(&root, palette::kDim);  // takes every pointer while it is up
             auto* manager = root.AddComponent<CP::CrossPromoManager>();
@@ -186,12 +195,9 @@ engine::Template CrossPromoWindowTemplate() {
             video->AddComponent<engine::Button>()->onClick.Add(window, &CP::CrossPromoWindow::DownloadApplication);
             window->videoPlayer = player;
 
-            Corner(video, "TopLeft", 0, 1);
-            Corner(video, "TopRight", 1, 1);
-            Corner(video, "BottomLeft", 0, 0);
-            Corner(video, "BottomRight", 1, 0);
-            Countdown(video);
-            CloseCross(video);
+            const Corners corners(video);
+            Countdown(video, corners);
+            CloseCross(video, corners);
             SoundSwitch(box, player);
           }};
 }

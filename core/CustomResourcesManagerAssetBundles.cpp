@@ -31,14 +31,9 @@ namespace {
 
 const QBLogging::QBLogger& Logger() { return CustomResourcesManager::qbLogger; }
 
-// Halves go to the even neighbour, as the figures have always been rounded.
-double RoundHalfEven(double x) {
-  const double down = std::floor(x);
-  const double rest = x - down;
-  if (rest > 0.5) return down + 1;
-  if (rest < 0.5) return down;
-  return std::fmod(down, 2.0) == 0 ? down : down + 1;
-}
+// Halves go to the even neighbour, as the figures have always been rounded: nearbyint's
+// rounding in the mode the app never changes.
+double RoundHalfEven(double x) { return std::nearbyint(x); }
 
 // Rounded to `decimals` places: scaled, rounded half to even, scaled back.
 double RoundTo(double x, int decimals) {
