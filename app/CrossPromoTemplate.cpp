@@ -146,15 +146,11 @@ void SoundSwitch(Object* box, engine::VideoPlayer* player) {
 
 void RegisterCrossPromoAssets() {
   using engine::Resources;
-  if (!Resources::LoadData<CP::VideoOptions>(kVideoOptionsPath))
-    Resources::RegisterData<CP::VideoOptions>(kVideoOptionsPath, [] { return std::make_shared<CP::VideoOptions>(); });
-  if (!Resources::LoadData<CP::TimerOptions>(kTimerOptionsPath))
-    Resources::RegisterData<CP::TimerOptions>(kTimerOptionsPath, [] { return std::make_shared<CP::TimerOptions>(); });
-  if (!Resources::LoadData<CP::CrossOptions>(kCrossOptionsPath))
-    Resources::RegisterData<CP::CrossOptions>(kCrossOptionsPath, [] { return std::make_shared<CP::CrossOptions>(); });
+  Resources::RegisterDataOnce<CP::VideoOptions>(kVideoOptionsPath, [] { return std::make_shared<CP::VideoOptions>(); });
+  Resources::RegisterDataOnce<CP::TimerOptions>(kTimerOptionsPath, [] { return std::make_shared<CP::TimerOptions>(); });
+  Resources::RegisterDataOnce<CP::CrossOptions>(kCrossOptionsPath, [] { return std::make_shared<CP::CrossOptions>(); });
   for (const char* id : kBannerIds)
-    if (!Resources::LoadData<CP::BannerInfo>(BannerPath(id)))
-      Resources::RegisterData<CP::BannerInfo>(BannerPath(id), [id] { return MakeBanner(id); });
+    Resources::RegisterDataOnce<CP::BannerInfo>(BannerPath(id), [id] { return MakeBanner(id); });
 }
 
 std::vector<std::shared_ptr<CP::BannerInfo>> CrossPromoBanners() {

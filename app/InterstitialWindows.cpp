@@ -153,25 +153,18 @@ std::string InterstitialDataPath(const std::string& id) { return "DataAssets/Int
 void RegisterInterstitialAssets() {
   using engine::Resources;
   RegisterCrossPromoAssets();
-  if (!Resources::LoadData<IM::MarkData>(IM::Mark::kMarkDataPath)) {
-    Resources::RegisterData<IM::MarkData>(IM::Mark::kMarkDataPath, [] {
-      auto keys = std::make_shared<IM::MarkData>();
-      keys->InterstitialKeys = {{kCountryClosedKey, true}, {kListsOpenedKey, true}};
-      return keys;
-    });
-  }
+  Resources::RegisterDataOnce<IM::MarkData>(IM::Mark::kMarkDataPath, [] {
+    auto keys = std::make_shared<IM::MarkData>();
+    keys->InterstitialKeys = {{kCountryClosedKey, true}, {kListsOpenedKey, true}};
+    return keys;
+  });
   for (const char* id : kIds) {
     const std::string windowPath = InterstitialWindowPath(id);
-    if (!Resources::LoadData<IM::InterstitialWindow>(windowPath)) {
-      Resources::RegisterData<IM::InterstitialWindow>(
-          windowPath, [id] { return std::make_shared<IM::InterstitialWindow>(id, WindowTemplate(id)); });
-    }
-    const std::string dataPath = InterstitialDataPath(id);
-    if (!Resources::LoadData<IM::InterstitialData>(dataPath)) {
-      Resources::RegisterData<IM::InterstitialData>(dataPath, [id, windowPath] {
-        return std::make_shared<IM::InterstitialData>(id, Resources::LoadData<IM::InterstitialWindow>(windowPath));
-      });
-    }
+    Resources::RegisterDataOnce<IM::InterstitialWindow>(
+        windowPath, [id] { return std::make_shared<IM::InterstitialWindow>(id, WindowTemplate(id)); });
+    Resources::RegisterDataOnce<IM::InterstitialData>(InterstitialDataPath(id), [id, windowPath] {
+      return std::make_shared<IM::InterstitialData>(id, Resources::LoadData<IM::InterstitialWindow>(windowPath));
+    });
   }
 }
 

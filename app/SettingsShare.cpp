@@ -98,16 +98,14 @@ Object* BarButton(Object& canvas, const char* name, int index, Localization::Wor
 }  // namespace
 
 std::shared_ptr<engine::AudioMixer> MainMixer() {
-  if (!engine::Resources::LoadData<engine::AudioMixer>(kMixerPath)) {
-    engine::Resources::RegisterData<engine::AudioMixer>(kMixerPath, [] {
-      auto mixer = engine::AudioMixer::Create("MainMixer");
-      auto general = mixer->AddGroup("General");
-      auto music = mixer->AddGroup("Music", general);
-      mixer->ExposeVolume(Sound::SoundController::kGeneralMixerKey, general);
-      mixer->ExposeVolume(Sound::SoundController::kMusicMixerKey, music);
-      return mixer;
-    });
-  }
+  engine::Resources::RegisterDataOnce<engine::AudioMixer>(kMixerPath, [] {
+    auto mixer = engine::AudioMixer::Create("MainMixer");
+    auto general = mixer->AddGroup("General");
+    auto music = mixer->AddGroup("Music", general);
+    mixer->ExposeVolume(Sound::SoundController::kGeneralMixerKey, general);
+    mixer->ExposeVolume(Sound::SoundController::kMusicMixerKey, music);
+    return mixer;
+  });
   return engine::Resources::LoadData<engine::AudioMixer>(kMixerPath);
 }
 

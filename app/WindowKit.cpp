@@ -76,18 +76,16 @@ engine::Template LoaderTemplate() {
 }
 
 std::shared_ptr<WindowData> LoadWindowData() {
-  if (!engine::Resources::LoadData<WindowData>(kWindowDataPath)) {
-    engine::Resources::RegisterData<WindowData>(kWindowDataPath, [] {
-      auto data = std::make_shared<WindowData>();
-      data->noInternet = NoInternetWindowTemplate();
-      data->error = ErrorWindowTemplate();
-      data->kotik = KotikWindowTemplate();
-      data->loader = LoaderTemplate();
-      data->settings = SettingsWindowTemplate();
-      data->share = ShareWindowTemplate();
-      return data;
-    });
-  }
+  engine::Resources::RegisterDataOnce<WindowData>(kWindowDataPath, [] {
+    auto data = std::make_shared<WindowData>();
+    data->noInternet = NoInternetWindowTemplate();
+    data->error = ErrorWindowTemplate();
+    data->kotik = KotikWindowTemplate();
+    data->loader = LoaderTemplate();
+    data->settings = SettingsWindowTemplate();
+    data->share = ShareWindowTemplate();
+    return data;
+  });
   return engine::Resources::LoadData<WindowData>(kWindowDataPath);
 }
 

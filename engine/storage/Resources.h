@@ -70,6 +70,13 @@ class Resources {
   static void RegisterData(std::string_view path, std::function<std::shared_ptr<T>()> factory) {
     RegisterErased(path, typeid(T), [f = std::move(factory)]() -> std::shared_ptr<void> { return f(); });
   }
+  // Registers the factory unless a T loads from `path` already (made now by its factory,
+  // as LoadData makes it): a default that leaves a registered asset, and its instance, as
+  // they are.
+  template <class T>
+  static void RegisterDataOnce(std::string_view path, std::function<std::shared_ptr<T>()> factory) {
+    if (!LoadData<T>(path)) RegisterData<T>(path, std::move(factory));
+  }
   // The data asset at `path` as T, made by its factory on first use; nullptr when
   // nothing is registered there or it is not a T.
   template <class T>

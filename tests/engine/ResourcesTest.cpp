@@ -177,6 +177,13 @@ TEST_F(ResourcesTest, DataAssetsAreOneSharedInstancePerPathUntilReset) {
                                     [] { return std::make_shared<MarkData>(MarkData{{"only"}, false}); });
   auto replaced = Resources::LoadData<MarkData>("DataAssets/Mark/MarkData");
   EXPECT_EQ(replaced->keys, std::vector<std::string>{"only"});
+
+  // A default leaves a registered asset and its instance as they are, and fills a free path.
+  Resources::RegisterDataOnce<MarkData>("DataAssets/Mark/MarkData", [] { return std::make_shared<MarkData>(); });
+  EXPECT_EQ(Resources::LoadData<MarkData>("DataAssets/Mark/MarkData"), replaced);
+  Resources::RegisterDataOnce<MarkData>("DataAssets/Mark/Missing",
+                                        [] { return std::make_shared<MarkData>(MarkData{{"default"}, true}); });
+  EXPECT_EQ(Resources::LoadData<MarkData>("DataAssets/Mark/Missing")->keys, std::vector<std::string>{"default"});
 }
 
 }  // namespace
