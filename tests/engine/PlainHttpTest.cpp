@@ -212,6 +212,16 @@ TEST(PlainHttpAddressTest, ProxyVariablesDecideWhetherLibcurlTakesTheRequest) {
 
 // ---------------------------------------------------------------- over both transports
 
+// The request sent with Send and polled to its end, and again with SendBlocking.
+std::vector<std::shared_ptr<WebRequest>> BothWays(const std::string& url) {
+  auto polled = WebRequest::Get(url);
+  polled->Send();
+  EXPECT_TRUE(PollUntil([&] { return polled->IsDone(); }));
+  auto blocking = WebRequest::Get(url);
+  blocking->SendBlocking();
+  return {polled, blocking};
+}
+
 class PlainHttpOverTest : public ::testing::TestWithParam<testsupport::HttpTransport> {
  protected:
   static void SetUpTestSuite() { testsupport::ClearProxyVariables(); }
@@ -219,16 +229,6 @@ class PlainHttpOverTest : public ::testing::TestWithParam<testsupport::HttpTrans
   void TearDown() override {
     testsupport::ClearProxyVariables();
     engine::Statics::ResetAll();
-  }
-
-  // The request sent with Send and polled to its end, and again with SendBlocking.
-  std::vector<std::shared_ptr<WebRequest>> BothWays(const std::string& url) {
-    auto polled = WebRequest::Get(url);
-    polled->Send();
-    EXPECT_TRUE(PollUntil([&] { return polled->IsDone(); }));
-    auto blocking = WebRequest::Get(url);
-    blocking->SendBlocking();
-    return {polled, blocking};
   }
 };
 
@@ -306,28 +306,21 @@ TEST_P(PlainHttpOverTest, RedirectsKeepOrDropTheMethodAsBrowsersDo) {
     r.body = req.method + " " + req.body;
     return r;
   };
-  auto redirect = [](int status, std::string location) {
-    return [status, location](const gltest::RecordedRequest&) {
-      gltest::Reply r;
-      r.status = status;
-      r.headers = {{"Location", location}};
-      return r;
-    };
-  };
+  using gltest::RedirectTo;
   for (const char* method : {"GET", "POST"}) {
     server.On(method, "/final", final);
     other.On(method, "/final", final);
-    for (int status : {301, 302, 303, 307, 308}) server.On(method, "/to/" + std::to_string(status), redirect(status, "/final"));
+    for (int status : {301, 302, 303, 307, 308}) server.On(method, "/to/" + std::to_string(status), RedirectTo(status, "/final"));
   }
-  server.On("GET", "/dir/start", redirect(302, "next?x=1"));
+  server.On("GET", "/dir/start", RedirectTo(302, "next?x=1"));
   server.On("GET", "/dir/next", [](const gltest::RecordedRequest& req) {
     gltest::Reply r;
     r.body = "next " + req.query;
     return r;
   });
-  server.On("GET", "/loop", redirect(302, "/loop"));
+  server.On("GET", "/loop", RedirectTo(302, "/loop"));
   other.Start();
-  server.On("GET", "/away", redirect(302, "//127.0.0.1:" + std::to_string(other.Port()) + "/final"));
+  server.On("GET", "/away", RedirectTo(302, "//127.0.0.1:" + std::to_string(other.Port()) + "/final"));
   server.Start();
 
   struct Case {
@@ -409,12 +402,7 @@ TEST_P(PlainHttpOverTest, AProxyFromTheEnvironmentIsUsedUnlessNoProxyNamesTheHos
   // A redirect to a host no_proxy does not name goes through the proxy again.
   gltest::LoopbackServer server;
   const std::string elsewhere = "http://localhost:" + std::to_string(target.Port()) + "/q";
-  server.On("GET", "/hop", [&](const gltest::RecordedRequest&) {
-    gltest::Reply r;
-    r.status = 302;
-    r.headers = {{"Location", elsewhere}};
-    return r;
-  });
+  server.On("GET", "/hop", gltest::RedirectTo(302, elsewhere));
   server.Start();
   auto hop = WebRequest::Get(server.Url("/hop"));
   hop->Send();
@@ -471,20 +459,11 @@ TEST_F(PlainHttpTest, ARedirectToHttpsIsHandedToLibcurl) {
   gltest::RawPeer secure([](const std::string&) { return std::vector<Piece>{}; });
   secure.Start();
   gltest::LoopbackServer server;
-  server.On("GET", "/hop", [&](const gltest::RecordedRequest&) {
-    gltest::Reply r;
-    r.status = 302;
-    r.headers = {{"Location", "https://127.0.0.1:" + std::to_string(secure.Port()) + "/secure"}};
-    return r;
-  });
+  server.On("GET", "/hop", gltest::RedirectTo(302, "https://127.0.0.1:" + std::to_string(secure.Port()) + "/secure"));
   server.Start();
-  auto polled = WebRequest::Get(server.Url("/hop"));
-  polled->Send();
-  ASSERT_TRUE(PollUntil([&] { return polled->IsDone(); }));
-  auto blocking = WebRequest::Get(server.Url("/hop"));
-  blocking->SendBlocking();
-
-  for (const auto& r : {polled, blocking}) {
+  const auto both = BothWays(server.Url("/hop"));
+  ASSERT_TRUE(both[0]->IsDone());
+  for (const auto& r : both) {
     EXPECT_FALSE(r->Error().empty());
     EXPECT_EQ(r->ResponseCode(), 0);
   }

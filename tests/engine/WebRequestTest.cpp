@@ -142,24 +142,14 @@ TEST_P(WebRequestOverTest, TransportFailuresGiveAnErrorAndNoCode) {
 TEST_P(WebRequestOverTest, RedirectsAreFollowedToWebAddressesOnly) {
   auto dir = ScratchDir("web_redirect");
   std::ofstream(dir / "secret.txt") << "local secret";
-  server.On("GET", "/hop", [](const gltest::RecordedRequest&) {
-    gltest::Reply r;
-    r.status = 302;
-    r.headers = {{"Location", "/final"}};
-    return r;
-  });
+  server.On("GET", "/hop", gltest::RedirectTo(302, "/final"));
   server.On("GET", "/final", [](const gltest::RecordedRequest&) {
     gltest::Reply r;
     r.body = "arrived";
     r.headers = {{"X-Final", "yes"}};
     return r;
   });
-  server.On("GET", "/to-file", [&](const gltest::RecordedRequest&) {
-    gltest::Reply r;
-    r.status = 302;
-    r.headers = {{"Location", "file://" + (dir / "secret.txt").string()}};
-    return r;
-  });
+  server.On("GET", "/to-file", gltest::RedirectTo(302, "file://" + (dir / "secret.txt").string()));
   server.Start();
   auto hop = WebRequest::Get(server.Url("/hop"));
   auto toFile = WebRequest::Get(server.Url("/to-file"));

@@ -43,6 +43,16 @@ struct Reply {
 
 using Route = std::function<Reply(const RecordedRequest&)>;
 
+// A route that answers every request with a redirect of `status` to `location`.
+inline Route RedirectTo(int status, std::string location) {
+  return [status, location = std::move(location)](const RecordedRequest&) {
+    Reply r;
+    r.status = status;
+    r.headers = {{"Location", location}};
+    return r;
+  };
+}
+
 class LoopbackServer {
  public:
   LoopbackServer();
