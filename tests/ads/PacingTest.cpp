@@ -28,12 +28,14 @@
 #include "events/NoInternetScreen.h"
 #include "map/InappLoader.h"
 #include "map/SettingsPanel.h"
+#include "support/Pacing.h"
 
 namespace {
 
 using namespace adstest;
 using engine::Object;
 using engine::Time;
+using testsupport::PopupDue;
 using eventstest::JavaCalls;
 
 const char* const kReadyAd = R"("interstitial": {"load": "ready", "showSeconds": 5})";
@@ -81,8 +83,7 @@ class PacingTest : public AdsTest {
     std::vector<std::string> out;
     for (size_t i = seen; i < log.all.size(); ++i) {
       const std::string& line = log.all[i];
-      if (line.rfind("Kotik", 0) == 0 || line.rfind("SHOW", 0) == 0 || line.find("Remove Ads") != std::string::npos)
-        out.push_back(line);
+      if (testsupport::IsPacingLine(line)) out.push_back(line);
     }
     seen = log.all.size();
     return out;
@@ -90,12 +91,6 @@ class PacingTest : public AdsTest {
   static size_t AdsAsked() { return JavaCalls("showInterstitial").size(); }
   static void PressNo() { Kotik::Instance()->GetComponentInChildren<KotikButton_No>()->OnClick(); }
   static void PressPro() { Kotik::Instance()->GetComponentInChildren<KotikButton_Pro>()->OnClick(); }
-  // The pacing as a popup-due moment: armed long ago, the popup next.
-  static void PopupDue() {
-    Kotik::readyToPlay = true;
-    Kotik::readyTime = 0;
-    Kotik::showAdsNext = false;
-  }
 
   std::string resources = std::string(GL_ASSETS_DIR) + "/Resources";
   StartAd* countdown = nullptr;

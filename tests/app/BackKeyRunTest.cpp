@@ -19,6 +19,7 @@
 #include "map/SettingsPanel.h"
 #include "map/SharePanel.h"
 #include "map/PrefsFileProbe.h"
+#include "support/Pacing.h"
 #include "support/RunApp.h"
 #include "support/UiTestSupport.h"
 
@@ -149,9 +150,7 @@ TEST_F(BackKeyRunTest, EveryWindowOfTheMapClosesOnThePress) {
 
 // Settings closed by the key open the suggestion popup; the next press is its No, once.
 TEST_F(BackKeyRunTest, APressClosesTheSuggestionPopupOnceAsItsNoDoes) {
-  Kotik::readyToPlay = true;  // armed long ago, the popup next
-  Kotik::readyTime = -1;
-  Kotik::showAdsNext = false;
+  testsupport::PopupDue();
   engine::Application::SetIsEditor(true);  // the ad's readiness passed
   SettingsPanel::Open();
   Step(5);

@@ -35,6 +35,7 @@
 #include "map/InappLoader.h"
 #include "support/EngineFixture.h"
 #include "support/LogCapture.h"
+#include "support/Pacing.h"
 #include "support/ScratchDir.h"
 #include "support/ShippedAssets.h"
 
@@ -245,8 +246,7 @@ TEST_F(EventsScreensRunTest, ClosingSettingsPacesAnAdThenThePopupAndEachScreenAs
     if (mapFrom < 0 && engine::SceneManager::GetActiveScene().name == "SceneMap") mapFrom = frame;
     for (; lines < log.all.size(); ++lines) {
       const std::string& line = log.all[lines];
-      if (line.rfind("Kotik", 0) == 0 || line.rfind("SHOW", 0) == 0 || line.find("Remove Ads") != std::string::npos)
-        seen.emplace_back(frame, line);
+      if (testsupport::IsPacingLine(line)) seen.emplace_back(frame, line);
     }
     const auto all = engine::NativeRegistry::CallsOf(engine::EventsPlugin::kJavaClass);
     for (; calls < all.size(); ++calls) {

@@ -42,6 +42,7 @@
 #include "map/SettingsPanel.h"
 #include "map/SharePanel.h"
 #include "support/LayoutWalk.h"
+#include "support/Pacing.h"
 #include "support/UiTestSupport.h"
 
 namespace {
@@ -156,9 +157,7 @@ class LayoutWalkTest : public maptest::MapSceneTest, public ::testing::WithParam
   // The popup as the pacing puts it up: armed long ago, the popup next (the editor passes
   // the ad's readiness).
   void SuggestionPopup() {
-    Kotik::readyToPlay = true;
-    Kotik::readyTime = -1;
-    Kotik::showAdsNext = false;
+    testsupport::PopupDue();
     engine::Application::SetIsEditor(true);
     Kotik::Show();
     engine::Application::SetIsEditor(false);
