@@ -178,14 +178,10 @@ struct WebRequestPlain final : PlainHttpChannel {
     return {r.method_, WebRequest::WireUrl(r.url_), r.method_ == "POST" ? r.requestBody_ : std::string(), r.requestHeaders_};
   }
   bool TakeHead(long status, std::vector<PlainHttpHeader> headers, std::int64_t announced) override {
-    request.responseCode_ = status;
-    request.responseHeaders_ = std::move(headers);
-    return request.BeginBody(announced);
+    return request.TakeAnswerHead(status, std::move(headers), announced);
   }
   bool TakeBody(std::string_view block) override { return request.TakeBody(block.data(), block.size()); }
-  void TakeTrailers(std::vector<PlainHttpHeader> trailers) override {
-    for (auto& t : trailers) request.responseHeaders_.push_back(std::move(t));
-  }
+  void TakeTrailers(std::vector<PlainHttpHeader> trailers) override { request.TakeTrailers(std::move(trailers)); }
 };
 
 // Process-wide libcurl state and the callbacks that write into a request.
@@ -338,6 +334,16 @@ bool WebRequest::BeginBody(std::int64_t announced) {
   return true;
 }
 
+bool WebRequest::TakeAnswerHead(long status, std::vector<Header> headers, std::int64_t announced) {
+  responseCode_ = status;
+  responseHeaders_ = std::move(headers);
+  return BeginBody(announced);
+}
+
+void WebRequest::TakeTrailers(std::vector<Header> trailers) {
+  for (Header& t : trailers) responseHeaders_.push_back(std::move(t));
+}
+
 bool WebRequest::TakeBody(const char* data, std::size_t size) {
   if (size > limits_.maxBodyBytes - std::min(received_, limits_.maxBodyBytes)) {
     failure_ = TooLarge(limits_.maxBodyBytes);
@@ -478,14 +484,10 @@ void WebRequest::PollPlain() {
     arrived = s.arrived;
   }
   if (wasFull && !taken.empty()) s.Wake();
-  if (newHead) {
-    responseCode_ = status;
-    responseHeaders_ = std::move(head);
-    if (!BeginBody(t.announced)) return Complete(failure_);
-  }
+  if (newHead && !TakeAnswerHead(status, std::move(head), t.announced)) return Complete(failure_);
   for (const std::string& block : taken)
     if (!TakeBody(block.data(), block.size())) return Complete(failure_);
-  for (auto& line : trailers) responseHeaders_.push_back(std::move(line));
+  TakeTrailers(std::move(trailers));
   if (outcome) return FinishPlain(std::move(*outcome), false);
   if (limits_.timeoutSeconds > 0) {
     const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - sentAt_;

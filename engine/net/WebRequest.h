@@ -188,6 +188,10 @@ class WebRequest {
   // The body is about to begin, `announced` long (-1 unknown): false when it must not (the
   // reason in failure_).
   bool BeginBody(std::int64_t announced);
+  // The own client's final answer head, then its body begins (as BeginBody answers); a
+  // chunked answer's trailers go after the headers.
+  bool TakeAnswerHead(long status, std::vector<Header> headers, std::int64_t announced);
+  void TakeTrailers(std::vector<Header> trailers);
   // Reads up to `budget` bytes of a file:// request, opening it first; completes at its end.
   void ReadFile(std::size_t budget);
   bool TakeBody(const char* data, std::size_t size);  // false: the request must end
