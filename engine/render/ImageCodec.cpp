@@ -297,17 +297,29 @@ constexpr int kPngLevel = 2;
 constexpr int kPngRowsPerBand = 64;
 constexpr int kPngMaxBands = 16;
 
+void StoreBigEndian(std::uint8_t* at, std::uint32_t v) {
+  for (int k = 0; k < 4; ++k) at[k] = static_cast<std::uint8_t>(v >> (24 - 8 * k));
+}
+
 void PutBigEndian(std::vector<std::uint8_t>& out, std::uint32_t v) {
-  for (int shift = 24; shift >= 0; shift -= 8) out.push_back(static_cast<std::uint8_t>(v >> shift));
+  out.resize(out.size() + 4);
+  StoreBigEndian(out.data() + out.size() - 4, v);
+}
+
+// Frames the chunk at `chunk`, whose `size` data bytes stand at chunk + 8: its length and
+// type in front, the CRC of type and data behind (12 + size bytes in all).
+void FrameChunk(std::uint8_t* chunk, const char type[4], std::size_t size) {
+  StoreBigEndian(chunk, static_cast<std::uint32_t>(size));
+  std::memcpy(chunk + 4, type, 4);
+  StoreBigEndian(chunk + 8 + size, static_cast<std::uint32_t>(::crc32(0, chunk + 4, static_cast<uInt>(4 + size))));
 }
 
 // A whole chunk: length, type, data, CRC of type and data.
 void PutChunk(std::vector<std::uint8_t>& out, const char type[4], const std::uint8_t* data, std::size_t size) {
-  PutBigEndian(out, static_cast<std::uint32_t>(size));
-  const std::size_t typeAt = out.size();
-  out.insert(out.end(), type, type + 4);
-  out.insert(out.end(), data, data + size);
-  PutBigEndian(out, static_cast<std::uint32_t>(::crc32(0, out.data() + typeAt, static_cast<uInt>(4 + size))));
+  const std::size_t at = out.size();
+  out.resize(at + 12 + size);
+  if (size > 0) std::memcpy(out.data() + at + 8, data, size);
+  FrameChunk(out.data() + at, type, size);
 }
 
 // One band of the picture, deflated.
@@ -379,13 +391,8 @@ void DeflateBand(std::span<const Color32> pixels, int width, int height, bool rg
   band.filteredBytes = rawBytes;
   const std::size_t size = z.total_out;
   deflateEnd(&z);
-  // Length and type in front, the CRC behind.
   band.chunk.resize(8 + size + 4);
-  std::uint8_t* head = band.chunk.data();
-  for (int k = 0; k < 4; ++k) head[k] = static_cast<std::uint8_t>(size >> (24 - 8 * k));
-  std::memcpy(head + 4, "IDAT", 4);
-  const auto crc = static_cast<std::uint32_t>(::crc32(0, head + 4, static_cast<uInt>(4 + size)));
-  for (int k = 0; k < 4; ++k) head[8 + size + static_cast<std::size_t>(k)] = static_cast<std::uint8_t>(crc >> (24 - 8 * k));
+  FrameChunk(band.chunk.data(), "IDAT", size);
 }
 
 }  // namespace
