@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "core/HVBconfigsHandler.h"
+#include "engine/base/AsciiText.h"
 #include "engine/base/Log.h"
 #include "engine/storage/Prefs.h"
 
@@ -67,8 +68,7 @@ std::optional<double> NumberOf(const engine::JsonNode& node) {
 std::optional<bool> SwitchOf(const engine::JsonNode& node) {
   if (node.IsBool()) return node.AsBool();
   if (node.IsString()) {
-    std::string text = node.Value();
-    std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    const std::string text = engine::AsciiLower(node.Value());
     if (text == "true") return true;
     if (text == "false") return false;
   }

@@ -7,6 +7,7 @@
 #include "core/GuiPainter.h"
 #include "core/QBLoggerConsole.h"
 #include "core/QBParseJsonConfig.h"
+#include "engine/base/AsciiText.h"
 #include "engine/device/Device.h"
 #include "engine/storage/Resources.h"
 #include "engine/scene/SceneManager.h"
@@ -117,12 +118,6 @@ const std::array<BoolSetting, 15> kBoolSettings = {{
     {"enableCustomQualitySetup", &CRM::enableCustomQualitySetup},
 }};
 
-std::string Lower(std::string s) {
-  for (char& c : s)
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  return s;
-}
-
 }  // namespace
 
 // ---------------------------------------------------------------------- static state
@@ -188,12 +183,12 @@ void CRM::LoadPlugin() {
   qbEventsAdAtStart = P::advertisingAtTheStart;
   qbEventsStartScreenOpacity = P::startScreenOpacity;
   // The holder keeps only "true" or "false" here; a file without the key leaves the scene's value.
-  if (P::enableQBLoggerConsole) enableLogConsole = Lower(*P::enableQBLoggerConsole) == "true";
-  if (!P::customCodeDebug.empty()) debugMenu = Lower(P::customCodeDebug) == "true";
+  if (P::enableQBLoggerConsole) enableLogConsole = engine::AsciiLower(*P::enableQBLoggerConsole) == "true";
+  if (!P::customCodeDebug.empty()) debugMenu = engine::AsciiLower(P::customCodeDebug) == "true";
   for (const std::string& plugin : P::debugModeForPlugins) {
-    const std::string wanted = Lower(plugin) + "debugmode";
+    const std::string wanted = engine::AsciiLower(plugin) + "debugmode";
     for (const BoolSetting& s : kBoolSettings) {
-      if (Lower(s.name).find(wanted) != std::string::npos) {
+      if (engine::AsciiLower(s.name).find(wanted) != std::string::npos) {
         this->*s.field = true;
         break;
       }

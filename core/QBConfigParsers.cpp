@@ -12,6 +12,7 @@
 #include <system_error>
 
 #include "core/QBParseJsonConfig.h"
+#include "engine/base/AsciiText.h"
 #include "engine/device/Device.h"
 #include "engine/format/JsonNode.h"
 #include "engine/base/Log.h"
@@ -149,8 +150,7 @@ class OptionalReader {
     if (n.IsMissing()) return std::nullopt;
     if (n.IsBool()) return n.AsBool();
     if (n.IsString()) {
-      std::string lower;
-      for (char c : n.Value()) lower += static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+      const std::string lower = engine::AsciiLower(n.Value());
       if (lower == "true") return true;
       if (lower == "false") return false;
     }

@@ -11,10 +11,10 @@
 #include <memory>
 #include <system_error>
 
+#include "engine/base/AsciiText.h"
 #include "engine/device/Device.h"
 #include "engine/base/Log.h"
 #include "engine/base/Statics.h"
-#include "engine/base/UnicodeText.h"
 #include "engine/net/WebRequest.h"
 
 namespace QBUtils {
@@ -39,8 +39,7 @@ namespace {
 constexpr const char* kFormType = "application/x-www-form-urlencoded";
 
 bool IsWebAddress(const std::string& url) {
-  using engine::UnicodeText;
-  return UnicodeText::StartsWithAsciiNoCase(url, "http://") || UnicodeText::StartsWithAsciiNoCase(url, "https://");
+  return engine::StartsWithAsciiNoCase(url, "http://") || engine::StartsWithAsciiNoCase(url, "https://");
 }
 
 void RequireWebAddress(const std::string& url) {

@@ -1,3 +1,4 @@
+#include "engine/base/AsciiText.h"
 #include "map/ImagePickerInterface.h"
 
 #include <cctype>
@@ -38,14 +39,6 @@ GL_STATIC_RESET([] {
   ImagePickerInterface::alowLoad = true;
   gLocalNow = MachineLocalTime;
 });
-
-bool StartsWithNoCase(std::string_view text, std::string_view prefix) {
-  if (text.size() < prefix.size()) return false;
-  for (size_t i = 0; i < prefix.size(); ++i)
-    if (std::tolower(static_cast<unsigned char>(text[i])) != std::tolower(static_cast<unsigned char>(prefix[i])))
-      return false;
-  return true;
-}
 
 std::string DirPathUnder(const std::string& root, const std::string& dirName) {
   return root + "/pictures/" + dirName;
@@ -113,7 +106,7 @@ void ImagePickerInterface::Pick(bool showCamera, bool useDefault) {
 void ImagePickerInterface::OnPicked(const std::string& path) { StartRoutine(loadImage(path)); }
 
 engine::Routine ImagePickerInterface::loadImage(std::string file) {
-  const bool remote = StartsWithNoCase(file, "http:") || StartsWithNoCase(file, "https:");
+  const bool remote = engine::StartsWithAsciiNoCase(file, "http:") || engine::StartsWithAsciiNoCase(file, "https:");
   auto request = engine::WebRequest::Get(remote ? file : engine::FileUrl(file));
   request->SetMaxBodyBytes(engine::Gallery::MaxFileBytes());
   request->Send();

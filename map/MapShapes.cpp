@@ -1,3 +1,4 @@
+#include "engine/base/AsciiText.h"
 #include "map/MapShapes.h"
 
 #include <cmath>
@@ -134,9 +135,7 @@ bool BoolOf(const Scalar& s) {
     case JsonCursorKind::Bool: return s.flag;
     case JsonCursorKind::Number: return s.number != 0;
     case JsonCursorKind::String: {
-      std::string lower = s.text;
-      for (char& c : lower) c = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
-      return lower == "true";
+      return engine::AsciiLower(s.text) == "true";
     }
     default: return false;
   }

@@ -37,17 +37,6 @@ class UnicodeText {
   // to the same text ("Straße" and "STRASSE" both fold to "strasse").
   static std::string FoldCase(std::string_view utf8);
   static bool EqualsIgnoreCase(std::string_view a, std::string_view b) { return FoldCase(a) == FoldCase(b); }
-  // Whether `text` starts with `lowerPrefix` (lower-case ASCII), ASCII letters of `text`
-  // compared without case: URL schemes and the like, where no locale may enter.
-  static bool StartsWithAsciiNoCase(std::string_view text, std::string_view lowerPrefix) {
-    if (text.size() < lowerPrefix.size()) return false;
-    for (std::size_t i = 0; i < lowerPrefix.size(); ++i) {
-      char c = text[i];
-      if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-      if (c != lowerPrefix[i]) return false;
-    }
-    return true;
-  }
 
   // ---- Encoding
   // The text as ASCII: every character past ASCII becomes one `replacement` (one per code

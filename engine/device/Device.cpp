@@ -1,3 +1,4 @@
+#include "engine/base/AsciiText.h"
 #include "engine/device/Device.h"
 
 #include <spawn.h>
@@ -17,7 +18,6 @@
 
 #include "engine/base/Log.h"
 #include "engine/base/Statics.h"
-#include "engine/base/UnicodeText.h"
 #include "engine/device/EventsPlugin.h"
 
 extern char** environ;
@@ -438,7 +438,7 @@ void Application::SetDesktopOpenerEnabled(bool enabled) { State().desktopOpener 
 bool Application::IsDesktopOpenerEnabled() { return State().desktopOpener; }
 
 bool Application::IsDesktopOpenableUrl(std::string_view url) {
-  auto startsWithNoCase = [&url](std::string_view prefix) { return UnicodeText::StartsWithAsciiNoCase(url, prefix); };
+  auto startsWithNoCase = [&url](std::string_view prefix) { return StartsWithAsciiNoCase(url, prefix); };
   size_t schemeLength = 0;
   if (startsWithNoCase("http://")) schemeLength = 7;
   else if (startsWithNoCase("https://")) schemeLength = 8;

@@ -1,3 +1,4 @@
+#include "engine/base/AsciiText.h"
 #include "engine/format/JsonNode.h"
 
 #include <iterator>
@@ -28,16 +29,6 @@ std::string ParseErrorText(const std::exception& e) {
   return text;
 }
 
-bool EqualsIgnoringAsciiCase(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i) {
-    char x = a[i], y = b[i];
-    if (x >= 'A' && x <= 'Z') x = static_cast<char>(x - 'A' + 'a');
-    if (y >= 'A' && y <= 'Z') y = static_cast<char>(y - 'A' + 'a');
-    if (x != y) return false;
-  }
-  return true;
-}
 
 // The node as a double for the number readers; integers of strings are read by AsLong.
 double NumberOf(const Json* j) {
@@ -241,7 +232,7 @@ bool JsonNode::AsBool() const {
     case Json::value_t::number_integer: return j->get<std::int64_t>() != 0;
     case Json::value_t::number_unsigned: return j->get<std::uint64_t>() != 0;
     case Json::value_t::number_float: return j->get<double>() != 0;
-    case Json::value_t::string: return EqualsIgnoringAsciiCase(j->get_ref<const std::string&>(), "true");
+    case Json::value_t::string: return EqualsAsciiNoCase(j->get_ref<const std::string&>(), "true");
     default: return false;
   }
 }

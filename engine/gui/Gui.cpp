@@ -1,3 +1,4 @@
+#include "engine/base/AsciiText.h"
 #include "engine/gui/Gui.h"
 
 #include <algorithm>
@@ -1053,8 +1054,7 @@ const GUIStyle& GUIStyle::none() {
 }
 
 GUIStyle& GUISkin::GetStyle(std::string_view styleName) {
-  std::string lower(styleName);
-  for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  const std::string lower = AsciiLower(styleName);
   for (GUIStyle* s : {&box, &button, &toggle, &label, &textField, &window, &scrollView, &horizontalScrollbar,
                       &horizontalScrollbarThumb, &verticalScrollbar, &verticalScrollbarThumb, &tooltip})
     if (s->name == lower) return *s;

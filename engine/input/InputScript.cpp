@@ -1,3 +1,4 @@
+#include "engine/base/AsciiText.h"
 #include "engine/input/InputScript.h"
 
 #include <algorithm>
@@ -92,12 +93,6 @@ long EndFrame(std::string_view command, long frame, long length) {
 // still moves the same way, and nothing downstream meets a number near the float limit.
 float Bounded(float v) { return std::clamp(v, -kMaxCoordinate, kMaxCoordinate); }
 
-std::string Lower(std::string_view s) {
-  std::string out(s);
-  for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return out;
-}
-
 // Reads exactly `names.size()` numbers, else throws a LineError naming the command.
 std::vector<float> Numbers(std::string_view command, std::string_view rest, const std::vector<const char*>& names) {
   auto words = Words(rest);
@@ -136,7 +131,7 @@ void ParseLine(std::string_view line, int lineNo, std::vector<InputScriptEvent>&
   if (frame == 0) frame = 1;
   std::string_view commandWord = NextWord(rest);
   if (commandWord.empty()) throw LineError{"missing command after the frame number"};
-  const std::string command = Lower(commandWord);
+  const std::string command = AsciiLower(commandWord);
 
   ReserveEvents(out, 2);  // what every command but a drag or pinch makes at most
   auto add = [&](long f, Kind kind, float x = 0, float y = 0, int id = 0) {
@@ -197,7 +192,7 @@ void ParseLine(std::string_view line, int lineNo, std::vector<InputScriptEvent>&
   } else if (command == "key") {
     auto words = Words(rest);
     if (words.size() != 1) throw LineError{"key takes 1 key name, got " + std::to_string(words.size())};
-    std::string name = Lower(words[0]);
+    std::string name = AsciiLower(words[0]);
     if (name == "back") name = "escape";
     if (name == "enter") name = "return";
     const auto& known = InputScript::KeyNames();

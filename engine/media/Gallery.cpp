@@ -1,3 +1,4 @@
+#include "engine/base/AsciiText.h"
 #include "engine/media/Gallery.h"
 
 #include <fcntl.h>
@@ -69,8 +70,7 @@ State& S() {
 GL_STATIC_RESET([] { S() = State(); });
 
 bool IsImageName(const fs::path& p) {
-  std::string ext = p.extension().string();
-  for (char& c : ext) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  const std::string ext = AsciiLower(p.extension().string());
   return ext == ".png" || ext == ".jpg" || ext == ".jpeg";
 }
 

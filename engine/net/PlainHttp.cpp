@@ -1,3 +1,4 @@
+#include "engine/base/AsciiText.h"
 #include "engine/net/PlainHttp.h"
 
 #include <arpa/inet.h>
@@ -42,7 +43,7 @@ long long MillisecondsSince(Clock::time_point start) {
 
 std::optional<PlainHttpAddress> ParsePlainHttpAddress(std::string_view url) {
   constexpr std::string_view kScheme = "http://";
-  if (!StartsWithNoCase(url, kScheme)) return std::nullopt;
+  if (!StartsWithAsciiNoCase(url, kScheme)) return std::nullopt;
   std::string_view rest = url.substr(kScheme.size());
   const std::size_t end = rest.find_first_of("/?#");
   const std::string_view authority = rest.substr(0, end);
@@ -218,8 +219,8 @@ bool ProxyEnvironment::AppliesTo(std::string_view host) const {
     while (entry.ends_with('.')) entry.remove_suffix(1);
     if (entry.starts_with('[') && entry.ends_with(']')) entry = entry.substr(1, entry.size() - 2);
     if (entry.empty()) continue;
-    if (EqualsNoCase(host, entry)) return false;
-    if (host.size() > entry.size() && EndsWithNoCase(host, entry) && host[host.size() - entry.size() - 1] == '.') return false;
+    if (EqualsAsciiNoCase(host, entry)) return false;
+    if (host.size() > entry.size() && EndsWithAsciiNoCase(host, entry) && host[host.size() - entry.size() - 1] == '.') return false;
   }
   return true;
 }
@@ -295,7 +296,7 @@ bool HttpAnswerReader::EndHead() {
   const std::vector<std::string_view> lines = Lines(head_);
   // "HTTP/1.x NNN[ reason]"
   const std::string_view statusLine = lines.empty() ? std::string_view() : lines[0];
-  const bool versionOk = statusLine.size() >= 12 && StartsWithNoCase(statusLine, "HTTP/1.") &&
+  const bool versionOk = statusLine.size() >= 12 && StartsWithAsciiNoCase(statusLine, "HTTP/1.") &&
                          std::isdigit(static_cast<unsigned char>(statusLine[7])) && statusLine[8] == ' ';
   const std::string_view code = versionOk ? statusLine.substr(9, 3) : std::string_view();
   if (!versionOk || !AllDigits(code) || (statusLine.size() > 12 && statusLine[12] != ' ')) return Fail(kWeirdReply);
@@ -309,8 +310,8 @@ bool HttpAnswerReader::EndHead() {
   std::string codings;
   std::vector<std::string_view> lengths;
   for (const PlainHttpHeader& h : headers) {
-    if (EqualsNoCase(h.first, "Transfer-Encoding")) codings += (codings.empty() ? "" : ",") + h.second;
-    if (EqualsNoCase(h.first, "Content-Length")) lengths.push_back(h.second);
+    if (EqualsAsciiNoCase(h.first, "Transfer-Encoding")) codings += (codings.empty() ? "" : ",") + h.second;
+    if (EqualsAsciiNoCase(h.first, "Content-Length")) lengths.push_back(h.second);
   }
   // How the body is framed, and only then the head is the reader's: a caller never sees the
   // head of an answer that fails.
@@ -320,7 +321,7 @@ bool HttpAnswerReader::EndHead() {
   } else if (!codings.empty()) {
     const std::size_t lastComma = codings.rfind(',');
     const std::string_view last = Trim(std::string_view(codings).substr(lastComma == std::string::npos ? 0 : lastComma + 1));
-    next = EqualsNoCase(last, "chunked") ? State::ChunkSize : State::ToClose;
+    next = EqualsAsciiNoCase(last, "chunked") ? State::ChunkSize : State::ToClose;
   } else if (!lengths.empty()) {
     // Every value (repeated headers, or "n, n") must name the same length.
     std::optional<std::uint64_t> length;
@@ -367,7 +368,7 @@ std::size_t HttpAnswerReader::Take(std::string_view in, std::string& body) {
         // Said at the first bytes, not after a whole head's worth of something else.
         constexpr std::string_view kVersion = "HTTP/";
         const std::size_t n = std::min(head_.size(), kVersion.size());
-        if (!EqualsNoCase(std::string_view(head_).substr(0, n), kVersion.substr(0, n))) {
+        if (!EqualsAsciiNoCase(std::string_view(head_).substr(0, n), kVersion.substr(0, n))) {
           Fail(kWeirdReply);
           return used;
         }
@@ -567,14 +568,12 @@ bool IsRedirect(long status) { return status == 301 || status == 302 || status =
 // Headers a hop to another origin than the first must not carry: credentials and cookies the
 // caller meant for the first, and a Host naming it.
 bool KeptForFirstOrigin(std::string_view name) {
-  return EqualsNoCase(name, "Authorization") || EqualsNoCase(name, "Cookie") || EqualsNoCase(name, "Host");
+  return EqualsAsciiNoCase(name, "Authorization") || EqualsAsciiNoCase(name, "Cookie") || EqualsAsciiNoCase(name, "Host");
 }
 
 std::string SchemeOf(std::string_view url) {
   const std::size_t colon = url.find("://");
-  std::string scheme(url.substr(0, colon == std::string_view::npos ? 0 : colon));
-  for (char& c : scheme) c = Lower(c);
-  return scheme;
+  return AsciiLower(url.substr(0, colon == std::string_view::npos ? 0 : colon));
 }
 
 // The origin an address belongs to: scheme, host (any case) and port.
@@ -582,9 +581,7 @@ std::string OriginOf(std::string_view url) {
   const std::string scheme = SchemeOf(url);
   if (scheme == "http") {
     if (auto a = ParsePlainHttpAddress(url)) {
-      std::string host = a->host;
-      for (char& c : host) c = Lower(c);
-      return "http://" + host + ":" + std::to_string(a->port);
+      return "http://" + AsciiLower(a->host) + ":" + std::to_string(a->port);
     }
   }
   // Anything else only has to differ from a plain address's origin.
@@ -759,8 +756,8 @@ bool Exchange::SendRequest(const PlainHttpAddress& address, const PlainHttpReque
   std::string own;
   for (const PlainHttpHeader& h : request.headers) {
     if (!firstOrigin && KeptForFirstOrigin(h.first)) continue;
-    hasHost |= EqualsNoCase(h.first, "Host");
-    hasLength |= EqualsNoCase(h.first, "Content-Length");
+    hasHost |= EqualsAsciiNoCase(h.first, "Host");
+    hasLength |= EqualsAsciiNoCase(h.first, "Content-Length");
     own += h.first + ":" + (h.second.empty() ? "" : " " + h.second) + "\r\n";
   }
   if (!hasHost) head += "Host: " + address.hostHeader + "\r\n";
@@ -828,7 +825,7 @@ Exchange::HopEnd Exchange::ReadAnswer(int fd, std::string& location) {
         announced_ = reader.AnnouncedLength();
         if (IsRedirect(reader.Status())) {
           for (const PlainHttpHeader& h : reader.Headers()) {
-            if (EqualsNoCase(h.first, "Location") && !h.second.empty()) {
+            if (EqualsAsciiNoCase(h.first, "Location") && !h.second.empty()) {
               location = h.second;
               redirectStatus = reader.Status();
               return HopEnd::Redirect;

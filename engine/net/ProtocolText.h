@@ -1,30 +1,14 @@
 // ProtocolText: the small text operations both of net/'s transports read and write HTTP
-// with (WebRequest.cpp's libcurl glue, PlainHttp.cpp's own client), so a header name, a
-// scheme or a limit's message is compared and said the same way by both. Internal to net/.
-//
-// Case is ASCII's, as header names and schemes have it; no locale enters.
+// with (WebRequest.cpp's libcurl glue, PlainHttp.cpp's own client), so a header value or a
+// limit's message is read and said the same way by both; names and schemes are compared
+// as ASCII has them (engine/base/AsciiText.h). Internal to net/.
 #pragma once
 
-#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <string_view>
 
 namespace engine::net_text {
-
-inline char Lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
-
-inline bool EqualsNoCase(std::string_view a, std::string_view b) {
-  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) { return Lower(x) == Lower(y); });
-}
-
-inline bool StartsWithNoCase(std::string_view text, std::string_view prefix) {
-  return text.size() >= prefix.size() && EqualsNoCase(text.substr(0, prefix.size()), prefix);
-}
-
-inline bool EndsWithNoCase(std::string_view text, std::string_view suffix) {
-  return text.size() >= suffix.size() && EqualsNoCase(text.substr(text.size() - suffix.size()), suffix);
-}
 
 // A header value without its surrounding blanks and tabs (and a line end after it).
 inline std::string_view Trim(std::string_view s) {

@@ -1,3 +1,4 @@
+#include "engine/base/AsciiText.h"
 #include "engine/net/WebRequest.h"
 
 #include <sys/eventfd.h>
@@ -281,7 +282,7 @@ void WebRequest::SetRequestHeader(std::string name, std::string value) {
     return;
   }
   for (Header& h : requestHeaders_) {
-    if (EqualsNoCase(h.first, name)) {
+    if (EqualsAsciiNoCase(h.first, name)) {
       h = {std::move(name), std::move(value)};
       return;
     }
@@ -367,13 +368,13 @@ bool WebRequest::TakeBody(const char* data, std::size_t size) {
   return true;
 }
 
-bool WebRequest::IsFileUrl() const { return StartsWithNoCase(url_, "file://"); }
+bool WebRequest::IsFileUrl() const { return StartsWithAsciiNoCase(url_, "file://"); }
 
 bool WebRequest::UsesPlainHttp(const ProxyEnvironment& proxies) const {
-  if (LibcurlForHttp() || !StartsWithNoCase(url_, "http://")) return false;
+  if (LibcurlForHttp() || !StartsWithAsciiNoCase(url_, "http://")) return false;
   // A body in chunks is libcurl's to send.
   for (const Header& h : requestHeaders_)
-    if (EqualsNoCase(h.first, "Transfer-Encoding")) return false;
+    if (EqualsAsciiNoCase(h.first, "Transfer-Encoding")) return false;
   const std::optional<PlainHttpAddress> address = ParsePlainHttpAddress(WireUrl(url_));
   return address && !proxies.AppliesTo(address->host);
 }
@@ -532,9 +533,9 @@ bool WebRequest::StartTransfer(const PlainHttpRequest* hop, long maxRedirects) {
   if (method == "POST") t.body = hop ? hop->body : requestBody_;
   bool hasAccept = false, hasExpect = false, hasContentType = false;
   for (const Header& h : headers) {
-    hasAccept |= EqualsNoCase(h.first, "Accept");
-    hasExpect |= EqualsNoCase(h.first, "Expect");
-    hasContentType |= EqualsNoCase(h.first, "Content-Type");
+    hasAccept |= EqualsAsciiNoCase(h.first, "Accept");
+    hasExpect |= EqualsAsciiNoCase(h.first, "Expect");
+    hasContentType |= EqualsAsciiNoCase(h.first, "Content-Type");
     // "Name;" is libcurl's way to send a header with an empty value ("Name:" would remove it).
     std::string line = h.second.empty() ? h.first + ";" : h.first + ": " + h.second;
     t.headers = Lib().slist_append(t.headers, line.c_str());
@@ -592,7 +593,7 @@ void WebRequest::ReadFile(std::size_t budget) {
   if (!file_) {
     if (method_ != "GET") return Complete("Only GET can read a file URL");
     std::string_view rest = std::string_view(url_).substr(std::strlen("file://"));
-    if (StartsWithNoCase(rest, "localhost/")) rest.remove_prefix(std::strlen("localhost"));
+    if (StartsWithAsciiNoCase(rest, "localhost/")) rest.remove_prefix(std::strlen("localhost"));
     std::string path = PercentDecode(rest);
     // A decoded NUL would cut the path short and name another file.
     if (path.empty() || path.find('\0') != std::string::npos) return Complete("Bad file URL: " + url_);
@@ -705,7 +706,7 @@ std::span<const std::uint8_t> WebRequest::Bytes() const {
 
 std::string WebRequest::ResponseHeader(std::string_view name) const {
   for (const Header& h : responseHeaders_)
-    if (EqualsNoCase(h.first, name)) return h.second;
+    if (EqualsAsciiNoCase(h.first, name)) return h.second;
   return {};
 }
 

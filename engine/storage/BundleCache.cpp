@@ -1,3 +1,4 @@
+#include "engine/base/AsciiText.h"
 #include "engine/storage/BundleCache.h"
 
 #include <sys/stat.h>
@@ -45,16 +46,6 @@ CacheState& S() {
   return s;
 }
 
-bool StartsWithNoCase(std::string_view text, std::string_view prefix) {
-  if (text.size() < prefix.size()) return false;
-  for (size_t i = 0; i < prefix.size(); ++i) {
-    char c = text[i];
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    if (c != prefix[i]) return false;
-  }
-  return true;
-}
-
 std::string Hex(std::uint64_t v, int digits) {
   static const char* hex = "0123456789abcdef";
   std::string out(static_cast<size_t>(digits), '0');
@@ -76,10 +67,10 @@ std::string AddressHash(std::string_view address) {
 enum class AddressKind { LocalFile, Web, Unsupported };
 
 AddressKind KindOf(std::string_view address, std::string* localPath) {
-  if (StartsWithNoCase(address, "http://") || StartsWithNoCase(address, "https://")) return AddressKind::Web;
-  if (StartsWithNoCase(address, "file://")) {
+  if (StartsWithAsciiNoCase(address, "http://") || StartsWithAsciiNoCase(address, "https://")) return AddressKind::Web;
+  if (StartsWithAsciiNoCase(address, "file://")) {
     std::string_view rest = address.substr(7);
-    if (StartsWithNoCase(rest, "localhost/")) rest.remove_prefix(9);
+    if (StartsWithAsciiNoCase(rest, "localhost/")) rest.remove_prefix(9);
     *localPath = PercentDecode(rest);
     if (localPath->empty() || localPath->find('\0') != std::string::npos) return AddressKind::Unsupported;
     return AddressKind::LocalFile;
